@@ -1,0 +1,105 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/Loop.h"
+#include "app/sandbox/Sandbox.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/InputTimeline.h"
+#include "engine/core/Report.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDirectory.h"
+#include "game/content/GameSetup.h"
+
+namespace app {
+namespace {
+
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void WriteReport(engine::World& world, const Options& options, const LoopControl& control, double wallSeconds) {
+    nlohmann::json report = nlohmann::json::object();
+    report["scene"] = world.CurrentScene();
+    report["frames"] = world.GetTime().frameCount;
+    // Rounded to the microsecond: 120 steps of 1/60 s read as 2, not 2.0000000000000013.
+    report["gameTime"] = std::round(world.GetTime().gameTime * 1e6) / 1e6;
+    report["wallSeconds"] = wallSeconds;
+    world.GetService<engine::Report>().Fill(report);
+    nlohmann::json& stats = report["stats"];
+    if (!stats.is_object()) stats = nlohmann::json::object();
+    stats["objects"] = world.ObjectCount();
+    stats["frameMicros"] = {{"median", Percentile(control.FrameMicros(), 0.5)},
+                            {"p99", Percentile(control.FrameMicros(), 0.99)}};
+    const std::string text = report.dump(2);
+    if (options.report == "-") {
+        std::cout << text << '\n';
+        return;
+    }
+    std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text << '\n')) throw std::runtime_error("cannot write the report to " + options.report);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    try {
+        if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
+        engine::World world(options.seed);
+        // The timeline steps before every device so scripted events land in the frame they are due.
+        auto& timeline = world.GetService<engine::TimelinePlayer>();
+        if (!options.inputFile.empty()) {
+            try {
+                timeline.SetEvents(engine::ParseTimeline(options.inputFile));
+            } catch (const std::runtime_error& error) {
+                throw BadInput(error.what());
+            }
+        }
+
+        RegisterSandboxScenes(world);
+        game::Setup setup{options.headless, options.online};
+        game::RegisterGame(world, setup);
+        if (!options.scene.empty() && world.Scenes().Find(options.scene) == nullptr) {
+            throw BadInput("unknown scene \"" + options.scene + "\"");
+        }
+
+        try {
+            world.LoadNow(game::FirstScene());
+            if (!options.scene.empty()) {
+                if (options.level) game::SelectLevel(world, *options.level);
+                world.LoadNow(options.scene);
+            }
+        } catch (const engine::ContentError& error) {
+            throw BadInput(error.what());
+        }
+
+        LoopControl control(options);
+        const int status = options.headless ? RunHeadless(world, options, control) : RunWindowed(world, options, control);
+        if (!options.report.empty()) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            WriteReport(world, options, control, wall);
+        }
+        return status;
+    } catch (const BadInput& error) {
+        std::cerr << "kelm: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "kelm: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+
+Options ParseCommandLine(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"kelm: a storm-forged hero, a hammer and two lightning skills"};
+    cli.add_flag("--headless", options.headless, "no window and no audio device; fixed time step");
+    cli.add_option("--data-dir", options.dataDir, "folder for the save file");
+    cli.add_option("--seed", options.seed, "seed of the random generator");
+    cli.add_option("--scene", options.scene, "start directly in this scene");
+    auto* level = cli.add_option("--level", options.level, "0-based level to select")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::PositiveNumber);
+    auto* seconds = cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")
+                        ->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    cli.add_option("--fixed-dt", options.fixedDt, "headless time step in seconds")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--input", options.inputFile, "JSON timeline of device events")->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
+    std::string size;
+    cli.add_option("--size", size, "render size WxH");
+    cli.add_option("--report", options.report, "write a JSON report at exit to FILE, or - for standard output");
+    bool online = false;
+    bool offline = false;
+    auto* onlineFlag = cli.add_flag("--online", online, "report network reachability as present");
+    auto* offlineFlag = cli.add_flag("--offline", offline, "report network reachability as absent");
+    onlineFlag->excludes(offlineFlag);
+    level->needs(cli.get_option("--scene"));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        std::exit(0);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+    if (!size.empty()) {
+        int w = 0;
+        int h = 0;
+        char x = 0;
+        std::string rest;
+        std::istringstream in(size);
+        if (!(in >> w >> x >> h) || x != 'x' || (in >> rest) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            throw UsageError("--size: expected WxH, such as 1280x720, got \"" + size + "\"");
+        }
+        options.width = w;
+        options.height = h;
+    }
+    if (!options.screenshot.empty() && options.screenshot.size() < 5) {
+        throw UsageError("--screenshot: expected a file name ending in .png");
+    }
+    if (!options.screenshot.empty() && options.screenshot.substr(options.screenshot.size() - 4) != ".png") {
+        throw UsageError("--screenshot: expected a file name ending in .png, got \"" + options.screenshot + "\"");
+    }
+    if (online) options.online = true;
+    if (offline) options.online = false;
+    return options;
+}
+
+}  // namespace app

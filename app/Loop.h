@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// When a run stops, and what it measured.
+class LoopControl {
+public:
+    explicit LoopControl(const Options& options) : options_(options) {}
+
+    // True once --frames or --seconds is reached (never for a plain windowed run).
+    bool Finished(const engine::World& world) const;
+    void RecordFrame(double micros) { frameMicros_.push_back(micros); }
+    const std::vector<double>& FrameMicros() const { return frameMicros_; }
+
+private:
+    const Options& options_;
+    std::vector<double> frameMicros_;
+};
+
+// Fixed time step, no window, no audio device; renders only the last frame, offscreen, when a
+// screenshot is asked for. Returns the process exit status.
+int RunHeadless(engine::World& world, const Options& options, LoopControl& control);
+
+// A real window with real (clamped) frame times, until the window closes or a limit is reached.
+int RunWindowed(engine::World& world, const Options& options, LoopControl& control);
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/sandbox/DemoParts.h"
+
+namespace app {
+
+void AddInputDemo(engine::World&) {}
+
+}  // namespace app

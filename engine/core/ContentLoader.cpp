@@ -1,0 +1,192 @@
+#include "engine/core/ContentLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Json ContentLoader::ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), "", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str());
+    } catch (const Json::parse_error& error) {
+        throw ContentError(file.string(), "", std::string("malformed JSON: ") + error.what());
+    }
+}
+
+namespace {
+const Json& RequireArray(const Json& document, const char* key, LoadContext& context) {
+    if (!document.is_object()) context.Fail("", "expected an object at the top");
+    auto found = document.find(key);
+    if (found == document.end() || !found->is_array()) context.Fail(std::string("/") + key, "expected an array");
+    return *found;
+}
+
+SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* root : roots) {
+        if (root->Name() != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        if (SceneObject* child = root->FindChild(path.substr(slash + 1))) return child;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
+
+void ContentLoader::LoadTemplates(const Json& document, const std::string& fileName) {
+    LoadContext context(fileName);
+    const Json& list = RequireArray(document, "templates", context);
+    std::vector<std::unique_ptr<SceneObject>> built;
+    std::vector<SceneObject*> roots;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string path = "/templates/" + std::to_string(i);
+        auto root = world_.CreateTemplate("");
+        SceneObject& ref = *root;
+        ApplyCommon(ref, list[i], context, path);
+        roots.push_back(&ref);
+        built.push_back(std::move(root));
+    }
+    // A reference inside a template names a path starting at that template's root.
+    context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
+    context.RunFixups();
+    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& root : built) world_.Templates().Add(std::move(root));
+}
+
+std::vector<SceneObject*> ContentLoader::LoadObjects(const std::filesystem::path& file) {
+    return LoadObjects(ReadJson(file), file.string());
+}
+
+std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const std::string& fileName) {
+    LoadContext context(fileName);
+    const Json& list = RequireArray(document, "objects", context);
+    World::BuildScope scope(world_);
+    std::vector<SceneObject*> roots;
+    try {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            roots.push_back(&Build(list[i], context, "/objects/" + std::to_string(i), nullptr, false));
+        }
+        context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
+        context.RunFixups();
+    } catch (...) {
+        // Nothing half-built stays in the scene.
+        for (SceneObject* root : roots) world_.Destroy(*root);
+        throw;
+    }
+    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    return roots;
+}
+
+void ContentLoader::CheckTemplateNames() const {
+    for (const auto& [name, where] : templateNames_) {
+        if (!world_.Templates().Contains(name)) throw std::runtime_error(where + ": no template named \"" + name + "\"");
+    }
+}
+
+SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,
+                                  bool asTemplate) {
+    if (!node.is_object()) context.Fail(path, "expected an object");
+    if (auto from = node.find("template"); from != node.end() && !asTemplate) {
+        if (!from->is_string()) context.Fail(path + "/template", "expected the name of a template");
+        SceneObject* source = world_.Templates().Find(from->get<std::string>());
+        if (source == nullptr) context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
+        SceneObject& object = world_.Instantiate(*source, parent);
+        ApplyCommon(object, node, context, path);
+        return object;
+    }
+    if (asTemplate) {
+        SceneObject& object = parent->CreateChild("");
+        ApplyCommon(object, node, context, path);
+        return object;
+    }
+    SceneObject& object = world_.CreateObject("", parent);
+    ApplyCommon(object, node, context, path);
+    return object;
+}
+
+void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context, const std::string& path) {
+    if (!node.is_object()) context.Fail(path, "expected an object");
+    const bool instance = node.contains("template");
+    for (const auto& [key, value] : node.items()) {
+        const std::string at = path + "/" + key;
+        if (key == "name") {
+            std::string name;
+            FieldCodec<std::string>::Load(name, value, context, at);
+            object.SetName(name);
+        } else if (key == "tag") {
+            std::string tag;
+            FieldCodec<std::string>::Load(tag, value, context, at);
+            object.SetTag(tag);
+        } else if (key == "layer") {
+            int layer = 0;
+            FieldCodec<int>::Load(layer, value, context, at);
+            if (layer < 0 || layer > 31) context.Fail(at, "a layer is 0 to 31");
+            object.SetLayer(layer);
+        } else if (key == "active") {
+            bool active = true;
+            FieldCodec<bool>::Load(active, value, context, at);
+            object.SetActive(active);
+        } else if (key == "position") {
+            Vec3 v{0.0f};
+            FieldCodec<Vec3>::Load(v, value, context, at);
+            object.GetTransform().SetLocalPosition(v);
+        } else if (key == "rotation") {
+            Quat q;
+            FieldCodec<Quat>::Load(q, value, context, at);
+            object.GetTransform().SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 v{1.0f};
+            FieldCodec<Vec3>::Load(v, value, context, at);
+            object.GetTransform().SetLocalScale(v);
+        } else if (key == "template" && instance) {
+            // handled by Build
+        } else if (key == "components" && !instance) {
+            if (!value.is_array()) context.Fail(at, "expected an array");
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const Json& spec = value[i];
+                const std::string cat = at + "/" + std::to_string(i);
+                if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+                    context.Fail(cat, "a component needs a \"type\"");
+                }
+                const ComponentType* type = ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
+                if (type == nullptr || !type->make) {
+                    context.Fail(cat + "/type", "unknown component type \"" + spec["type"].get<std::string>() + "\"");
+                }
+                std::unique_ptr<Component> component = type->make();
+                for (const auto& [field, fieldValue] : spec.items()) {
+                    if (field == "type") continue;
+                    if (field == "enabled") {
+                        bool enabled = true;
+                        FieldCodec<bool>::Load(enabled, fieldValue, context, cat + "/enabled");
+                        component->SetEnabled(enabled);
+                        continue;
+                    }
+                    const FieldTable::Field* entry = type->fields.Find(field);
+                    if (entry == nullptr) context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
+                    entry->load(*component, fieldValue, context, cat + "/" + field);
+                }
+                object.AddComponent(std::move(component));
+            }
+        } else if (key == "children" && !instance) {
+            if (!value.is_array()) context.Fail(at, "expected an array");
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                Build(value[i], context, at + "/" + std::to_string(i), &object, object.IsTemplate());
+            }
+        } else {
+            context.Fail(at, "unknown key \"" + key + "\"");
+        }
+    }
+    if (object.Name().empty()) context.Fail(path, "an object needs a \"name\"");
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+class SceneObject;
+class LoadContext;
+
+// Builds scene objects and templates from the JSON files in assets/. An object is
+//   {"name": "Hero", "tag": "Player", "layer": 8, "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "BoxCollider", "size": [1, 2, 1]}], "children": [ ... ]}
+// or an instance of a template with overrides: {"template": "Pine", "name": "Pine 3", "position": [...]}.
+// Only "name" is required; unknown keys and fields are errors (they are usually typos).
+// References name objects by path from the roots of the same file ("Hero/Hand/Hammer").
+// Every error is a ContentError naming the file, the JSON path and the problem.
+class ContentLoader {
+public:
+    explicit ContentLoader(World& world) : world_(world) {}
+
+    // Reads and parses a JSON file; ContentError when it is missing or malformed.
+    static nlohmann::json ReadJson(const std::filesystem::path& file);
+
+    // {"templates": [object, ...]}: each root becomes a template under its name.
+    void LoadTemplates(const std::filesystem::path& file);
+    void LoadTemplates(const nlohmann::json& document, const std::string& fileName);
+    // {"objects": [object, ...]}: live objects in the current scene; returns the roots.
+    std::vector<SceneObject*> LoadObjects(const std::filesystem::path& file);
+    std::vector<SceneObject*> LoadObjects(const nlohmann::json& document, const std::string& fileName);
+
+    // Every template named so far by a TemplateRef field or a "template" key must exist by now.
+    void CheckTemplateNames() const;
+
+private:
+    SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path, SceneObject* parent,
+                       bool asTemplate);
+    void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context, const std::string& path);
+
+    World& world_;
+    std::vector<std::pair<std::string, std::string>> templateNames_;  // (name, "file: at path")
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/core/InputTimeline.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+std::vector<TimelineEvent> ParseTimeline(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read input timeline " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseTimelineText(text.str(), file.string());
+}
+
+std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std::string& fileName) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(fileName + ": malformed JSON: " + error.what());
+    }
+    if (!document.is_array()) throw std::runtime_error(fileName + ": expected an array of events");
+    std::vector<TimelineEvent> events;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        const auto& entry = document[i];
+        auto fail = [&](const std::string& problem) {
+            throw std::runtime_error(fileName + ": event " + std::to_string(i) + ": " + problem);
+        };
+        if (!entry.is_object()) fail("expected an object");
+        if (!entry.contains("t") || !entry["t"].is_number() || entry["t"].get<double>() < 0.0) {
+            fail("needs \"t\", a time in seconds >= 0");
+        }
+        TimelineEvent event;
+        event.time = entry["t"].get<double>();
+        int kinds = 0;
+        const std::pair<const char*, TimelineEvent::Kind> keys[] = {{"press", TimelineEvent::Kind::Press},
+                                                                     {"release", TimelineEvent::Kind::Release},
+                                                                     {"value", TimelineEvent::Kind::Value},
+                                                                     {"click", TimelineEvent::Kind::Click}};
+        for (const auto& [key, kind] : keys) {
+            if (!entry.contains(key)) continue;
+            if (!entry[key].is_string() || entry[key].get<std::string>().empty()) fail(std::string("\"") + key + "\" needs a path");
+            event.kind = kind;
+            event.path = entry[key].get<std::string>();
+            ++kinds;
+        }
+        if (kinds != 1) fail("needs exactly one of \"press\", \"release\", \"value\", \"click\"");
+        if (event.kind == TimelineEvent::Kind::Value) {
+            for (const char* axis : {"x", "y"}) {
+                if (entry.contains(axis) && !entry[axis].is_number()) fail(std::string("\"") + axis + "\" must be a number");
+            }
+            event.x = entry.value("x", 0.0f);
+            event.y = entry.value("y", 0.0f);
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key != "t" && key != "press" && key != "release" && key != "value" && key != "click" && key != "x" &&
+                key != "y") {
+                fail("unknown key \"" + key + "\"");
+            }
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimelineEvent& a, const TimelineEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+void TimelinePlayer::Step(FramePhase phase) {
+    if (phase != FramePhase::Input) return;
+    const double now = world_.GetTime().gameTime;
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+        const TimelineEvent& event = events_[next_++];
+        for (auto& handler : handlers_) handler(event);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,630 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}  // namespace
+
+bool IsInstanceAlive(InstanceId id) {
+    // Templates (negative ids) live as long as the world; they are never destroyed one by one.
+    if (id < 0) return true;
+    return gCurrent != nullptr && gCurrent->IsAlive(id);
+}
+
+World::World(std::uint64_t seed) : random_(seed) {
+    if (gCurrent != nullptr) throw std::logic_error("only one engine::World may exist at a time");
+    gCurrent = this;
+}
+
+World::~World() {
+    if (backgroundThread_.joinable()) backgroundThread_.join();
+    // Sequences first: their frames may hold references into the objects.
+    for (auto& entry : sequences_) entry.coroutine.destroy();
+    sequences_.clear();
+    {
+        // Take everything out of play so every OnDisable/OnDestroy runs while the services exist.
+        std::vector<SceneObject*> roots = Roots();
+        for (SceneObject* root : roots) DestroyNow(*root);
+    }
+    behaviours_.clear();
+    newBehaviours_.clear();
+    objects_.clear();
+    destroyedComponents_.clear();
+    templates_.Clear();
+    while (!services_.empty()) services_.pop_back();
+    gCurrent = nullptr;
+}
+
+World& World::Current() {
+    if (gCurrent == nullptr) throw std::logic_error("no engine::World exists");
+    return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name), NextLiveId(), false);
+    SceneObject& ref = *object;
+    Register(ref);
+    objects_.push_back(std::move(object));
+    if (parent != nullptr) {
+        ref.transform_.SetParent(&parent->transform_, false);  // refreshes the live state
+    } else {
+        RefreshLiveState(ref);
+    }
+    return ref;
+}
+
+std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
+    return std::make_unique<SceneObject>(*this, std::move(name), NextTemplateId(), true);
+}
+
+void World::Register(SceneObject& object) { objectsById_[object.id_] = &object; }
+
+namespace {
+struct CloneMaps {
+    RefRemap remap;
+    std::vector<Component*> components;
+};
+
+SceneObject& CloneTree(World& world, const SceneObject& source, SceneObject* parent, CloneMaps& maps) {
+    SceneObject& copy = world.CreateObject(source.Name(), parent);
+    copy.SetTag(source.Tag());
+    copy.SetLayer(source.Layer());
+    copy.SetActive(source.ActiveSelf());
+    const Transform& from = source.GetTransform();
+    copy.GetTransform().SetLocalPosition(from.LocalPosition());
+    copy.GetTransform().SetLocalRotation(from.LocalRotation());
+    copy.GetTransform().SetLocalScale(from.LocalScale());
+    maps.remap.objects[source.Id()] = &copy;
+    for (const auto& component : source.Components()) {
+        if (!component->IsAlive()) continue;
+        Component& cloned = copy.AddComponent(component->Clone());
+        maps.remap.components[component->Id()] = &cloned;
+        maps.components.push_back(&cloned);
+    }
+    for (Transform* child : from.Children()) {
+        if (child->Owner().IsAlive()) CloneTree(world, child->Owner(), &copy, maps);
+    }
+    return copy;
+}
+}  // namespace
+
+SceneObject& World::Instantiate(const SceneObject& source, SceneObject* parent) {
+    BuildScope scope(*this);
+    CloneMaps maps;
+    SceneObject& copy = CloneTree(*this, source, parent, maps);
+    for (Component* component : maps.components) ComponentRegistry::Instance().RemapRefs(*component, maps.remap);
+    return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+    BuildScope scope(*this);
+    SceneObject& copy = Instantiate(source, parent);
+    copy.GetTransform().SetPositionAndRotation(position, rotation);
+    return copy;
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.IsTemplate()) throw std::logic_error("templates are not destroyed through the world");
+    DestroyNow(object);
+}
+
+void World::Destroy(SceneObject& object, float seconds) {
+    if (seconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    pendingDestroys_.push_back({object.Id(), time_.gameTime + seconds});
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    if (component.live_) SetLive(component, false);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) StopSequencesOf(behaviour->Id());
+    component.destroyed_ = true;
+    componentsById_.erase(component.id_);
+    component.OnDestroy();
+    freePending_ = true;
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    std::vector<SceneObject*> subtree;
+    object.VisitSubtree([&](SceneObject& o) {
+        if (o.IsAlive()) subtree.push_back(&o);
+        return true;
+    });
+    for (SceneObject* o : subtree) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+        objectsById_.erase(o->id_);
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& component : o->components_) {
+            if (component->live_) SetLive(*component, false);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) StopSequencesOf(behaviour->Id());
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& component : o->components_) {
+            if (component->destroyed_) continue;
+            component->destroyed_ = true;
+            componentsById_.erase(component->id_);
+            component->OnDestroy();
+        }
+    }
+    freePending_ = true;
+}
+
+bool World::IsAlive(InstanceId id) const {
+    return objectsById_.count(id) != 0 || componentsById_.count(id) != 0;
+}
+
+SceneObject* World::FindObject(InstanceId id) const {
+    auto found = objectsById_.find(id);
+    return found == objectsById_.end() ? nullptr : found->second;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && object->ActiveInHierarchy() && object->Tag() == tag) return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && object->ActiveInHierarchy() && object->Tag() == tag) found.push_back(object.get());
+    }
+    return found;
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& object : objects_) {
+        if (!object->IsAlive() || object->Parent() != nullptr || object->Name() != rootName) continue;
+        if (slash == std::string_view::npos) {
+            if (object->ActiveInHierarchy()) return object.get();
+            continue;
+        }
+        if (SceneObject* child = object->FindChild(path.substr(slash + 1))) return child;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && object->Parent() == nullptr) roots.push_back(object.get());
+    }
+    return roots;
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ > 0) return;
+    // Release everything held, as one group, so execution order spans the whole group.
+    std::vector<SceneObject*> roots;
+    roots.swap(world_.heldRoots_);
+    std::vector<Component*> components;
+    for (SceneObject* root : roots) {
+        if (!root->IsAlive()) continue;
+        root->VisitSubtree([&](SceneObject& o) {
+            SceneObject* parent = o.Parent();
+            o.activeInHierarchy_ = o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+            for (auto& component : o.components_) components.push_back(component.get());
+            return true;
+        });
+    }
+    world_.ApplyLiveState(components);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::OnActiveChanged(SceneObject& object) {
+    if (object.IsTemplate() || !object.IsAlive()) return;
+    RefreshLiveState(object);
+}
+
+void World::OnEnabledChanged(Component& component) {
+    if (component.owner_ == nullptr || component.owner_->IsTemplate() || component.destroyed_) return;
+    if (buildDepth_ > 0) {
+        heldRoots_.push_back(component.owner_);
+        return;
+    }
+    std::vector<Component*> one{&component};
+    ApplyLiveState(one);
+}
+
+void World::OnComponentAdded(Component& component) {
+    SceneObject& owner = *component.owner_;
+    component.id_ = owner.IsTemplate() ? NextTemplateId() : NextLiveId();
+    if (owner.IsTemplate()) return;
+    componentsById_[component.id_] = &component;
+    if (buildDepth_ > 0) {
+        heldRoots_.push_back(&owner);
+        return;
+    }
+    std::vector<Component*> one{&component};
+    ApplyLiveState(one);
+}
+
+void World::RefreshLiveState(SceneObject& root) {
+    if (buildDepth_ > 0) {
+        heldRoots_.push_back(&root);
+        return;
+    }
+    std::vector<Component*> components;
+    root.VisitSubtree([&](SceneObject& o) {
+        SceneObject* parent = o.Parent();
+        const bool wasActive = o.activeInHierarchy_;
+        o.activeInHierarchy_ = o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+        if (wasActive && !o.activeInHierarchy_) {
+            for (auto& component : o.components_) {
+                if (dynamic_cast<Behaviour*>(component.get()) != nullptr) StopSequencesOf(component->id_);
+            }
+        }
+        for (auto& component : o.components_) components.push_back(component.get());
+        return true;
+    });
+    ApplyLiveState(components);
+}
+
+void World::ApplyLiveState(std::vector<Component*>& components) {
+    auto shouldBeLive = [](const Component& c) {
+        return !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_;
+    };
+    for (Component* c : components) {
+        if (c->live_ && !shouldBeLive(*c)) SetLive(*c, false);
+    }
+    std::stable_sort(components.begin(), components.end(),
+                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    // Each callback may change what the next one sees, so every step re-checks the state.
+    for (Component* c : components) {
+        if (c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->OnCreate();
+        }
+        if (!c->live_ && shouldBeLive(*c)) SetLive(*c, true);
+    }
+}
+
+void World::SetLive(Component& component, bool live) {
+    component.live_ = live;
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (live) {
+        if (behaviour != nullptr) {
+            if (behaviour->updateOrder_ == 0) behaviour->updateOrder_ = nextUpdateOrder_++;
+            if (!behaviour->listed_) {
+                behaviour->listed_ = true;
+                newBehaviours_.push_back(behaviour);
+            }
+        }
+        component.OnEnable();
+    } else {
+        component.OnDisable();
+    }
+}
+
+void World::MergeNewBehaviours() {
+    auto drop = [](Behaviour* b) {
+        if (b->live_) return false;
+        b->listed_ = false;
+        return true;
+    };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), drop), behaviours_.end());
+    if (newBehaviours_.empty()) return;
+    std::vector<Behaviour*> added;
+    added.swap(newBehaviours_);
+    added.erase(std::remove_if(added.begin(), added.end(), drop), added.end());
+    auto before = [](const Behaviour* a, const Behaviour* b) {
+        const int oa = a->ExecutionOrder();
+        const int ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : a->updateOrder_ < b->updateOrder_;
+    };
+    std::sort(added.begin(), added.end(), before);
+    const auto middle = static_cast<std::ptrdiff_t>(behaviours_.size());
+    behaviours_.insert(behaviours_.end(), added.begin(), added.end());
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + middle, behaviours_.end(), before);
+}
+
+// ---------------------------------------------------------------- time and frame
+
+void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+
+void World::StepServices(FramePhase phase) {
+    // Index loop: a service's step may create another service.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->Step(phase);
+}
+
+// The frame, in the one order every module relies on.
+void World::Tick(double unscaledDt) {
+    unscaledDt = std::max(0.0, unscaledDt);
+    inFrame_ = true;
+    // 1. advance time
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
+    time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
+    time_.gameTime += unscaledDt * time_.timeScale;
+    time_.realTime += unscaledDt;
+    const bool running = time_.timeScale > 0.0f;
+
+    // 2. physics: poses synced, overlaps found, trigger contacts delivered
+    if (running) StepServices(FramePhase::Physics);
+    // 3. input: devices polled, action callbacks (also while paused, so menus work)
+    StepServices(FramePhase::Input);
+    if (running) {
+        // 4. start for behaviours that need it, then update
+        MergeNewBehaviours();
+        const std::size_t count = behaviours_.size();  // behaviours made from here on start next frame
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && !b->started_) {
+                b->started_ = true;
+                b->Start();
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && b->started_) b->Update();
+        }
+        // 5. due delayed calls, then timed sequences
+        RunDueCalls();
+        ResumeSequences();
+        // 6. navigation agents
+        StepServices(FramePhase::Navigation);
+        // 7. animation
+        StepServices(FramePhase::Animation);
+        // 8. late update (the camera follows here)
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && b->started_) b->LateUpdate();
+        }
+    }
+    // 9. end of frame: finished sequences and destroyed objects freed, a scene switch
+    SweepSequences();
+    FreeDestroyed();
+    inFrame_ = false;
+    if (!requestedScene_.empty()) {
+        std::string name;
+        name.swap(requestedScene_);
+        SwitchScene(name);
+    }
+    FinishBackgroundLoad();
+}
+
+void World::Render() { StepServices(FramePhase::Render); }
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::ScheduleCall(Behaviour& behaviour, const std::string& operation, float delay, float period) {
+    if (!behaviour.HasOperation(operation)) {
+        throw std::logic_error("no operation named \"" + operation + "\" can be called on " +
+                               behaviour.Owner().Name());
+    }
+    calls_.push_back({behaviour.Id(), operation, time_.gameTime + std::max(0.0f, delay), std::max(0.0f, period),
+                      nextCallOrder_++});
+}
+
+void World::CancelCalls(const Behaviour& behaviour, const std::string* operation) {
+    std::erase_if(calls_, [&](const DelayedCall& call) {
+        return call.behaviour == behaviour.Id() && (operation == nullptr || call.operation == *operation);
+    });
+}
+
+bool World::IsCallPending(const Behaviour& behaviour, const std::string& operation) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& call) {
+        return call.behaviour == behaviour.Id() && call.operation == operation;
+    });
+}
+
+void World::RunDueCalls() {
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (const DelayedCall& call : calls_) {
+        if (call.dueTime <= time_.gameTime) due.emplace_back(call.dueTime, call.order);
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [dueTime, order] : due) {
+        // Look the call up again: an earlier call may have cancelled it.
+        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const DelayedCall& c) { return c.order == order; });
+        if (it == calls_.end()) continue;
+        auto found = componentsById_.find(it->behaviour);
+        if (found == componentsById_.end()) {
+            calls_.erase(it);
+            continue;
+        }
+        auto* behaviour = static_cast<Behaviour*>(found->second);
+        const std::string operation = it->operation;
+        if (it->period > 0.0f) {
+            it->dueTime += it->period;
+            if (it->dueTime <= time_.gameTime) it->dueTime = time_.gameTime + it->period;
+        } else {
+            calls_.erase(it);
+        }
+        behaviour->CallOperation(operation);
+    }
+    // Calls of behaviours freed since are dropped the next time they come due.
+}
+
+// ---------------------------------------------------------------- sequences
+
+namespace {
+int gSequenceDepth = 0;  // >0 while a sequence step runs
+}  // namespace
+
+SequenceHandle World::StartSequence(Behaviour& behaviour, Sequence sequence) {
+    Sequence::Handle coroutine = sequence.Release();
+    if (!coroutine) return 0;
+    const SequenceHandle handle = nextSequence_++;
+    sequences_.push_back({handle, behaviour.Id(), coroutine});
+    ResumeOne(sequences_.back());
+    return handle;
+}
+
+void World::ResumeOne(SequenceEntry& entry) {
+    // The step may start sequences (sequences_ grows) or stop this one; copy what we need first.
+    Sequence::Handle coroutine = entry.coroutine;
+    const SequenceHandle handle = entry.handle;
+    ++gSequenceDepth;
+    coroutine.resume();
+    --gSequenceDepth;
+    if (coroutine.done()) {
+        StopSequence(handle);
+        if (coroutine.promise().error) std::rethrow_exception(coroutine.promise().error);
+    }
+}
+
+void World::ResumeSequences() {
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceEntry& entry = sequences_[i];
+        if (entry.stopped) continue;
+        const auto& promise = entry.coroutine.promise();
+        if (promise.suspendFrame >= time_.frameCount || promise.wakeTime > time_.gameTime) continue;
+        ResumeOne(entry);
+    }
+}
+
+void World::StopSequence(SequenceHandle handle) {
+    for (auto& entry : sequences_) {
+        if (entry.handle == handle) entry.stopped = true;
+    }
+}
+
+void World::StopSequencesOf(InstanceId behaviour) {
+    for (auto& entry : sequences_) {
+        if (entry.behaviour == behaviour) entry.stopped = true;
+    }
+}
+
+std::size_t World::RunningSequenceCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceEntry& e) { return !e.stopped; }));
+}
+
+void World::SweepSequences() {
+    if (gSequenceDepth > 0) return;
+    std::erase_if(sequences_, [](SequenceEntry& entry) {
+        if (!entry.stopped) return false;
+        entry.coroutine.destroy();
+        return true;
+    });
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle handle) const {
+    const Time& time = World::Current().GetTime();
+    handle.promise().wakeTime = time.gameTime + seconds;
+    handle.promise().suspendFrame = time.frameCount;
+}
+
+void NextFrame::await_suspend(Sequence::Handle handle) const {
+    const Time& time = World::Current().GetTime();
+    handle.promise().wakeTime = 0.0;
+    handle.promise().suspendFrame = time.frameCount;
+}
+
+// ---------------------------------------------------------------- freeing
+
+void World::FreeDestroyed() {
+    // Due timed destroys first, so they are freed in this same pass.
+    if (!pendingDestroys_.empty()) {
+        std::vector<PendingDestroy> due;
+        std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
+            if (p.dueTime > time_.gameTime) return false;
+            due.push_back(p);
+            return true;
+        });
+        for (const PendingDestroy& p : due) {
+            if (SceneObject* object = FindObject(p.object)) DestroyNow(*object);
+        }
+    }
+    if (!freePending_ || gSequenceDepth > 0) return;
+    freePending_ = false;
+    SweepSequences();
+    MergeNewBehaviours();  // drops every behaviour that is no longer live
+    for (auto& object : objects_) {
+        if (!object->IsAlive()) continue;
+        std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+    for (auto& object : objects_) {
+        if (object->IsAlive()) continue;
+        Transform* parent = object->transform_.Parent();
+        if (parent != nullptr && parent->Owner().IsAlive()) object->transform_.Detach();
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& object) { return !object->IsAlive(); });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadNow(std::string_view name) {
+    if (scenes_.Find(name) == nullptr) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
+    if (inFrame_ || gSequenceDepth > 0) {
+        requestedScene_ = std::string(name);
+        return;
+    }
+    SwitchScene(std::string(name));
+}
+
+void World::SwitchScene(const std::string& name) {
+    const SceneDefinition* definition = scenes_.Find(name);
+    if (definition == nullptr) throw std::invalid_argument("unknown scene \"" + name + "\"");
+    for (SceneObject* root : Roots()) {
+        if (!root->SurvivesSceneLoad()) DestroyNow(*root);
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const DelayedCall& call) { return componentsById_.count(call.behaviour) == 0; }),
+                 calls_.end());
+    pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                          [&](const PendingDestroy& p) { return !IsAlive(p.object); }),
+                           pendingDestroys_.end());
+    FreeDestroyed();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneUnloaded();
+    currentScene_ = name;
+    BuildScope scope(*this);
+    definition->build(*this);
+}
+
+std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, bool allowActivation) {
+    const SceneDefinition* definition = scenes_.Find(name);
+    if (definition == nullptr) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
+    if (backgroundLoad_) throw std::logic_error("a background scene load is already running");
+    auto load = std::make_shared<SceneLoad>(std::string(name), allowActivation);
+    backgroundLoad_ = load;
+    auto prepare = definition->prepare;
+    backgroundThread_ = std::thread([load, prepare] {
+        if (prepare) prepare(*load);
+        load->SetPreparedFraction(1.0f);
+        load->MarkPrepared();
+    });
+    return load;
+}
+
+void World::FinishBackgroundLoad() {
+    if (!backgroundLoad_ || !backgroundLoad_->IsPrepared() || !backgroundLoad_->AllowActivation()) return;
+    if (backgroundThread_.joinable()) backgroundThread_.join();
+    std::shared_ptr<SceneLoad> load;
+    load.swap(backgroundLoad_);
+    SwitchScene(load->SceneName());
+    load->MarkDone();
+}
+
+float SceneLoad::Progress() const {
+    if (done_.load()) return 1.0f;
+    return 0.9f * std::clamp(prepared_.load(), 0.0f, 1.0f);
+}
+
+}  // namespace engine

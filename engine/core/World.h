@@ -1,0 +1,214 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/InstanceId.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneLoad.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Service.h"
+#include "engine/core/TemplateStore.h"
+#include "engine/core/Time.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class SceneObject;
+
+// Owns every scene object and runs the frame. One world exists at a time (World::Current()),
+// as the game's code reaches the engine through it the way scripts reach their engine.
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // ---- objects
+    // A new active root object (or child of parent), at the origin. Its lifecycle starts at once,
+    // unless a BuildScope is open, which holds it until the scope closes.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A template root, kept out of play; add it to Templates() or keep it yourself.
+    std::unique_ptr<SceneObject> CreateTemplate(std::string name);
+    // A deep copy of source (a template or a live object) with every component and field value;
+    // references inside the copied hierarchy point to the copies. With a parent, position and
+    // rotation are world values.
+    SceneObject& Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Same, keeping the source's local pose.
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    // Takes the object and its children out of play at once (OnDisable, OnDestroy, dead for every
+    // test) and frees them at the end of the frame.
+    void Destroy(SceneObject& object);
+    // The same, after that much game time.
+    void Destroy(SceneObject& object, float seconds);
+    // Destroys one component (OnDisable, OnDestroy at once; freed at the end of the frame).
+    void Destroy(Component& component);
+
+    bool IsAlive(InstanceId id) const;
+    SceneObject* FindObject(InstanceId id) const;
+    // First active object whose tag is exactly tag.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // An active root object by name, or a descendant by path "Root/Child".
+    SceneObject* Find(std::string_view path) const;
+    // Live objects, including those destroyed this frame and not yet freed.
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::vector<SceneObject*> Roots() const;
+
+    // Holds lifecycle calls while a group of objects is built, so that every object and
+    // component of the group exists before the first OnCreate. Scopes nest.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // ---- time and random
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float scale);
+    Random& GetRandom() { return random_; }
+
+    // ---- frame
+    // One frame (steps 1 to 9); unscaledDt in seconds, >= 0.
+    void Tick(double unscaledDt);
+    // Step 10: draws the frame through the Render phase of the services.
+    void Render();
+    bool InFrame() const { return inFrame_; }
+
+    // ---- scenes
+    SceneRegistry& Scenes() { return scenes_; }
+    const std::string& CurrentScene() const { return currentScene_; }
+    // Ends the current scene (every object that does not survive scene loads is destroyed) and
+    // builds the named one: at once outside a frame, at the end of the frame inside one.
+    // An unknown name throws std::invalid_argument.
+    void LoadNow(std::string_view name);
+    // Prepares the scene off the main thread; see SceneLoad.
+    std::shared_ptr<SceneLoad> LoadInBackground(std::string_view name, bool allowActivation = true);
+
+    TemplateStore& Templates() { return templates_; }
+
+    // ---- services
+    template <class T>
+    T& GetService() {
+        auto found = serviceIndex_.find(std::type_index(typeid(T)));
+        if (found != serviceIndex_.end()) return static_cast<T&>(*found->second);
+        auto service = std::make_unique<T>(*this);
+        T& ref = *service;
+        serviceIndex_.emplace(std::type_index(typeid(T)), service.get());
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        auto found = serviceIndex_.find(std::type_index(typeid(T)));
+        return found == serviceIndex_.end() ? nullptr : static_cast<T*>(found->second);
+    }
+
+    // ---- for Behaviour and the awaiters
+    struct DelayedCall {
+        InstanceId behaviour;
+        std::string operation;
+        double dueTime;
+        float period;  // 0: once
+        std::uint64_t order;
+    };
+    void ScheduleCall(Behaviour& behaviour, const std::string& operation, float delay, float period);
+    void CancelCalls(const Behaviour& behaviour, const std::string* operation);
+    bool IsCallPending(const Behaviour& behaviour, const std::string& operation) const;
+    SequenceHandle StartSequence(Behaviour& behaviour, Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopSequencesOf(InstanceId behaviour);
+    std::size_t RunningSequenceCount() const;
+
+    // ---- for SceneObject and Component
+    void OnActiveChanged(SceneObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnComponentAdded(Component& component);
+    void OnLayerChanged(SceneObject& object) {}
+
+private:
+    struct SequenceEntry {
+        SequenceHandle handle;
+        InstanceId behaviour;
+        Sequence::Handle coroutine;
+        bool stopped = false;
+    };
+    struct PendingDestroy {
+        InstanceId object;
+        double dueTime;
+    };
+
+    InstanceId NextLiveId() { return nextLiveId_++; }
+    InstanceId NextTemplateId() { return nextTemplateId_--; }
+    void Register(SceneObject& object);
+    void RefreshLiveState(SceneObject& root);
+    void ApplyLiveState(std::vector<Component*>& components);
+    void SetLive(Component& component, bool live);
+    void DestroyNow(SceneObject& object);
+    void RunDueCalls();
+    void ResumeSequences();
+    void SweepSequences();
+    void MergeNewBehaviours();
+    void FreeDestroyed();
+    void SwitchScene(const std::string& name);
+    void FinishBackgroundLoad();
+    void StepServices(FramePhase phase);
+    void ResumeOne(SequenceEntry& entry);
+
+    Time time_;
+    Random random_;
+    bool inFrame_ = false;
+    int buildDepth_ = 0;
+    std::vector<SceneObject*> heldRoots_;
+
+    InstanceId nextLiveId_ = 1;
+    InstanceId nextTemplateId_ = -1;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::unordered_map<InstanceId, SceneObject*> objectsById_;
+    std::unordered_map<InstanceId, Component*> componentsById_;
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;
+    bool freePending_ = false;
+
+    // Behaviours that get Start/Update/LateUpdate, ordered by (execution order, creation).
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> newBehaviours_;
+    std::uint64_t nextUpdateOrder_ = 1;
+
+    std::vector<DelayedCall> calls_;
+    std::uint64_t nextCallOrder_ = 1;
+    std::vector<SequenceEntry> sequences_;
+    SequenceHandle nextSequence_ = 1;
+    std::vector<PendingDestroy> pendingDestroys_;
+
+    SceneRegistry scenes_;
+    std::string currentScene_;
+    std::string requestedScene_;
+    std::shared_ptr<SceneLoad> backgroundLoad_;
+    std::thread backgroundThread_;
+
+    TemplateStore templates_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, Service*> serviceIndex_;
+};
+
+}  // namespace engine

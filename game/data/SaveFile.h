@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// File operations of the save: a whole-file read with a size bound, a replacement that never
+// leaves a half-written file, and keeping a bad file aside. Each reports failure through its
+// return value and a one-line reason in `error`.
+class SaveFile {
+public:
+    // Reads all of `path` into `bytes`. Fails on any I/O error and on files over `maxBytes`.
+    static bool Read(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                     std::string& error);
+
+    // Replaces the content of `path` with `bytes` so that the file holds either the old or the
+    // new content whole, even if the process dies or the machine loses power midway: writes
+    // "<path>.tmp" in the same folder, flushes it to disk, renames it over `path`, and flushes
+    // the folder. On failure `path` is untouched and the temporary file is removed.
+    static bool WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                std::string& error);
+
+    // Renames `path` to the first free name of "<path>.bad", "<path>.bad-2", "<path>.bad-3", …
+    // (an earlier kept file is never replaced). Returns the new path, or an empty one on failure.
+    static std::filesystem::path KeepAside(const std::filesystem::path& path, std::string& error);
+
+    // Suffix of the temporary file that WriteAtomically uses.
+    static constexpr const char* kTemporarySuffix = ".tmp";
+};
+
+}  // namespace game
