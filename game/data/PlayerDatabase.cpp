@@ -1,0 +1,85 @@
+#include "game/data/PlayerDatabase.h"
+
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/platform/DataDirectory.h"
+#include "game/data/PlayerDataFormat.h"
+#include "game/data/SaveFile.h"
+
+#ifndef KELM_SAVE_LIBRARY_NAME
+#error "KELM_SAVE_LIBRARY_NAME must be set by the build"
+#endif
+
+namespace game {
+
+std::unique_ptr<PlayerDatabase> PlayerDatabase::m_Instance;
+
+std::filesystem::path PlayerDatabase::FilePath() { return engine::PersistentDataPath() / fileName; }
+
+std::string_view PlayerDatabase::LibraryName() { return KELM_SAVE_LIBRARY_NAME; }
+
+PlayerDatabase& PlayerDatabase::create() {
+    if (!m_Instance) m_Instance.reset(new PlayerDatabase());
+    std::error_code error;
+    // symlink_status: a dangling link still counts as a file that is there (and unreadable).
+    if (std::filesystem::exists(std::filesystem::symlink_status(FilePath(), error))) {
+        m_Instance->loadData();
+    } else {
+        m_Instance->newSave();
+    }
+    return *m_Instance;
+}
+
+void PlayerDatabase::loadData() {
+    const std::filesystem::path path = FilePath();
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) return;
+
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    std::optional<PlayerData> loaded;
+    if (SaveFile::Read(path, PlayerDataFormat::kMaxBytes, bytes, error)) loaded = PlayerDataFormat::Read(bytes, error);
+    if (loaded) {
+        playerData.coins = loaded->coins;
+        playerData.lightning = loaded->lightning;
+        playerData.thunder = loaded->thunder;
+        playerData.levels = std::move(loaded->levels);
+        playerData.guided = loaded->guided;
+        playerData.win = loaded->win;
+        return;
+    }
+    std::string keepError;
+    const std::filesystem::path kept = SaveFile::KeepAside(path, keepError);
+    if (kept.empty()) {
+        // Without a copy aside, writing now would destroy the only copy of whatever the file holds.
+        std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << ") and " << keepError
+                  << "; carrying on without it\n";
+        return;
+    }
+    std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << "); kept it as "
+              << kept.filename().string() << " and started afresh\n";
+    Save();
+}
+
+void PlayerDatabase::Save() { Write(); }
+
+void PlayerDatabase::newSave() { Write(); }
+
+bool PlayerDatabase::Write() {
+    const std::vector<std::uint8_t> bytes = PlayerDataFormat::Write(playerData, LibraryName());
+    std::string error;
+    if (SaveFile::WriteAtomically(FilePath(), bytes, error)) {
+        writeFailing_ = false;
+        return true;
+    }
+    if (!writeFailing_) {
+        std::cerr << "kelm: cannot save (" << error << "); progress is kept in memory\n";
+        writeFailing_ = true;
+    }
+    return false;
+}
+
+}  // namespace game

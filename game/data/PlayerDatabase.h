@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "game/data/PlayerData.h"
+
+namespace game {
+
+// Holds the save record for the whole run and keeps the save file in step with it. One
+// instance per run, made by create(); not tied to any scene. Main thread only.
+//
+// The file is replaced whole and atomically on every save, so it always holds one complete
+// record, the old or the new. A file that exists but cannot be read or parsed is kept aside
+// under a name of its own ("<file>.bad", "<file>.bad-2", …), the record carries on from what
+// it holds (the defaults at start-up), and a fresh file is written. A save that fails leaves the
+// record in memory and the old file as they are; the first failure of a run of failures is
+// reported on standard error, the rest are quiet until a save succeeds again.
+class PlayerDatabase {
+public:
+    // "quillmarsh.kelm.save", in engine::PersistentDataPath().
+    static constexpr std::string_view fileName = "quillmarsh.kelm.save";
+
+    // Makes the instance on the first call (its record holds the defaults), then loads the save
+    // file if it exists, or writes a new one holding the record. A later call keeps the
+    // instance and reloads the record from the file.
+    static PlayerDatabase& create();
+    // The instance, or nullptr before create(). Never creates it.
+    static PlayerDatabase* instance() { return m_Instance.get(); }
+    // Ends the instance (end of the run, and between tests); instance() is nullptr afterwards.
+    static void DestroyInstance() { m_Instance.reset(); }
+
+    // Reads the file into the existing record, field by field; nothing changes when the file
+    // does not exist. A bad file is kept aside and replaced by a file holding the record.
+    void loadData();
+    // Writes the record to the file. Call it at once after every change of the record.
+    void Save();
+
+    // The save file's full path: the persistent data folder, then fileName.
+    static std::filesystem::path FilePath();
+
+    // Library name written into the file's type records: a setting of the build.
+    static std::string_view LibraryName();
+
+    // The record. Its address stays the same for the whole run.
+    PlayerData playerData;
+
+private:
+    PlayerDatabase() = default;
+    // Writes the record to the file, like Save; create() uses it to make the first file.
+    void newSave();
+    bool Write();
+
+    static std::unique_ptr<PlayerDatabase> m_Instance;
+    // Set after a reported failure, cleared by the next save that succeeds.
+    bool writeFailing_ = false;
+};
+
+}  // namespace game
