@@ -74,7 +74,7 @@ std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const
     std::vector<SceneObject*> roots;
     try {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            roots.push_back(&Build(list[i], context, "/objects/" + std::to_string(i), nullptr, false));
+            Build(list[i], context, "/objects/" + std::to_string(i), nullptr, false, &roots);
         }
         context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
         context.RunFixups();
@@ -94,13 +94,14 @@ void ContentLoader::CheckTemplateNames() const {
 }
 
 SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,
-                                  bool asTemplate) {
+                                  bool asTemplate, std::vector<SceneObject*>* roots) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     if (auto from = node.find("template"); from != node.end() && !asTemplate) {
         if (!from->is_string()) context.Fail(path + "/template", "expected the name of a template");
         SceneObject* source = world_.Templates().Find(from->get<std::string>());
         if (source == nullptr) context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
         SceneObject& object = world_.Instantiate(*source, parent);
+        if (roots != nullptr) roots->push_back(&object);
         ApplyCommon(object, node, context, path);
         return object;
     }
@@ -110,6 +111,7 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
         return object;
     }
     SceneObject& object = world_.CreateObject("", parent);
+    if (roots != nullptr) roots->push_back(&object);  // before its content, so a failure can undo it
     ApplyCommon(object, node, context, path);
     return object;
 }

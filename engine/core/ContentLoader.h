@@ -38,7 +38,7 @@ public:
 
 private:
     SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path, SceneObject* parent,
-                       bool asTemplate);
+                       bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
     void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context, const std::string& path);
 
     World& world_;

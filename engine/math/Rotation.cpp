@@ -65,8 +65,10 @@ Quat Nlerp(const Quat& a, const Quat& b, float t) {
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-    const float dot = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(dot) * kRadToDeg;
+    // atan2 of the relative rotation stays accurate near 0, where acos of a dot product does not.
+    const Quat relative = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float sine = glm::length(Vec3{relative.x, relative.y, relative.z});
+    return 2.0f * std::atan2(sine, std::fabs(relative.w)) * kRadToDeg;
 }
 
 Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees) {

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunKelm.h"
+
+namespace e2e {
+namespace {
+
+TEST(CommandLine, AHeadlessDemoRunReportsFramesAndGameTime) {
+    const RunResult run = RunKelm({"--headless", "--scene", "Demo", "--frames", "120", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["scene"], "Demo");
+    EXPECT_EQ(report["frames"], 120);
+    EXPECT_DOUBLE_EQ(report["gameTime"].get<double>(), 2.0);
+    EXPECT_TRUE(report["wallSeconds"].is_number());
+    EXPECT_GE(report["stats"]["objects"].get<int>(), 1);
+    EXPECT_TRUE(report["stats"]["frameMicros"]["median"].is_number());
+    EXPECT_TRUE(report["stats"]["frameMicros"]["p99"].is_number());
+}
+
+TEST(CommandLine, SecondsAndFixedStepDecideTheFrameCount) {
+    const RunResult run =
+        RunKelm({"--headless", "--scene", "Demo", "--seconds", "1", "--fixed-dt", "0.02", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 50);
+}
+
+TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
+    const std::string folder = MakeTempFolder();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-option"},
+        {"--headless", "--scene", "Nowhere"},
+        {"--headless", "--frames", "-3"},
+        {"--headless", "--frames", "2", "--seconds", "1"},
+        {"--headless", "--size", "big"},
+        {"--headless", "--input", folder + "/missing.json"},
+        {"--headless", "--screenshot", "shot.jpg"},
+    };
+    for (const auto& arguments : cases) {
+        const RunResult run = RunKelm(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST(CommandLine, AMalformedInputTimelineIsBadInput) {
+    const std::string folder = MakeTempFolder();
+    const std::string file = folder + "/timeline.json";
+    FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs(R"([{"t": 1, "press": "<Keyboard>/w"}, {"press": "<Keyboard>/s"}])", out);
+    std::fclose(out);
+    const RunResult run = RunKelm({"--headless", "--input", file, "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("event 1"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace e2e

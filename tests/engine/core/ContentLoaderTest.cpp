@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+class Lamp : public BehaviourOf<Lamp> {
+public:
+    float intensity = 1.0f;
+    int count = 3;
+    bool flicker = false;
+    std::string label = "lamp";
+    Vec3 offset{0.0f};
+    std::vector<float> steps;
+    Ref<SceneObject> target;
+    TemplateRef spark;
+    static void DeclareFields(FieldBuilder<Lamp>& f) {
+        f.Add("intensity", &Lamp::intensity)
+            .Add("count", &Lamp::count)
+            .Add("flicker", &Lamp::flicker)
+            .Add("label", &Lamp::label)
+            .Add("offset", &Lamp::offset)
+            .Add("steps", &Lamp::steps)
+            .Add("target", &Lamp::target)
+            .Add("spark", &Lamp::spark);
+    }
+};
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ComponentRegistry::Instance().Register<Lamp>("Lamp"); }
+    std::vector<SceneObject*> Load(const char* text) {
+        return loader.LoadObjects(nlohmann::json::parse(text), "scene.json");
+    }
+    std::string ErrorOf(const char* text) {
+        try {
+            Load(text);
+        } catch (const ContentError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+    World world;
+    ContentLoader loader{world};
+};
+
+TEST_F(ContentLoaderTest, FieldsLoadAndMissingOnesKeepTheirDefaults) {
+    auto roots = Load(R"({"objects": [
+        {"name": "Post", "tag": "Prop", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Lamp", "intensity": 2.5, "steps": [1, 2], "target": "Post/Top"}],
+         "children": [{"name": "Top", "position": [0, 1, 0]}]}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    SceneObject& post = *roots[0];
+    EXPECT_EQ(post.Tag(), "Prop");
+    EXPECT_EQ(post.Layer(), 3);
+    auto* lamp = post.GetComponent<Lamp>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FLOAT_EQ(lamp->intensity, 2.5f);
+    EXPECT_EQ(lamp->count, 3);
+    EXPECT_EQ(lamp->label, "lamp");
+    EXPECT_EQ(lamp->steps, (std::vector<float>{1, 2}));
+    EXPECT_EQ(lamp->target.Get(), post.FindChild("Top"));
+    EXPECT_NEAR(post.FindChild("Top")->GetTransform().Position().y, 3.0f, 1e-5f);
+    const Json dump = ComponentRegistry::Instance().Dump(*lamp);
+    EXPECT_EQ(dump["type"], "Lamp");
+    EXPECT_EQ(dump["count"], 3);
+}
+
+TEST_F(ContentLoaderTest, ErrorsNameTheFileThePathAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": 3})", "scene.json: at /objects: expected an array"},
+        {R"({"objects": [{"tag": "x"}]})", "at /objects/0: an object needs a \"name\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "at /objects/0/colour: unknown key"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})", "at /objects/0/layer: a layer is 0 to 31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/components/0/type: unknown component type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "count": 1.5}]}]})", "/components/0/count: expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "offset": [1, 2]}]}]})", "/offset: expected an array of 3 numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "brightness": 1}]}]})", "Lamp has no field \"brightness\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "target": "A/Missing"}]}]})", "/target: no object at \"A/Missing\""},
+        {R"({"objects": [{"template": "Ghost", "name": "G"}]})", "/objects/0/template: no template named \"Ghost\""},
+    };
+    for (const Case& c : cases) EXPECT_NE(ErrorOf(c.text).find(c.expected), std::string::npos) << ErrorOf(c.text);
+
+    world.Tick(1.0 / 60.0);
+    EXPECT_EQ(world.ObjectCount(), 0u) << "a failed load leaves nothing behind";
+}
+
+TEST_F(ContentLoaderTest, TemplatesLoadAndInstancesOverrideTheirPose) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Pine", "tag": "Tree", "children": [{"name": "Crown", "position": [0, 3, 0]}],
+         "components": [{"type": "Lamp", "target": "Pine/Crown", "spark": "Pine"}]}]})"),
+                         "templates.json");
+    ASSERT_TRUE(world.Templates().Contains("Pine"));
+    loader.CheckTemplateNames();
+    auto roots = Load(R"({"objects": [{"template": "Pine", "name": "Pine 2", "position": [5, 0, 0]}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->Name(), "Pine 2");
+    EXPECT_EQ(roots[0]->Tag(), "Tree");
+    auto* lamp = roots[0]->GetComponent<Lamp>();
+    EXPECT_EQ(lamp->target.Get(), roots[0]->FindChild("Crown")) << "the instance's reference points into the instance";
+    EXPECT_EQ(lamp->spark.Get(), &world.Templates().Get("Pine"));
+}
+
+TEST_F(ContentLoaderTest, AnUnknownTemplateNameInAFieldIsReportedWithItsPlace) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
+                         "t.json");
+    try {
+        loader.CheckTemplateNames();
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("t.json: at /templates/0/components/0/spark: no template named \"Nope\""),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(ContentLoaderTest, AMissingOrMalformedFileIsAContentError) {
+    EXPECT_THROW(ContentLoader::ReadJson("/nonexistent/file.json"), ContentError);
+}
+
+}  // namespace
+}  // namespace engine
