@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -10,7 +11,14 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
+// Process-wide, so that an id kept from an earlier world (a static reference, a test) can never
+// name an object of a later one.
+std::atomic<InstanceId> gNextLiveId{1};
+std::atomic<InstanceId> gNextTemplateId{-1};
 }  // namespace
+
+InstanceId World::NextLiveId() { return gNextLiveId.fetch_add(1); }
+InstanceId World::NextTemplateId() { return gNextTemplateId.fetch_sub(1); }
 
 bool IsInstanceAlive(InstanceId id) {
     // Templates (negative ids) live as long as the world; they are never destroyed one by one.

@@ -158,8 +158,8 @@ private:
         double dueTime;
     };
 
-    InstanceId NextLiveId() { return nextLiveId_++; }
-    InstanceId NextTemplateId() { return nextTemplateId_--; }
+    static InstanceId NextLiveId();
+    static InstanceId NextTemplateId();
     void Register(SceneObject& object);
     void RefreshLiveState(SceneObject& root);
     void ApplyLiveState(std::vector<Component*>& components);
@@ -181,8 +181,6 @@ private:
     int buildDepth_ = 0;
     std::vector<SceneObject*> heldRoots_;
 
-    InstanceId nextLiveId_ = 1;
-    InstanceId nextTemplateId_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::unordered_map<InstanceId, SceneObject*> objectsById_;
     std::unordered_map<InstanceId, Component*> componentsById_;
