@@ -7,7 +7,11 @@ endif()
 
 # Warnings apply to our own targets only, never to the libraries we link.
 function(kelm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # GCC can limit shadowing warnings to locals; clang knows only the broad switch.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(KELM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -16,6 +16,8 @@ void TemplateStore::Add(std::unique_ptr<SceneObject> root) {
     templates_[name] = std::move(root);
 }
 
+void TemplateStore::Clear() { templates_.clear(); }
+
 SceneObject* TemplateStore::Find(std::string_view name) const {
     auto found = templates_.find(name);
     return found == templates_.end() ? nullptr : found->second.get();

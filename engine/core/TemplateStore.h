@@ -22,7 +22,7 @@ public:
     SceneObject& Get(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     std::size_t Count() const { return templates_.size(); }
-    void Clear() { templates_.clear(); }
+    void Clear();
 
 private:
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates_;

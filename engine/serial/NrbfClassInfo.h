@@ -16,9 +16,10 @@ struct NrbfClassInfo {
     // The BinaryLibrary id; empty for a class of the runtime's own library (a system class).
     std::optional<std::int32_t> libraryId;
     std::vector<std::string> memberNames;
-    // One entry per member when the record carried member types; empty otherwise, and then
-    // every member value was written as a record of its own.
+    // One type per member: from the record, or, for a record written without member types,
+    // from the reader's schema (empty when the class has no members).
     std::vector<NrbfTypeInfo> memberTypes;
+    // Whether the record carried the member types (the writer then writes them).
     bool hasMemberTypes = true;
 
     bool IsSystemClass() const { return !libraryId.has_value(); }

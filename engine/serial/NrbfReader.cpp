@@ -22,18 +22,23 @@ std::size_t FixedSize(NrbfPrimitive type) {
     switch (type) {
         case NrbfPrimitive::Boolean:
         case NrbfPrimitive::Byte:
-        case NrbfPrimitive::SByte: return 1;
+        case NrbfPrimitive::SByte:
+            return 1;
         case NrbfPrimitive::Int16:
-        case NrbfPrimitive::UInt16: return 2;
+        case NrbfPrimitive::UInt16:
+            return 2;
         case NrbfPrimitive::Int32:
         case NrbfPrimitive::UInt32:
-        case NrbfPrimitive::Single: return 4;
+        case NrbfPrimitive::Single:
+            return 4;
         case NrbfPrimitive::Double:
         case NrbfPrimitive::Int64:
         case NrbfPrimitive::UInt64:
         case NrbfPrimitive::TimeSpan:
-        case NrbfPrimitive::DateTime: return 8;
-        default: return 0;
+        case NrbfPrimitive::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -48,8 +53,10 @@ bool IsObjectRecord(NrbfRecordType type) {
         case NrbfRecordType::BinaryArray:
         case NrbfRecordType::ArraySinglePrimitive:
         case NrbfRecordType::ArraySingleObject:
-        case NrbfRecordType::ArraySingleString: return true;
-        default: return false;
+        case NrbfRecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -61,7 +68,8 @@ std::string RecordName(std::uint8_t byte) {
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const NrbfLimits& limits) : bytes_(bytes), limits_(limits) {}
+    Parser(std::span<const std::uint8_t> bytes, const NrbfLimits& limits, const NrbfSchema& schema)
+        : bytes_(bytes), limits_(limits), schema_(schema) {}
 
     NrbfDocument Run() {
         if (bytes_.size() > limits_.maxBytes) {
@@ -114,7 +122,9 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(std::size_t at, std::string message) { throw ParseFailure{at, std::move(message)}; }
+    [[noreturn]] void Fail(std::size_t at, std::string message) {
+        throw ParseFailure{at, std::move(message)};
+    }
 
     std::size_t Left() const { return bytes_.size() - pos_; }
 
@@ -217,26 +227,37 @@ private:
 
     NrbfValue Primitive(NrbfPrimitive type) {
         switch (type) {
-            case NrbfPrimitive::Boolean: return NrbfValue::Boolean(U8("a Boolean") != 0);
-            case NrbfPrimitive::Byte: return NrbfValue::Unsigned(type, U8("a Byte"));
+            case NrbfPrimitive::Boolean:
+                return NrbfValue::Boolean(U8("a Boolean") != 0);
+            case NrbfPrimitive::Byte:
+                return NrbfValue::Unsigned(type, U8("a Byte"));
             case NrbfPrimitive::SByte:
                 return NrbfValue::Signed(type, static_cast<std::int8_t>(U8("an SByte")));
-            case NrbfPrimitive::Char: return NrbfValue::Unsigned(type, Utf8Char());
-            case NrbfPrimitive::Decimal: return NrbfValue::Decimal(String("a Decimal"));
-            case NrbfPrimitive::Double: return NrbfValue::Double(std::bit_cast<double>(Little(8, "a Double")));
+            case NrbfPrimitive::Char:
+                return NrbfValue::Unsigned(type, Utf8Char());
+            case NrbfPrimitive::Decimal:
+                return NrbfValue::Decimal(String("a Decimal"));
+            case NrbfPrimitive::Double:
+                return NrbfValue::Double(std::bit_cast<double>(Little(8, "a Double")));
             case NrbfPrimitive::Single:
-                return NrbfValue::Single(std::bit_cast<float>(static_cast<std::uint32_t>(Little(4, "a Single"))));
+                return NrbfValue::Single(
+                    std::bit_cast<float>(static_cast<std::uint32_t>(Little(4, "a Single"))));
             case NrbfPrimitive::Int16:
                 return NrbfValue::Signed(type, static_cast<std::int16_t>(Little(2, "an Int16")));
-            case NrbfPrimitive::Int32: return NrbfValue::Signed(type, I32("an Int32"));
+            case NrbfPrimitive::Int32:
+                return NrbfValue::Signed(type, I32("an Int32"));
             case NrbfPrimitive::Int64:
             case NrbfPrimitive::TimeSpan:
             case NrbfPrimitive::DateTime:
                 return NrbfValue::Signed(type, static_cast<std::int64_t>(Little(8, "a 64-bit value")));
-            case NrbfPrimitive::UInt16: return NrbfValue::Unsigned(type, Little(2, "a UInt16"));
-            case NrbfPrimitive::UInt32: return NrbfValue::Unsigned(type, Little(4, "a UInt32"));
-            case NrbfPrimitive::UInt64: return NrbfValue::Unsigned(type, Little(8, "a UInt64"));
-            default: Fail(pos_, "invalid primitive type " + std::to_string(static_cast<int>(type)));
+            case NrbfPrimitive::UInt16:
+                return NrbfValue::Unsigned(type, Little(2, "a UInt16"));
+            case NrbfPrimitive::UInt32:
+                return NrbfValue::Unsigned(type, Little(4, "a UInt32"));
+            case NrbfPrimitive::UInt64:
+                return NrbfValue::Unsigned(type, Little(8, "a UInt64"));
+            default:
+                Fail(pos_, "invalid primitive type " + std::to_string(static_cast<int>(type)));
         }
     }
 
@@ -250,7 +271,9 @@ private:
         CountObject(at);
         const std::int32_t id = I32("a library id");
         std::string name = String("a library name");
-        if (!doc_.AddLibrary(id, std::move(name))) Fail(at, "library id " + std::to_string(id) + " defined twice");
+        if (!doc_.AddLibrary(id, std::move(name))) {
+            Fail(at, "library id " + std::to_string(id) + " defined twice");
+        }
     }
 
     void CountObject(std::size_t at) {
@@ -282,8 +305,12 @@ private:
         NrbfTypeInfo info = NrbfTypeInfo::Simple(type);
         switch (type) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: info.primitive = PrimitiveType(false); break;
-            case NrbfBinaryType::SystemClass: info.className = String("a class name"); break;
+            case NrbfBinaryType::PrimitiveArray:
+                info.primitive = PrimitiveType(false);
+                break;
+            case NrbfBinaryType::SystemClass:
+                info.className = String("a class name");
+                break;
             case NrbfBinaryType::Class: {
                 info.className = String("a class name");
                 const std::size_t at = pos_;
@@ -291,7 +318,8 @@ private:
                 UseLibrary(info.libraryId, at);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return info;
     }
@@ -323,13 +351,16 @@ private:
             const std::uint8_t byte = U8("a value record");
             const auto type = static_cast<NrbfRecordType>(byte);
             switch (type) {
-                case NrbfRecordType::BinaryLibrary: Library(at); continue;
+                case NrbfRecordType::BinaryLibrary:
+                    Library(at);
+                    continue;
                 case NrbfRecordType::MemberReference: {
                     const std::int32_t id = I32("a reference");
                     references_.emplace_back(id, at);
                     return NrbfValue::Reference(id);
                 }
-                case NrbfRecordType::ObjectNull: return NrbfValue::Null();
+                case NrbfRecordType::ObjectNull:
+                    return NrbfValue::Null();
                 case NrbfRecordType::ObjectNullMultiple256:
                 case NrbfRecordType::ObjectNullMultiple: {
                     const std::size_t count = type == NrbfRecordType::ObjectNullMultiple256
@@ -339,7 +370,8 @@ private:
                     nullRun = count - 1;
                     return NrbfValue::Null();
                 }
-                case NrbfRecordType::MemberPrimitiveTyped: return Primitive(PrimitiveType(false));
+                case NrbfRecordType::MemberPrimitiveTyped:
+                    return Primitive(PrimitiveType(false));
                 default:
                     if (!IsObjectRecord(type)) Fail(at, "unexpected " + RecordName(byte) + " as a value");
                     return NrbfValue::Reference(Object(type, at, depth + 1));
@@ -372,9 +404,30 @@ private:
     }
 
     std::vector<NrbfValue> ClassValues(const NrbfClassInfo& info, int depth) {
-        return Values(info.memberNames.size(), depth, "the members", [&info](std::size_t i) {
-            return info.hasMemberTypes ? &info.memberTypes[i] : nullptr;
-        });
+        return Values(info.memberNames.size(), depth, "the members",
+                      [&info](std::size_t i) { return &info.memberTypes[i]; });
+    }
+
+    // Member types of a record that carries none, from the schema.
+    void SchemaTypes(NrbfClassInfo& info, std::size_t at) {
+        if (info.memberNames.empty()) return;
+        std::optional<std::vector<NrbfTypeInfo>> types;
+        if (schema_) {
+            const std::string_view library =
+                info.libraryId ? doc_.LibraryName(*info.libraryId) : std::string_view{};
+            types = schema_(info, library);
+        }
+        if (!types || types->size() != info.memberNames.size()) {
+            Fail(at, "class " + info.name.substr(0, 80) +
+                         " is written without member types and its members are unknown");
+        }
+        for (const NrbfTypeInfo& type : *types) {
+            if (type.binaryType == NrbfBinaryType::Primitive && !IsNrbfValuePrimitive(type.primitive)) {
+                Fail(at,
+                     "the schema gives class " + info.name.substr(0, 80) + " a member of no primitive type");
+            }
+        }
+        info.memberTypes = std::move(*types);
     }
 
     std::int32_t Object(NrbfRecordType type, std::size_t at, int depth) {
@@ -405,11 +458,13 @@ private:
                 info->hasMemberTypes = type == NrbfRecordType::SystemClassWithMembersAndTypes ||
                                        type == NrbfRecordType::ClassWithMembersAndTypes;
                 if (info->hasMemberTypes) MemberTypes(*info);
-                if (type == NrbfRecordType::ClassWithMembers || type == NrbfRecordType::ClassWithMembersAndTypes) {
+                if (type == NrbfRecordType::ClassWithMembers ||
+                    type == NrbfRecordType::ClassWithMembersAndTypes) {
                     const std::size_t libraryAt = pos_;
                     info->libraryId = I32("a library id");
                     UseLibrary(*info->libraryId, libraryAt);
                 }
+                if (!info->hasMemberTypes) SchemaTypes(*info, at);
                 classes_.emplace(object.id, info);
                 object.classInfo = std::move(info);
                 break;
@@ -420,8 +475,10 @@ private:
                 ClaimId(object.id, at);
                 object.text = String("a string");
                 break;
-            case NrbfRecordType::BinaryArray: return BinaryArray(at, depth);
-            default: return SingleArray(type, at, depth);
+            case NrbfRecordType::BinaryArray:
+                return BinaryArray(at, depth);
+            default:
+                return SingleArray(type, at, depth);
         }
         if (object.kind == NrbfObject::Kind::Class) object.values = ClassValues(*object.classInfo, depth);
         return Add(std::move(object));
@@ -445,7 +502,8 @@ private:
         array.shape = static_cast<NrbfArrayShape>(shape);
         const std::size_t rankAt = pos_;
         const std::size_t rank = Count("array rank", static_cast<std::size_t>(limits_.maxRank));
-        const bool single = array.shape == NrbfArrayShape::Single || array.shape == NrbfArrayShape::SingleOffset;
+        const bool single =
+            array.shape == NrbfArrayShape::Single || array.shape == NrbfArrayShape::SingleOffset;
         if (rank == 0 || (single && rank != 1)) Fail(rankAt, "invalid rank " + std::to_string(rank));
         std::size_t total = 1;
         for (std::size_t i = 0; i < rank; ++i) {
@@ -465,7 +523,8 @@ private:
         if (array.elementType.binaryType == NrbfBinaryType::Primitive) {
             NeedPrimitives(total, array.elementType.primitive);
         }
-        array.values = Values(total, depth, "the array", [&array](std::size_t) { return &array.elementType; });
+        array.values =
+            Values(total, depth, "the array", [&array](std::size_t) { return &array.elementType; });
         return Add(std::move(array));
     }
 
@@ -473,7 +532,8 @@ private:
         // Variable-size primitives take at least one byte each.
         const std::size_t size = std::max<std::size_t>(FixedSize(type), 1);
         if (count > Left() / size) {
-            Fail(pos_, std::to_string(count) + " elements of " + NrbfPrimitiveName(type) + " run past the end");
+            Fail(pos_,
+                 std::to_string(count) + " elements of " + NrbfPrimitiveName(type) + " run past the end");
         }
     }
 
@@ -489,15 +549,17 @@ private:
             array.elementType = NrbfTypeInfo::Of(PrimitiveType(false));
             NeedPrimitives(length, array.elementType.primitive);
         } else {
-            array.elementType = NrbfTypeInfo::Simple(type == NrbfRecordType::ArraySingleString ? NrbfBinaryType::String
-                                                                                             : NrbfBinaryType::Object);
+            array.elementType = NrbfTypeInfo::Simple(
+                type == NrbfRecordType::ArraySingleString ? NrbfBinaryType::String : NrbfBinaryType::Object);
         }
-        array.values = Values(length, depth, "the array", [&array](std::size_t) { return &array.elementType; });
+        array.values =
+            Values(length, depth, "the array", [&array](std::size_t) { return &array.elementType; });
         return Add(std::move(array));
     }
 
     std::span<const std::uint8_t> bytes_;
     const NrbfLimits& limits_;
+    const NrbfSchema& schema_;
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
     std::size_t objects_ = 0;
@@ -512,10 +574,11 @@ private:
 
 }  // namespace
 
-NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits) {
+NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits,
+                                const NrbfSchema& schema) {
     NrbfReadResult result;
     try {
-        result.document = Parser(bytes, limits).Run();
+        result.document = Parser(bytes, limits, schema).Run();
     } catch (const ParseFailure& failure) {
         result.error = "offset " + std::to_string(failure.offset) + ": " + failure.message;
         result.errorOffset = failure.offset;

@@ -5,6 +5,7 @@
 
 #include "engine/serial/NrbfLimits.h"
 #include "engine/serial/NrbfReadResult.h"
+#include "engine/serial/NrbfSchema.h"
 
 namespace engine {
 
@@ -19,9 +20,13 @@ namespace engine {
 // The input is untrusted: every length, count, nesting level and reference is checked against
 // the stream and against `limits`, and nothing is allocated beyond them. The stream must hold
 // exactly one message: bytes after the message end are an error.
+//
+// Class records without member types need `schema` to say what the members are (see
+// NrbfSchema); the types it gives are entered in the class metadata of the document.
 class NrbfReader {
 public:
-    static NrbfReadResult Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {});
+    static NrbfReadResult Read(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {},
+                               const NrbfSchema& schema = {});
 };
 
 }  // namespace engine

@@ -11,9 +11,13 @@ NrbfValue NrbfValue::Reference(std::int32_t objectId) {
     return value;
 }
 
-NrbfValue NrbfValue::Boolean(bool flag) { return Unsigned(NrbfPrimitive::Boolean, flag ? 1 : 0); }
+NrbfValue NrbfValue::Boolean(bool flag) {
+    return Unsigned(NrbfPrimitive::Boolean, flag ? 1 : 0);
+}
 
-NrbfValue NrbfValue::Int32(std::int32_t number) { return Signed(NrbfPrimitive::Int32, number); }
+NrbfValue NrbfValue::Int32(std::int32_t number) {
+    return Signed(NrbfPrimitive::Int32, number);
+}
 
 NrbfValue NrbfValue::Signed(NrbfPrimitive type, std::int64_t number) {
     NrbfValue value;

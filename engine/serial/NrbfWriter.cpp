@@ -23,7 +23,8 @@ void NrbfWriter::Library(std::int32_t libraryId, std::string_view name) {
 void NrbfWriter::Class(std::int32_t objectId, const NrbfClassInfo& info) {
     const bool system = info.IsSystemClass();
     if (info.hasMemberTypes) {
-        Record(system ? NrbfRecordType::SystemClassWithMembersAndTypes : NrbfRecordType::ClassWithMembersAndTypes);
+        Record(system ? NrbfRecordType::SystemClassWithMembersAndTypes
+                      : NrbfRecordType::ClassWithMembersAndTypes);
     } else {
         Record(system ? NrbfRecordType::SystemClassWithMembers : NrbfRecordType::ClassWithMembers);
     }
@@ -41,13 +42,18 @@ void NrbfWriter::Class(std::int32_t objectId, const NrbfClassInfo& info) {
 void NrbfWriter::AdditionalInfo(const NrbfTypeInfo& type) {
     switch (type.binaryType) {
         case NrbfBinaryType::Primitive:
-        case NrbfBinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
-        case NrbfBinaryType::SystemClass: String(type.className); break;
+        case NrbfBinaryType::PrimitiveArray:
+            Byte(static_cast<std::uint8_t>(type.primitive));
+            break;
+        case NrbfBinaryType::SystemClass:
+            String(type.className);
+            break;
         case NrbfBinaryType::Class:
             String(type.className);
             Int32(type.libraryId);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -63,8 +69,9 @@ void NrbfWriter::ObjectString(std::int32_t objectId, std::string_view text) {
     String(text);
 }
 
-void NrbfWriter::BinaryArray(std::int32_t objectId, NrbfArrayShape shape, std::span<const std::int32_t> lengths,
-                             std::span<const std::int32_t> lowerBounds, const NrbfTypeInfo& elementType) {
+void NrbfWriter::BinaryArray(std::int32_t objectId, NrbfArrayShape shape,
+                             std::span<const std::int32_t> lengths, std::span<const std::int32_t> lowerBounds,
+                             const NrbfTypeInfo& elementType) {
     Record(NrbfRecordType::BinaryArray);
     Int32(objectId);
     Byte(static_cast<std::uint8_t>(shape));
@@ -102,7 +109,9 @@ void NrbfWriter::MemberReference(std::int32_t objectId) {
     Int32(objectId);
 }
 
-void NrbfWriter::ObjectNull() { Record(NrbfRecordType::ObjectNull); }
+void NrbfWriter::ObjectNull() {
+    Record(NrbfRecordType::ObjectNull);
+}
 
 void NrbfWriter::ObjectNulls(std::int32_t count) {
     if (count < 256) {
@@ -120,30 +129,51 @@ void NrbfWriter::MemberPrimitiveTyped(const NrbfValue& value) {
     Primitive(value);
 }
 
-void NrbfWriter::MessageEnd() { Record(NrbfRecordType::MessageEnd); }
+void NrbfWriter::MessageEnd() {
+    Record(NrbfRecordType::MessageEnd);
+}
 
-void NrbfWriter::Boolean(bool value) { Byte(value ? 1 : 0); }
+void NrbfWriter::Boolean(bool value) {
+    Byte(value ? 1 : 0);
+}
 
-void NrbfWriter::Int32(std::int32_t value) { Little(static_cast<std::uint32_t>(value), 4); }
+void NrbfWriter::Int32(std::int32_t value) {
+    Little(static_cast<std::uint32_t>(value), 4);
+}
 
 void NrbfWriter::Primitive(const NrbfValue& value) {
     switch (value.type()) {
-        case NrbfPrimitive::Boolean: Boolean(value.UnsignedBits() != 0); break;
+        case NrbfPrimitive::Boolean:
+            Boolean(value.UnsignedBits() != 0);
+            break;
         case NrbfPrimitive::Byte:
-        case NrbfPrimitive::SByte: Little(value.UnsignedBits(), 1); break;
-        case NrbfPrimitive::Char: Utf8(static_cast<std::uint32_t>(value.UnsignedBits())); break;
-        case NrbfPrimitive::Decimal: String(value.text()); break;
+        case NrbfPrimitive::SByte:
+            Little(value.UnsignedBits(), 1);
+            break;
+        case NrbfPrimitive::Char:
+            Utf8(static_cast<std::uint32_t>(value.UnsignedBits()));
+            break;
+        case NrbfPrimitive::Decimal:
+            String(value.text());
+            break;
         case NrbfPrimitive::Int16:
-        case NrbfPrimitive::UInt16: Little(value.UnsignedBits(), 2); break;
+        case NrbfPrimitive::UInt16:
+            Little(value.UnsignedBits(), 2);
+            break;
         case NrbfPrimitive::Int32:
         case NrbfPrimitive::UInt32:
-        case NrbfPrimitive::Single: Little(value.UnsignedBits(), 4); break;
+        case NrbfPrimitive::Single:
+            Little(value.UnsignedBits(), 4);
+            break;
         case NrbfPrimitive::Double:
         case NrbfPrimitive::Int64:
         case NrbfPrimitive::UInt64:
         case NrbfPrimitive::TimeSpan:
-        case NrbfPrimitive::DateTime: Little(value.UnsignedBits(), 8); break;
-        default: break;
+        case NrbfPrimitive::DateTime:
+            Little(value.UnsignedBits(), 8);
+            break;
+        default:
+            break;
     }
 }
 
@@ -176,6 +206,8 @@ void NrbfWriter::String(std::string_view text) {
     bytes_.insert(bytes_.end(), text.begin(), text.end());
 }
 
-void NrbfWriter::Raw(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+void NrbfWriter::Raw(std::span<const std::uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
 
 }  // namespace engine

@@ -8,12 +8,13 @@ namespace {
 
 // The runtime's table of bucket sizes; past its end sizes are found by trial division.
 constexpr std::array<std::int32_t, 72> kPrimes = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
-    131,     163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
-    1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
-    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
-    108631,  130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-    968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    3,       7,       11,      17,      23,      29,     37,      47,      59,      71,      89,
+    107,     131,     163,     197,     239,     293,    353,     431,     521,     631,     761,
+    919,     1103,    1327,    1597,    1931,    2333,   2801,    3371,    4049,    4861,    5839,
+    7013,    8419,    10103,   12143,   14591,   17519,  21023,   25229,   30293,   36353,   43627,
+    52361,   62851,   75431,   90523,   108631,  130363, 156437,  187751,  225307,  270371,  324449,
+    389357,  467237,  560689,  672827,  807403,  968897, 1162687, 1395263, 1674319, 2009191, 2411033,
+    2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 
 // Largest table the runtime grows to.
 constexpr std::int64_t kMaxPrimeArrayLength = 0x7FEFFFFD;
@@ -82,7 +83,8 @@ std::vector<std::int32_t> IntBoolDictionary::Keys() const {
     return keys;
 }
 
-std::optional<IntBoolDictionary> IntBoolDictionary::FromSerialized(std::int32_t version, std::int32_t hashSize,
+std::optional<IntBoolDictionary> IntBoolDictionary::FromSerialized(std::int32_t version,
+                                                                   std::int32_t hashSize,
                                                                    std::span<const Entry> entries) {
     if (hashSize < 0 || (hashSize == 0 && !entries.empty())) return std::nullopt;
     IntBoolDictionary dictionary;

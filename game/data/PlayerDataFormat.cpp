@@ -18,16 +18,23 @@ using engine::NrbfTypeInfo;
 using engine::NrbfValue;
 
 // Type names exactly as the .NET runtimes write them for these generic instantiations.
-constexpr std::string_view kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::string_view kCoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
-std::string Qualified(std::string_view type) { return "[" + std::string{type} + ", " + std::string{kCoreLibrary} + "]"; }
+std::string Qualified(std::string_view type) {
+    return "[" + std::string{type} + ", " + std::string{kCoreLibrary} + "]";
+}
 
 std::string DictionaryType() {
-    return "System.Collections.Generic.Dictionary`2[" + Qualified("System.Int32") + "," + Qualified("System.Boolean") + "]";
+    return "System.Collections.Generic.Dictionary`2[" + Qualified("System.Int32") + "," +
+           Qualified("System.Boolean") + "]";
 }
-std::string ComparerType() { return "System.Collections.Generic.GenericEqualityComparer`1[" + Qualified("System.Int32") + "]"; }
+std::string ComparerType() {
+    return "System.Collections.Generic.GenericEqualityComparer`1[" + Qualified("System.Int32") + "]";
+}
 std::string PairType() {
-    return "System.Collections.Generic.KeyValuePair`2[" + Qualified("System.Int32") + "," + Qualified("System.Boolean") + "]";
+    return "System.Collections.Generic.KeyValuePair`2[" + Qualified("System.Int32") + "," +
+           Qualified("System.Boolean") + "]";
 }
 
 constexpr std::int32_t kRootId = 1;
@@ -49,8 +56,8 @@ std::vector<std::uint8_t> PlayerDataFormat::Write(const PlayerData& data, std::s
     root.name = "PlayerData";
     root.libraryId = kLibraryId;
     root.memberNames.assign(std::begin(kMembers), std::end(kMembers));
-    root.memberTypes = {NrbfTypeInfo::Of(NrbfPrimitive::Int32), NrbfTypeInfo::Of(NrbfPrimitive::Int32),
-                        NrbfTypeInfo::Of(NrbfPrimitive::Int32), NrbfTypeInfo::SystemClass(DictionaryType()),
+    root.memberTypes = {NrbfTypeInfo::Of(NrbfPrimitive::Int32),   NrbfTypeInfo::Of(NrbfPrimitive::Int32),
+                        NrbfTypeInfo::Of(NrbfPrimitive::Int32),   NrbfTypeInfo::SystemClass(DictionaryType()),
                         NrbfTypeInfo::Of(NrbfPrimitive::Boolean), NrbfTypeInfo::Of(NrbfPrimitive::Boolean)};
     out.Class(kRootId, root);
     out.Int32(data.coins);
@@ -65,7 +72,8 @@ std::vector<std::uint8_t> PlayerDataFormat::Write(const PlayerData& data, std::s
     NrbfClassInfo dictionary;
     dictionary.name = DictionaryType();
     dictionary.memberNames = {"Version", "Comparer", "HashSize"};
-    dictionary.memberTypes = {NrbfTypeInfo::Of(NrbfPrimitive::Int32), NrbfTypeInfo::SystemClass(ComparerType()),
+    dictionary.memberTypes = {NrbfTypeInfo::Of(NrbfPrimitive::Int32),
+                              NrbfTypeInfo::SystemClass(ComparerType()),
                               NrbfTypeInfo::Of(NrbfPrimitive::Int32)};
     if (hasStorage) {
         dictionary.memberNames.push_back("KeyValuePairs");
@@ -84,7 +92,8 @@ std::vector<std::uint8_t> PlayerDataFormat::Write(const PlayerData& data, std::s
     if (hasStorage) {
         const std::int32_t count = levels.Count();
         const std::int32_t lengths[] = {count};
-        out.BinaryArray(kPairsId, engine::NrbfArrayShape::Single, lengths, {}, NrbfTypeInfo::SystemClass(PairType()));
+        out.BinaryArray(kPairsId, engine::NrbfArrayShape::Single, lengths, {},
+                        NrbfTypeInfo::SystemClass(PairType()));
         // The pairs are value types written inline; the runtime numbers them downwards from
         // the last id it handed out, the first carrying the metadata the others name.
         NrbfClassInfo pair;
@@ -113,7 +122,8 @@ namespace {
 // Reads the member `name` of `object` with `read`, which yields nothing for a value of the wrong
 // type. Errors name the member.
 template <typename Read>
-auto Member(const NrbfObject& object, const char* name, std::string& error, Read read) -> decltype(read(NrbfValue{})) {
+auto Member(const NrbfObject& object, const char* name, std::string& error, Read read)
+    -> decltype(read(NrbfValue{})) {
     const NrbfValue* value = object.Member(name);
     if (value == nullptr) {
         error = "member " + std::string{name} + " of " + object.classInfo->name.substr(0, 60) + " is missing";
@@ -147,7 +157,9 @@ const NrbfObject* ObjectMember(const NrbfDocument& document, const NrbfObject& o
     return target;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 // Whether a runtime type name is the generic dictionary of Int32 to Boolean, whatever version of
 // the core library it names.
@@ -171,7 +183,8 @@ std::optional<IntBoolDictionary> ReadDictionary(const NrbfDocument& document, co
         return std::nullopt;
     }
     for (const auto& member : dictionary.classInfo->memberNames) {
-        if (member != "Version" && member != "Comparer" && member != "HashSize" && member != "KeyValuePairs") {
+        if (member != "Version" && member != "Comparer" && member != "HashSize" &&
+            member != "KeyValuePairs") {
             error = "the dictionary has an unknown member " + member.substr(0, 60);
             return std::nullopt;
         }
@@ -198,21 +211,55 @@ std::optional<IntBoolDictionary> ReadDictionary(const NrbfDocument& document, co
             if (!value) return std::nullopt;
             entries.emplace_back(*key, *value);
         }
-    } else if (dictionary.Member("KeyValuePairs") != nullptr && !dictionary.Member("KeyValuePairs")->IsNull()) {
+    } else if (dictionary.Member("KeyValuePairs") != nullptr &&
+               !dictionary.Member("KeyValuePairs")->IsNull()) {
         error = "the dictionary has key-value pairs but a hash size of 0";
         return std::nullopt;
     }
     auto levels = IntBoolDictionary::FromSerialized(*version, *hashSize, entries);
-    if (!levels) error = *hashSize < 0 ? "the dictionary's hash size is negative" : "the dictionary has a duplicate key";
+    if (!levels) {
+        error =
+            *hashSize < 0 ? "the dictionary's hash size is negative" : "the dictionary has a duplicate key";
+    }
     return levels;
 }
 
 }  // namespace
 
+// The dictionary and its comparer always carry their member types.
+std::optional<std::vector<NrbfTypeInfo>> PlayerDataFormat::Schema(const NrbfClassInfo& info,
+                                                                  std::string_view) {
+    std::vector<std::pair<std::string_view, NrbfTypeInfo>> known;
+    if (!info.IsSystemClass() && info.name == "PlayerData") {
+        known = {{"coins", NrbfTypeInfo::Of(NrbfPrimitive::Int32)},
+                 {"lightning", NrbfTypeInfo::Of(NrbfPrimitive::Int32)},
+                 {"thunder", NrbfTypeInfo::Of(NrbfPrimitive::Int32)},
+                 {"levels", NrbfTypeInfo::Simple(NrbfBinaryType::Object)},
+                 {"guided", NrbfTypeInfo::Of(NrbfPrimitive::Boolean)},
+                 {"win", NrbfTypeInfo::Of(NrbfPrimitive::Boolean)}};
+    } else if (info.IsSystemClass() && info.name == PairType()) {
+        known = {{"key", NrbfTypeInfo::Of(NrbfPrimitive::Int32)},
+                 {"value", NrbfTypeInfo::Of(NrbfPrimitive::Boolean)}};
+    } else {
+        return std::nullopt;
+    }
+    std::vector<NrbfTypeInfo> types;
+    for (const auto& member : info.memberNames) {
+        const auto found = std::find_if(known.begin(), known.end(),
+                                        [&member](const auto& entry) { return entry.first == member; });
+        if (found == known.end()) return std::nullopt;
+        types.push_back(found->second);
+    }
+    return types;
+}
+
 std::optional<PlayerData> PlayerDataFormat::Read(std::span<const std::uint8_t> bytes, std::string& error) {
+    // A save holds a few dozen values; these bounds keep a hostile file to a few megabytes.
     engine::NrbfLimits limits;
     limits.maxBytes = kMaxBytes;
-    const engine::NrbfReadResult parsed = engine::NrbfReader::Read(bytes, limits);
+    limits.maxArrayLength = 1u << 16;
+    limits.maxValues = 1u << 18;
+    const engine::NrbfReadResult parsed = engine::NrbfReader::Read(bytes, limits, Schema);
     if (!parsed) {
         error = parsed.error;
         return std::nullopt;

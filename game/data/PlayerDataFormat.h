@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/serial/NrbfClassInfo.h"
+#include "engine/serial/NrbfTypeInfo.h"
 #include "game/data/PlayerData.h"
 
 namespace game {
@@ -26,6 +28,11 @@ public:
     // is accepted; the root must be a class "PlayerData" with exactly the six members, each of
     // its type, and `levels` a generic dictionary of Int32 to Boolean.
     static std::optional<PlayerData> Read(std::span<const std::uint8_t> bytes, std::string& error);
+
+    // Member types of the classes that a runtime may write without them (PlayerData and the
+    // dictionary's key-value pair); an engine::NrbfSchema for reading such streams.
+    static std::optional<std::vector<engine::NrbfTypeInfo>> Schema(const engine::NrbfClassInfo& info,
+                                                                   std::string_view library);
 
     // Largest stream Read accepts, bytes (a save holds a few hundred).
     static constexpr std::size_t kMaxBytes = 1u << 20;

@@ -17,9 +17,13 @@ namespace game {
 
 std::unique_ptr<PlayerDatabase> PlayerDatabase::m_Instance;
 
-std::filesystem::path PlayerDatabase::FilePath() { return engine::PersistentDataPath() / fileName; }
+std::filesystem::path PlayerDatabase::FilePath() {
+    return engine::PersistentDataPath() / fileName;
+}
 
-std::string_view PlayerDatabase::LibraryName() { return KELM_SAVE_LIBRARY_NAME; }
+std::string_view PlayerDatabase::LibraryName() {
+    return KELM_SAVE_LIBRARY_NAME;
+}
 
 PlayerDatabase& PlayerDatabase::create() {
     if (!m_Instance) m_Instance.reset(new PlayerDatabase());
@@ -41,7 +45,9 @@ void PlayerDatabase::loadData() {
     std::vector<std::uint8_t> bytes;
     std::string error;
     std::optional<PlayerData> loaded;
-    if (SaveFile::Read(path, PlayerDataFormat::kMaxBytes, bytes, error)) loaded = PlayerDataFormat::Read(bytes, error);
+    if (SaveFile::Read(path, PlayerDataFormat::kMaxBytes, bytes, error)) {
+        loaded = PlayerDataFormat::Read(bytes, error);
+    }
     if (loaded) {
         playerData.coins = loaded->coins;
         playerData.lightning = loaded->lightning;
@@ -55,18 +61,22 @@ void PlayerDatabase::loadData() {
     const std::filesystem::path kept = SaveFile::KeepAside(path, keepError);
     if (kept.empty()) {
         // Without a copy aside, writing now would destroy the only copy of whatever the file holds.
-        std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << ") and " << keepError
-                  << "; carrying on without it\n";
+        std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << ") and "
+                  << keepError << "; carrying on without it\n";
         return;
     }
     std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << "); kept it as "
-              << kept.filename().string() << " and started afresh\n";
+              << kept.filename().string() << " and wrote a fresh one\n";
     Save();
 }
 
-void PlayerDatabase::Save() { Write(); }
+void PlayerDatabase::Save() {
+    Write();
+}
 
-void PlayerDatabase::newSave() { Write(); }
+void PlayerDatabase::newSave() {
+    Write();
+}
 
 bool PlayerDatabase::Write() {
     const std::vector<std::uint8_t> bytes = PlayerDataFormat::Write(playerData, LibraryName());

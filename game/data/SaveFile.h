@@ -14,8 +14,8 @@ namespace game {
 class SaveFile {
 public:
     // Reads all of `path` into `bytes`. Fails on any I/O error and on files over `maxBytes`.
-    static bool Read(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
-                     std::string& error);
+    static bool Read(const std::filesystem::path& path, std::size_t maxBytes,
+                     std::vector<std::uint8_t>& bytes, std::string& error);
 
     // Replaces the content of `path` with `bytes` so that the file holds either the old or the
     // new content whole, even if the process dies or the machine loses power midway: writes

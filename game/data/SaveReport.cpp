@@ -5,8 +5,8 @@
 namespace game {
 
 nlohmann::json SaveReport(const PlayerData& data) {
-    return {{"coins", data.coins},       {"lightning", data.lightning},    {"thunder", data.thunder},
-            {"levels", data.levels.Keys()}, {"guided", data.guided}, {"win", data.win}};
+    return {{"coins", data.coins},          {"lightning", data.lightning}, {"thunder", data.thunder},
+            {"levels", data.levels.Keys()}, {"guided", data.guided},       {"win", data.win}};
 }
 
 }  // namespace game

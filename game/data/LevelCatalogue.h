@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/data/LevelData.h"
+#include "game/data/Levels.h"
+
+namespace engine {
+class TemplateStore;
+}
+
+namespace game {
+
+// The level catalogue: the two asset records that the cross-scene state holds, read from one
+// content file:
+//   {"levelConfig": {"levels": [{"levelIndex": 0, "levelIndexEnv": 0, "numBoss": 1,
+//                                "bossPrefab": "Boss", "indexEnemyThrowing": 3,
+//                                "enemyPrefabs": ["Grunt"], "throwEnemyPrefabs": []}, ...]},
+//    "levelData": {"levels": [{"levelIndex": 0, "numBoss": 1, "indexEnemyThrowing": 3,
+//                              "Sections": [{"piecePrefab": "Bridge", "postion": [0, 0, 0],
+//                                            "farAttack": false}, ...]}, ...]}}
+// Missing fields keep their defaults; unknown fields are errors. Every fault is an
+// engine::ContentError naming the file, the JSON path and the entry that breaks the rule.
+class LevelCatalogue {
+public:
+    std::shared_ptr<const Levels> levelConfig;
+    std::shared_ptr<const LevelData> levelData;
+
+    // Reads and checks the file: its structure and the invariants that need no templates
+    // (levelIndex equals the entry's position; levelIndexEnv names a layout; at least one enemy
+    // template; throwing enemy templates when the layout has a farAttack piece; a boss template
+    // when numBoss is 1 or more).
+    static LevelCatalogue Load(const std::filesystem::path& file);
+    static LevelCatalogue Load(const nlohmann::json& document, const std::string& fileName);
+
+    // The invariants that need the templates, once they are loaded: every named template
+    // exists, every piece template carries PieceProperties on its root, and every layout has
+    // at least one spawn point.
+    void CheckTemplates(const engine::TemplateStore& templates) const;
+
+    // The file it came from, for error messages.
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+    // Every template name in the file with the JSON path that names it.
+    std::vector<std::pair<std::string, std::string>> templateNames_;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/data/Piece.h"
+
+namespace game {
+
+// One environment layout: the pieces of a level's terrain, in order. The order of the pieces
+// (and of each piece's points) is the order of the spawn points.
+struct LevelProperties {
+    // Label of the layout; nothing reads it.
+    std::int32_t levelIndex = 0;
+    // Stored with the layout; the boss count comes from LevelConfigProperties::numBoss.
+    std::int32_t numBoss = 1;
+    // Stored with the layout; nothing reads it.
+    std::int32_t indexEnemyThrowing = 3;
+    std::vector<Piece> Sections;
+};
+
+}  // namespace game

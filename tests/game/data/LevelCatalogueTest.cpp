@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/World.h"
+#include "game/data/DataComponents.h"
+#include "game/data/LevelCatalogue.h"
+#include "game/data/PieceProperties.h"
+
+namespace game {
+namespace {
+
+const std::string kFixtures = std::string{KELM_SOURCE_DIR} + "/tests/game/data/fixtures/";
+
+TEST(LevelCatalogue, LoadsEveryFieldAndFillsTheDefaults) {
+    const LevelCatalogue catalogue = LevelCatalogue::Load(kFixtures + "catalogue.json");
+    const auto& levels = catalogue.levelConfig->levels;
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].levelIndexEnv, 1);
+    EXPECT_EQ(levels[1].numBoss, 0);
+    EXPECT_EQ(levels[1].enemyPrefabs.size(), 2u);
+    EXPECT_EQ(levels[1].enemyPrefabs[1].Name(), "Archer");
+    EXPECT_EQ(levels[1].throwEnemyPrefabs[0].Name(), "Thrower");
+    EXPECT_FALSE(levels[1].bossPrefab.IsSet());
+    EXPECT_EQ(levels[0].indexEnemyThrowing, 3);  // default
+    EXPECT_EQ(levels[2].indexEnemyThrowing, 5);
+    EXPECT_EQ(levels[2].bossPrefab.Name(), "Boss");
+
+    const auto& layouts = catalogue.levelData->levels;
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0].numBoss, 1);  // default
+    ASSERT_EQ(layouts[0].Sections.size(), 2u);
+    EXPECT_EQ(layouts[0].Sections[1].piecePrefab.Name(), "Bridge");
+    EXPECT_EQ(layouts[0].Sections[1].postion, engine::Vec3(0.0f, 0.0f, 24.0f));
+    EXPECT_FALSE(layouts[0].Sections[1].farAttack);
+    EXPECT_TRUE(layouts[1].Sections[0].farAttack);
+    EXPECT_EQ(layouts[1].indexEnemyThrowing, 1);
+}
+
+TEST(LevelCatalogue, AMissingFileIsAContentErrorNamingIt) {
+    try {
+        LevelCatalogue::Load(kFixtures + "no-such-catalogue.json");
+        FAIL() << "no error";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(error.File().find("no-such-catalogue.json"), std::string::npos);
+    }
+}
+
+struct Breach {
+    const char* name;
+    const char* json;
+    const char* path;
+    const char* problem;
+};
+
+void PrintTo(const Breach& breach, std::ostream* out) {
+    *out << breach.name;
+}
+
+// One layout with a plain piece and one with a farAttack piece, and the entry under test.
+std::string Catalogue(const std::string& entries) {
+    return R"({"levelData": {"levels": [
+                 {"Sections": [{"piecePrefab": "Meadow"}]},
+                 {"Sections": [{"piecePrefab": "Meadow", "farAttack": true}]}]},
+               "levelConfig": {"levels": [)" +
+           entries + "]}}";
+}
+
+const Breach kBreaches[] = {
+    {"IndexNotItsPosition", R"({"levelIndex": 1, "enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})",
+     "/levelConfig/levels/0/levelIndex", "level entry 0 has levelIndex 1"},
+    {"LayoutPastTheEnd", R"({"levelIndexEnv": 2, "enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})",
+     "/levelConfig/levels/0/levelIndexEnv", "names layout 2, but levelData has 2 layouts"},
+    {"NegativeLayout", R"({"levelIndexEnv": -1, "enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})",
+     "/levelConfig/levels/0/levelIndexEnv", "names layout -1"},
+    {"NoEnemies", R"({"bossPrefab": "Boss"})", "/levelConfig/levels/0/enemyPrefabs",
+     "lists no enemy template"},
+    {"FarAttackWithoutThrowers", R"({"levelIndexEnv": 1, "enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})",
+     "/levelConfig/levels/0/throwEnemyPrefabs", "its layout 1 has a farAttack piece"},
+    {"BossesWithoutTemplate", R"({"numBoss": 2, "enemyPrefabs": ["Grunt"]})",
+     "/levelConfig/levels/0/bossPrefab", "numBoss 2 but no boss template"},
+    {"UnknownField", R"({"enemyPrefabs": ["Grunt"], "bossPrefab": "Boss", "numBosses": 1})",
+     "/levelConfig/levels/0/numBosses", "unknown field"},
+    {"WrongType", R"({"enemyPrefabs": "Grunt", "bossPrefab": "Boss"})", "/levelConfig/levels/0/enemyPrefabs",
+     "expected an array"},
+};
+
+class CatalogueBreach : public ::testing::TestWithParam<Breach> {};
+
+TEST_P(CatalogueBreach, IsReportedWithTheFilePathAndEntry) {
+    try {
+        LevelCatalogue::Load(nlohmann::json::parse(Catalogue(GetParam().json)), "levels.json");
+        FAIL() << "no error";
+    } catch (const engine::ContentError& error) {
+        EXPECT_EQ(error.File(), "levels.json");
+        EXPECT_EQ(error.JsonPath(), GetParam().path);
+        EXPECT_NE(std::string{error.what()}.find(GetParam().problem), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueBreach, ::testing::ValuesIn(kBreaches),
+                         [](const auto& param) { return std::string{param.param.name}; });
+
+TEST(LevelCatalogue, BothRecordsAreRequired) {
+    EXPECT_THROW(LevelCatalogue::Load(nlohmann::json::parse(R"({"levelData": {"levels": []}})"), "a.json"),
+                 engine::ContentError);
+    EXPECT_THROW(LevelCatalogue::Load(nlohmann::json::parse(R"({"levelConfig": {"levels": []}})"), "a.json"),
+                 engine::ContentError);
+}
+
+// The checks that need the piece and enemy templates.
+class CatalogueTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterDataComponents();
+        engine::ContentLoader(world).LoadTemplates(kFixtures + "pieces.json");
+    }
+    std::string ErrorOf(const std::string& layouts,
+                        const std::string& entry = R"({"enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})") {
+        const auto catalogue =
+            LevelCatalogue::Load(nlohmann::json::parse(R"({"levelData": {"levels": [)" + layouts +
+                                                       R"(]}, "levelConfig": {"levels": [)" + entry + "]}}"),
+                                 "levels.json");
+        try {
+            catalogue.CheckTemplates(world.Templates());
+        } catch (const engine::ContentError& error) {
+            return error.JsonPath() + ": " + error.what();
+        }
+        return "no error";
+    }
+    engine::World world;
+};
+
+TEST_F(CatalogueTemplates, TheFixtureCataloguePasses) {
+    EXPECT_NO_THROW(LevelCatalogue::Load(kFixtures + "catalogue.json").CheckTemplates(world.Templates()));
+    const auto* meadow = world.Templates().Get("Meadow").GetComponent<PieceProperties>();
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_EQ(meadow->Length, 24.0f);
+    ASSERT_EQ(meadow->points.size(), 2u);
+    EXPECT_EQ(meadow->points[1]->Owner().Name(), "B");
+}
+
+TEST_F(CatalogueTemplates, EveryBreachNamesItsEntry) {
+    EXPECT_NE(ErrorOf(R"({"Sections": [{"piecePrefab": "Meadow"}]})",
+                      R"({"enemyPrefabs": ["Ghost"], "bossPrefab": "Boss"})")
+                  .find("/levelConfig/levels/0/enemyPrefabs/0: levels.json: at "
+                        "/levelConfig/levels/0/enemyPrefabs/0: no template \"Ghost\""),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Sections": [{"piecePrefab": "Meadow"}, {"piecePrefab": "Bare"}]})")
+                  .find("/levelData/levels/0/Sections/1/piecePrefab: "),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Sections": [{"piecePrefab": "Bridge"}]})").find("/levelData/levels/0: "),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Sections": [{"piecePrefab": "Bridge"}]})").find("layout 0 has no spawn point"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Sections": []})").find("no spawn point"), std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"Sections": [{"postion": [0, 0, 0]}]})").find("names no template"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
