@@ -1,0 +1,449 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DebugDraw.h>
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourDebugDraw.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Rotation.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/DebugLines.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMaxAgentRadius = 2.0f;             // metres; the crowd's neighbour grid is sized for it
+constexpr int kQueryNodes = 2048;                   // search nodes of a path query
+constexpr int kMaxPath = 256;                       // polygons of a path query
+const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};  // half box, metres, searched for the mesh under a point
+constexpr float kArriveDistance = 0.1f;             // metres; nearer than this an agent has arrived
+constexpr float kMovedByHand = 1e-3f;               // metres between the written and the found position
+constexpr float kSlideTarget = 1.0f;                // metres; a target moved less slides the path's end along
+constexpr float kMinTurnSpeed = 0.1f;               // m/s; slower agents keep their heading
+
+Vec3 FromDt(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+// Keeps the line primitives of Detour's debug drawing.
+class LineSink : public duDebugDraw {
+public:
+    explicit LineSink(DebugLines& lines) : lines_(lines) {}
+    void depthMask(bool) override {}
+    void texture(bool) override {}
+    void begin(duDebugDrawPrimitives primitive, float) override {
+        lines_primitive_ = primitive == DU_DRAW_LINES;
+        pending_ = false;
+    }
+    void vertex(const float* pos, unsigned int colour) override { vertex(pos[0], pos[1], pos[2], colour); }
+    void vertex(const float x, const float y, const float z, unsigned int colour) override {
+        if (!lines_primitive_) return;
+        const Vec3 point{x, y, z};
+        if (pending_) {
+            lines_.Add(from_, point, Colour(colour));
+        } else {
+            from_ = point;
+        }
+        pending_ = !pending_;
+    }
+    void vertex(const float* pos, unsigned int colour, const float*) override { vertex(pos, colour); }
+    void vertex(const float x, const float y, const float z, unsigned int colour, const float,
+                const float) override {
+        vertex(x, y, z, colour);
+    }
+    void end() override {}
+
+private:
+    static Vec4 Colour(unsigned int c) {
+        return {static_cast<float>(c & 0xFFu) / 255.0f, static_cast<float>((c >> 8) & 0xFFu) / 255.0f,
+                static_cast<float>((c >> 16) & 0xFFu) / 255.0f,
+                static_cast<float>((c >> 24) & 0xFFu) / 255.0f};
+    }
+    DebugLines& lines_;
+    bool lines_primitive_ = false;
+    bool pending_ = false;
+    Vec3 from_{0.0f};
+};
+
+struct DetourFree {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
+template <class T>
+using DetourPtr = std::unique_ptr<T, DetourFree>;
+
+}  // namespace
+
+struct NavWorld::Impl {
+    struct AgentState {
+        NavAgent* agent = nullptr;
+        int index = -1;               // slot in the crowd; -1 while not in it
+        bool hasDestination = false;  // a target was asked for and not reached or dropped
+        Vec3 destination{0.0f};       // on the mesh
+        bool everAsked = false;       // destination holds the last target asked for
+        bool pending = false;         // asked before the agent was on a mesh
+        Vec3 pendingTarget{0.0f};
+        bool stale = false;  // a newer target waits for the path on its way
+        Vec3 latestTarget{0.0f};
+        bool arrived = false;
+        Vec3 written{0.0f};           // the position the agent last gave its transform
+        dtCrowdAgentParams params{};  // as last handed to the crowd
+        bool toldFull = false;
+    };
+
+    explicit Impl(World& w) : world(w) {}
+
+    // Order matters: the crowd and the query use the mesh, the mesh reads data.
+    World& world;
+    std::vector<unsigned char> data;
+    DetourPtr<dtNavMesh> mesh;
+    DetourPtr<dtNavMeshQuery> query;
+    DetourPtr<dtCrowd> crowd;
+    InstanceId owner = 0;
+    dtQueryFilter filter;
+    std::map<InstanceId, std::unique_ptr<AgentState>> agents;  // by id: a repeatable order
+
+    AgentState* Find(const NavAgent& agent) const {
+        auto found = agents.find(agent.Id());
+        return found == agents.end() ? nullptr : found->second.get();
+    }
+
+    static dtCrowdAgentParams ParamsOf(const NavAgent& agent, AgentState* state) {
+        dtCrowdAgentParams p{};
+        p.radius = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
+        p.height = std::max(0.1f, agent.height);
+        p.maxAcceleration = std::max(0.0f, agent.acceleration);
+        p.maxSpeed = std::max(0.0f, agent.speed);
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 0;
+        p.separationWeight = 2.0f;
+        p.queryFilterType = 0;
+        p.userData = state;
+        return p;
+    }
+
+    static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+               a.maxSpeed == b.maxSpeed;
+    }
+
+    bool Nearest(const Vec3& point, const float* extents, dtPolyRef& ref, float* nearest) const {
+        ref = 0;
+        if (!query) return false;
+        const float p[3] = {point.x, point.y, point.z};
+        return dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &ref, nearest)) && ref != 0;
+    }
+
+    // Into the crowd at the mesh point under the agent; tried again every step until it works.
+    void Place(AgentState& state) {
+        if (!crowd || state.index >= 0) return;
+        NavAgent& agent = *state.agent;
+        dtPolyRef ref = 0;
+        float nearest[3];
+        if (!Nearest(agent.GetTransform().Position(), kPlaceExtents, ref, nearest)) return;
+        state.params = ParamsOf(agent, &state);
+        const int index = crowd->addAgent(nearest, &state.params);
+        if (index < 0) {
+            if (!state.toldFull)
+                std::cerr << "nav: the crowd is full; \"" << agent.Owner().Name() << "\" waits\n";
+            state.toldFull = true;
+            return;
+        }
+        state.index = index;
+        state.arrived = false;
+        if (agent.updatePosition) agent.GetTransform().SetPosition(FromDt(nearest));
+        state.written = agent.GetTransform().Position();
+        if (state.pending) {
+            state.pending = false;
+            Request(state, state.pendingTarget);
+        } else if (state.hasDestination) {
+            state.hasDestination = false;
+            Request(state, state.destination);
+        }
+    }
+
+    void Unplace(AgentState& state) {
+        if (state.index >= 0 && crowd) crowd->removeAgent(state.index);
+        state.index = -1;
+        state.stale = false;
+    }
+
+    bool Request(AgentState& state, const Vec3& target) {
+        dtPolyRef ref = 0;
+        float p[3];
+        if (!Nearest(target, kPlaceExtents, ref, p)) return false;
+        const Vec3 snapped = FromDt(p);
+        dtCrowdAgent* ag = crowd->getEditableAgent(state.index);
+        if (state.hasDestination && !state.arrived &&
+            glm::distance(snapped, state.destination) < kSlideTarget) {
+            // A target that moves a little every frame (a chased hero): slide the end of the
+            // path along the mesh instead of searching again, so searches are not restarted
+            // before they finish.
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+                if (ag->corridor.moveTargetPosition(p, query.get(), &filter) &&
+                    dtVdist(ag->corridor.getTarget(), p) < 0.01f) {
+                    dtVcopy(ag->targetPos, ag->corridor.getTarget());
+                    ag->targetRef = ag->corridor.getLastPoly();
+                    state.destination = snapped;
+                    return true;
+                }
+            } else if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
+                state.stale = true;
+                state.latestTarget = target;
+                state.destination = snapped;
+                return true;
+            }
+        }
+        if (!crowd->requestMoveTarget(state.index, ref, p)) return false;
+        state.destination = snapped;
+        state.hasDestination = true;
+        state.everAsked = true;
+        state.arrived = false;
+        state.stale = false;
+        return true;
+    }
+
+    void Stop(AgentState& state) {
+        crowd->resetMoveTarget(state.index);
+        dtCrowdAgent* ag = crowd->getEditableAgent(state.index);
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        state.stale = false;
+    }
+
+    // The path left from the agent to its destination, when its end is among the corners.
+    static std::optional<float> PathLeft(const dtCrowdAgent& ag) {
+        if (ag.ncorners == 0) return 0.0f;
+        if ((ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return std::nullopt;
+        float left = dtVdist(ag.npos, &ag.cornerVerts[0]);
+        for (int i = 1; i < ag.ncorners; ++i)
+            left += dtVdist(&ag.cornerVerts[3 * (i - 1)], &ag.cornerVerts[3 * i]);
+        return left;
+    }
+
+    void StepCrowd() {
+        if (!crowd) return;
+        const float dt = world.GetTime().deltaTime;
+        for (auto& [id, state] : agents) {
+            NavAgent& agent = *state->agent;
+            if (state->index < 0) {
+                Place(*state);
+                continue;
+            }
+            if (agent.updatePosition &&
+                glm::distance(agent.GetTransform().Position(), state->written) > kMovedByHand) {
+                // Moved by hand: out of the crowd and in again where it now stands, still heading
+                // for its destination.
+                Unplace(*state);
+                Place(*state);
+                continue;
+            }
+            const dtCrowdAgentParams params = ParamsOf(agent, state.get());
+            if (!SameParams(params, state->params)) {
+                state->params = params;
+                crowd->updateAgentParameters(state->index, &state->params);
+            }
+            if (state->stale && crowd->getAgent(state->index)->targetState == DT_CROWDAGENT_TARGET_VALID) {
+                state->stale = false;
+                Request(*state, state->latestTarget);
+            }
+        }
+        crowd->update(dt, nullptr);
+        for (auto& [id, state] : agents) {
+            if (state->index < 0) continue;
+            NavAgent& agent = *state->agent;
+            const dtCrowdAgent& ag = *crowd->getAgent(state->index);
+            if (state->hasDestination && !state->arrived) {
+                if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+                    state->hasDestination = false;
+                    Stop(*state);
+                } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                           ag.state == DT_CROWDAGENT_STATE_WALKING) {
+                    const std::optional<float> left = PathLeft(ag);
+                    if (left && *left <= std::max(agent.stoppingDistance, kArriveDistance)) {
+                        state->arrived = true;
+                        Stop(*state);
+                    }
+                }
+            }
+            Transform& transform = agent.GetTransform();
+            if (agent.updatePosition) {
+                transform.SetPosition(FromDt(ag.npos));
+                state->written = transform.Position();
+            }
+            Vec3 heading{ag.vel[0], 0.0f, ag.vel[2]};
+            if (agent.updateRotation && glm::length(heading) > kMinTurnSpeed) {
+                const Quat target = LookRotation(glm::normalize(heading));
+                transform.SetRotation(
+                    RotateTowards(transform.Rotation(), target, std::max(0.0f, agent.angularSpeed) * dt));
+            }
+        }
+    }
+
+    void DropMesh() {
+        for (auto& [id, state] : agents) state->index = -1;
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        data.clear();
+        owner = 0;
+    }
+};
+
+NavWorld::NavWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+NavWorld::~NavWorld() = default;
+
+void NavWorld::Step(FramePhase phase) {
+    if (phase == FramePhase::Navigation) impl_->StepCrowd();
+}
+
+void NavWorld::OnSceneUnloaded() {
+    impl_->DropMesh();
+}
+
+bool NavWorld::SetMesh(std::vector<unsigned char> data, InstanceId owner) {
+    DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
+    DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
+    DetourPtr<dtCrowd> crowd(dtAllocCrowd());
+    if (!mesh || !query || !crowd || data.empty()) return false;
+    // Flags 0: the mesh reads data in place and leaves freeing it to us.
+    if (dtStatusFailed(mesh->init(data.data(), static_cast<int>(data.size()), 0))) return false;
+    if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
+    if (!crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) return false;
+    for (auto& [id, state] : impl_->agents) state->index = -1;  // the old crowd goes with its slots
+    impl_->crowd.reset();
+    impl_->query.reset();
+    impl_->mesh.reset();
+    impl_->data = std::move(data);  // the buffer moves with the vector; the new mesh still reads it
+    impl_->mesh = std::move(mesh);
+    impl_->query = std::move(query);
+    impl_->crowd = std::move(crowd);
+    impl_->owner = owner;
+    for (auto& [id, state] : impl_->agents) impl_->Place(*state);
+    return true;
+}
+
+void NavWorld::ClearMesh(InstanceId owner) {
+    if (impl_->mesh && impl_->owner == owner) impl_->DropMesh();
+}
+
+bool NavWorld::HasMesh() const {
+    return impl_->mesh != nullptr;
+}
+
+std::optional<Vec3> NavWorld::NearestPoint(const Vec3& point, const Vec3& halfExtents) const {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    if (!impl_->Nearest(point, extents, ref, nearest)) return std::nullopt;
+    return FromDt(nearest);
+}
+
+NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float start[3];
+    float end[3];
+    if (!impl_->Nearest(from, kPlaceExtents, startRef, start) ||
+        !impl_->Nearest(to, kPlaceExtents, endRef, end)) {
+        return NavPathStatus::NoPath;
+    }
+    dtPolyRef path[kMaxPath];
+    int count = 0;
+    const dtStatus status =
+        impl_->query->findPath(startRef, endRef, start, end, &impl_->filter, path, &count, kMaxPath);
+    if (dtStatusFailed(status) || count == 0) return NavPathStatus::NoPath;
+    const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || path[count - 1] != endRef;
+    if (partial) impl_->query->closestPointOnPoly(path[count - 1], end, end, nullptr);
+    float straight[kMaxPath * 3];
+    unsigned char flags[kMaxPath];
+    dtPolyRef refs[kMaxPath];
+    int corner = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(start, end, path, count, straight, flags, refs, &corner,
+                                                      kMaxPath))) {
+        return NavPathStatus::NoPath;
+    }
+    for (int i = 0; i < corner; ++i) corners.push_back(FromDt(&straight[3 * i]));
+    return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+void NavWorld::DrawNavMesh(DebugLines& lines) const {
+    if (!impl_->mesh) return;
+    LineSink sink(lines);
+    duDebugDrawNavMesh(&sink, *impl_->mesh, 0);
+}
+
+void NavWorld::Add(NavAgent& agent) {
+    auto state = std::make_unique<Impl::AgentState>();
+    state->agent = &agent;
+    Impl::AgentState& ref = *state;
+    impl_->agents[agent.Id()] = std::move(state);
+    impl_->Place(ref);
+}
+
+void NavWorld::Remove(NavAgent& agent) {
+    auto found = impl_->agents.find(agent.Id());
+    if (found == impl_->agents.end()) return;
+    impl_->Unplace(*found->second);
+    impl_->agents.erase(found);
+}
+
+bool NavWorld::SetDestination(NavAgent& agent, const Vec3& target) {
+    Impl::AgentState* state = impl_->Find(agent);
+    if (state == nullptr) return false;
+    if (state->index < 0) {
+        state->pending = true;
+        state->pendingTarget = target;
+        return false;
+    }
+    return impl_->Request(*state, target);
+}
+
+void NavWorld::ResetPath(NavAgent& agent) {
+    Impl::AgentState* state = impl_->Find(agent);
+    if (state == nullptr) return;
+    state->pending = false;
+    state->hasDestination = false;
+    if (state->index >= 0) impl_->Stop(*state);
+}
+
+std::optional<Vec3> NavWorld::Destination(const NavAgent& agent) const {
+    const Impl::AgentState* state = impl_->Find(agent);
+    if (state == nullptr || !state->everAsked) return std::nullopt;
+    return state->destination;
+}
+
+Vec3 NavWorld::DesiredVelocity(const NavAgent& agent) const {
+    const Impl::AgentState* state = impl_->Find(agent);
+    if (state == nullptr || state->index < 0 || !state->hasDestination || state->arrived) return kVecZero;
+    return FromDt(impl_->crowd->getAgent(state->index)->nvel);
+}
+
+Vec3 NavWorld::Velocity(const NavAgent& agent) const {
+    const Impl::AgentState* state = impl_->Find(agent);
+    if (state == nullptr || state->index < 0) return kVecZero;
+    return FromDt(impl_->crowd->getAgent(state->index)->vel);
+}
+
+bool NavWorld::IsOnNavMesh(const NavAgent& agent) const {
+    const Impl::AgentState* state = impl_->Find(agent);
+    return state != nullptr && state->index >= 0;
+}
+
+}  // namespace engine
