@@ -14,6 +14,8 @@
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/Settings.h"
 #include "game/content/GameSetup.h"
 
 namespace app {
@@ -58,6 +60,12 @@ int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
+        engine::NetworkReachability::SetOverride(options.online);
+        try {
+            engine::Settings::Current();  // a malformed settings file is bad input, found before anything runs
+        } catch (const std::runtime_error& error) {
+            throw BadInput(error.what());
+        }
         engine::World world(options.seed);
         // The timeline steps before every device so scripted events land in the frame they are due.
         auto& timeline = world.GetService<engine::TimelinePlayer>();

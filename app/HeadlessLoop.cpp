@@ -1,7 +1,13 @@
 #include <chrono>
+#include <memory>
 
 #include "app/Loop.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 
 namespace app {
 
@@ -15,6 +21,26 @@ bool LoopControl::Finished(const engine::World& world) const {
 
 int RunHeadless(engine::World& world, const Options& options, LoopControl& control) {
     using Clock = std::chrono::steady_clock;
+    // No sound device: every player call goes to the recording backend, whose log the report shows.
+    world.GetService<engine::Audio>();
+
+    engine::Renderer* renderer = nullptr;
+    if (!options.screenshot.empty()) {
+        // A hidden window on SDL's offscreen driver gives the GL context; no display is needed.
+        engine::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.offscreen = true;
+        settings.vsync = false;
+        settings.resizable = false;
+        world.GetService<engine::Window>().Open(settings);
+        renderer = &world.GetService<engine::Renderer>();
+        renderer->SetOffscreenTarget(options.width, options.height);
+    }
+    // The picture is the whole --size, whatever the window's letterbox would make of it.
+    world.GetService<engine::Draw2D>().SetScreenSize(
+        engine::Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
+
     const double dt = options.fixedDt;
     // With no limit a headless run would never end: one frame is the default.
     const bool unlimited = !options.frames && !options.seconds;
@@ -23,6 +49,13 @@ int RunHeadless(engine::World& world, const Options& options, LoopControl& contr
         world.Tick(dt);
         control.RecordFrame(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     } while (!unlimited && !control.Finished(world));
+
+    if (renderer != nullptr) {
+        // Only the last frame is drawn.
+        world.Render();
+        renderer->FinishFrame();
+        engine::Screenshot::WritePng(options.screenshot, renderer->ReadPixels());
+    }
     return 0;
 }
 

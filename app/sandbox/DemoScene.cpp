@@ -24,6 +24,7 @@ void BuildDemo(engine::World& world) {
     engine::SceneObject& pivot = world.CreateObject("Pivot");
     pivot.AddComponent<Spinner>();
     AddRenderDemo(world);
+    AddPhysicsDemo(world);
     AddInputDemo(world);
 }
 

@@ -184,9 +184,20 @@ SceneObject* World::FindObject(InstanceId id) const {
     return found == objectsById_.end() ? nullptr : found->second;
 }
 
+namespace {
+// Active in the hierarchy, judged by the active flags themselves: objects of a group still being
+// built count as they will once the build closes, so a scene's builder can find what it made.
+bool ActiveForLookup(const SceneObject& object) {
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (!o->IsAlive() || !o->ActiveSelf()) return false;
+    }
+    return true;
+}
+}  // namespace
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects_) {
-        if (object->IsAlive() && object->ActiveInHierarchy() && object->Tag() == tag) return object.get();
+        if (object->Tag() == tag && ActiveForLookup(*object)) return object.get();
     }
     return nullptr;
 }
@@ -194,7 +205,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     for (const auto& object : objects_) {
-        if (object->IsAlive() && object->ActiveInHierarchy() && object->Tag() == tag) found.push_back(object.get());
+        if (object->Tag() == tag && ActiveForLookup(*object)) found.push_back(object.get());
     }
     return found;
 }
@@ -205,7 +216,7 @@ SceneObject* World::Find(std::string_view path) const {
     for (const auto& object : objects_) {
         if (!object->IsAlive() || object->Parent() != nullptr || object->Name() != rootName) continue;
         if (slash == std::string_view::npos) {
-            if (object->ActiveInHierarchy()) return object.get();
+            if (ActiveForLookup(*object)) return object.get();
             continue;
         }
         if (SceneObject* child = object->FindChild(path.substr(slash + 1))) return child;

@@ -1,5 +1,7 @@
 #include "game/data/PlayerDatabase.h"
 
+#include "engine/platform/Settings.h"
+
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -8,10 +10,6 @@
 #include "engine/platform/DataDirectory.h"
 #include "game/data/PlayerDataFormat.h"
 #include "game/data/SaveFile.h"
-
-#ifndef KELM_SAVE_LIBRARY_NAME
-#error "KELM_SAVE_LIBRARY_NAME must be set by the build"
-#endif
 
 namespace game {
 
@@ -22,7 +20,8 @@ std::filesystem::path PlayerDatabase::FilePath() {
 }
 
 std::string_view PlayerDatabase::LibraryName() {
-    return KELM_SAVE_LIBRARY_NAME;
+    // The settings file may name another library; its default is the build setting.
+    return engine::Settings::Current().saveLibraryName;
 }
 
 PlayerDatabase& PlayerDatabase::create() {

@@ -129,5 +129,15 @@ TEST_F(LifecycleTest, LookupsFindComponentsOnObjectRootAndByExactTag) {
     EXPECT_EQ(world.FindWithTag("Player"), nullptr) << "inactive objects are not found";
 }
 
+TEST_F(LifecycleTest, ObjectsOfAGroupBeingBuiltCanBeFoundAlready) {
+    World::BuildScope scope(world);
+    SceneObject& hero = world.CreateObject("Hero");
+    hero.SetTag("Player");
+    world.CreateObject("Hand", &hero);
+    EXPECT_EQ(world.FindWithTag("Player"), &hero);
+    EXPECT_NE(world.Find("Hero/Hand"), nullptr);
+    EXPECT_EQ(world.Find("Hero"), &hero);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdsClient.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class AdsService;
+class SceneObject;
+class UiText;
+class World;
+
+// Stands in for the advertising service on this platform. Per unit, from the settings: a load
+// takes loadSeconds of real time and fills with chance fillRate (else "no fill"); with no
+// network reachability every load fails with a network error. A full-screen ad is an overlay
+// drawn by the UI ("AdOverlay", above everything, surviving scene loads) with a close button
+// at "AdOverlay/Close"; a rewarded ad pays its unit's reward type and amount once it has been
+// on screen for watchSeconds, and closing it earlier pays nothing. A shown banner is a strip
+// ("AdBanner/Strip") at the top of the safe area; tapping it reports opening. Real time runs
+// at a time scale of 0 too, so ads load and pay behind a paused game.
+class LocalAdsClient : public AdsClient {
+public:
+    explicit LocalAdsClient(World& world);
+    ~LocalAdsClient() override;
+
+    void Initialize(InitializationCallback done) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
+    std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
+    void Load(Ad& ad, const AdRequest& request) override;
+    void Show(Ad& ad) override;
+    void Hide(BannerView& banner) override;
+    void Destroy(Ad& ad) override;
+    void Tick() override;
+
+    // The full-screen overlay's root while one is open.
+    SceneObject* Overlay() const { return overlay_.Get(); }
+    // What the close button does; false when no overlay is open.
+    bool CloseOverlay();
+
+private:
+    struct PendingLoad {
+        double due;
+        std::weak_ptr<Ad> ad;
+        bool fills;
+        bool offline;
+    };
+    struct Banner {
+        std::weak_ptr<Ad> ad;
+        Ref<SceneObject> strip;
+    };
+    AdsService& Service();
+    void Deliver(const std::shared_ptr<Ad>& ad, const char* event);
+    void FinishLoad(const PendingLoad& load);
+    void OpenOverlay(Ad& ad);
+    void UpdateBanner(BannerView& banner);
+    Banner* BannerOf(const Ad& ad);
+
+    World& world_;
+    std::mt19937 random_{20240611u};
+    std::vector<PendingLoad> loads_;
+    std::vector<Banner> banners_;
+    std::weak_ptr<Ad> showing_;
+    double shownAt_ = 0.0;
+    bool rewardPaid_ = false;
+    Ref<SceneObject> overlay_;
+    Ref<UiText> timer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/ads/ScriptedAdsClient.h"
+
+#include "engine/ads/AdsService.h"
+#include "engine/ads/BannerView.h"
+#include "engine/ads/InterstitialAd.h"
+#include "engine/ads/RewardedAd.h"
+#include "engine/core/World.h"
+#include "engine/platform/Settings.h"
+
+namespace engine {
+
+int ScriptedAdsClient::LiveCount(Ad::Kind kind) const {
+    int count = 0;
+    for (const auto& weak : made_) {
+        auto ad = weak.lock();
+        if (ad && ad->GetKind() == kind && ad->GetState() != Ad::State::Destroyed) ++count;
+    }
+    return count;
+}
+
+void ScriptedAdsClient::Post(Ad& ad, std::function<void(Ad&)> deliver) {
+    world_.GetService<AdsService>().Post([weak = ad.weak_from_this(), deliver = std::move(deliver)] {
+        auto sender = weak.lock();
+        if (sender && sender->GetState() != Ad::State::Destroyed) deliver(*sender);
+    });
+}
+
+void ScriptedAdsClient::Initialize(InitializationCallback done) {
+    calls_.push_back("Initialize");
+    world_.GetService<AdsService>().Post([done = std::move(done)] {
+        if (done) done({{"ScriptedAdsClient", {true, "scripted"}}});
+    });
+}
+
+std::shared_ptr<BannerView> ScriptedAdsClient::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+    calls_.push_back("CreateBanner " + unitId + (position == AdPosition::Top ? " Top" : " Bottom"));
+    auto ad = std::make_shared<BannerView>(weak_from_this(), unitId, size, position);
+    made_.push_back(ad);
+    return ad;
+}
+
+std::shared_ptr<InterstitialAd> ScriptedAdsClient::CreateInterstitial(const std::string& unitId) {
+    calls_.push_back("CreateInterstitial " + unitId);
+    auto ad = std::make_shared<InterstitialAd>(weak_from_this(), unitId);
+    made_.push_back(ad);
+    return ad;
+}
+
+std::shared_ptr<RewardedAd> ScriptedAdsClient::CreateRewarded(const std::string& unitId) {
+    calls_.push_back("CreateRewarded " + unitId);
+    auto ad = std::make_shared<RewardedAd>(weak_from_this(), unitId);
+    made_.push_back(ad);
+    return ad;
+}
+
+void ScriptedAdsClient::Load(Ad& ad, const AdRequest&) {
+    calls_.push_back("Load " + ad.UnitId());
+    const auto found = loads_.find(ad.UnitId());
+    const LoadOutcome outcome = found == loads_.end() ? LoadOutcome::Fill : found->second;
+    ad.SetState(Ad::State::Loading);
+    Post(ad, [outcome](Ad& sender) {
+        const bool loaded = outcome == LoadOutcome::Fill;
+        const AdError error = outcome == LoadOutcome::NoFill ? AdError{AdError::NoFill, "no fill"}
+                                                              : AdError{AdError::NetworkError, "no network connection"};
+        sender.SetState(loaded ? Ad::State::Loaded : Ad::State::Failed);
+        if (auto* banner = dynamic_cast<BannerView*>(&sender)) {
+            loaded ? banner->onAdLoaded.Invoke(*banner, {}) : banner->onAdFailedToLoad.Invoke(*banner, error);
+        } else if (auto* interstitial = dynamic_cast<InterstitialAd*>(&sender)) {
+            loaded ? interstitial->onAdLoaded.Invoke(*interstitial, {}) : interstitial->onAdFailedToLoad.Invoke(*interstitial, error);
+        } else if (auto* rewarded = dynamic_cast<RewardedAd*>(&sender)) {
+            loaded ? rewarded->onAdLoaded.Invoke(*rewarded, {}) : rewarded->onAdFailedToLoad.Invoke(*rewarded, error);
+        }
+    });
+}
+
+void ScriptedAdsClient::Show(Ad& ad) {
+    calls_.push_back("Show " + ad.UnitId());
+    if (auto* banner = dynamic_cast<BannerView*>(&ad)) {
+        banner->SetVisible(true);
+        return;
+    }
+    const auto found = shows_.find(ad.UnitId());
+    ShowOutcome outcome = found == shows_.end() ? ShowOutcome::EarnAndClose : found->second;
+    if (!ad.IsLoaded()) outcome = ShowOutcome::FailToShow;
+    AdReward reward;
+    if (auto r = rewards_.find(ad.UnitId()); r != rewards_.end()) {
+        reward = r->second;
+    } else {
+        const AdUnitSettings& unit = Settings::Current().Unit(ad.UnitId());
+        reward = {unit.rewardType, unit.rewardAmount};
+    }
+    if (outcome != ShowOutcome::FailToShow) ad.SetState(Ad::State::Showing);
+    Post(ad, [outcome, reward](Ad& sender) {
+        const AdError error{AdError::NotReady, "scripted failure to show"};
+        if (auto* interstitial = dynamic_cast<InterstitialAd*>(&sender)) {
+            if (outcome == ShowOutcome::FailToShow) {
+                interstitial->onAdFailedToShow.Invoke(*interstitial, error);
+                return;
+            }
+            interstitial->onAdOpening.Invoke(*interstitial, {});
+            sender.SetState(Ad::State::Shown);
+            interstitial->onAdClosed.Invoke(*interstitial, {});
+        } else if (auto* rewarded = dynamic_cast<RewardedAd*>(&sender)) {
+            if (outcome == ShowOutcome::FailToShow) {
+                rewarded->onAdFailedToShow.Invoke(*rewarded, error);
+                return;
+            }
+            rewarded->onAdOpening.Invoke(*rewarded, {});
+            if (outcome == ShowOutcome::EarnAndClose) rewarded->onUserEarnedReward.Invoke(*rewarded, reward);
+            sender.SetState(Ad::State::Shown);
+            rewarded->onAdClosed.Invoke(*rewarded, {});
+        }
+    });
+}
+
+void ScriptedAdsClient::Hide(BannerView& banner) {
+    calls_.push_back("Hide " + banner.UnitId());
+    banner.SetVisible(false);
+}
+
+void ScriptedAdsClient::Destroy(Ad& ad) { calls_.push_back("Destroy " + ad.UnitId()); }
+
+}  // namespace engine

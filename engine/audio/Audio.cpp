@@ -1,0 +1,92 @@
+#include "engine/audio/Audio.h"
+
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/audio/MixerBackend.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundKit.h"
+#include "engine/core/Report.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+bool gSaidNoDevice = false;  // once per process, however many worlds try
+
+}  // namespace
+
+Audio::Audio(World& world) : world_(world) {
+    auto recording = std::make_unique<RecordingBackend>();
+    recording_ = recording.get();
+    backend_ = std::move(recording);
+    world.GetService<Report>().SetSection("sounds", [this] {
+        nlohmann::json log = nlohmann::json::array();
+        for (const SoundEvent& e : Log()) {
+            log.push_back({{"t", std::round(e.time * 1e6) / 1e6},
+                           {"op", e.op},
+                           {"clip", e.clip},
+                           {"volume", std::round(e.volume * 1e4) / 1e4},
+                           {"player", e.player}});
+        }
+        return log;
+    });
+}
+
+Audio::~Audio() = default;
+
+bool Audio::OpenDevice() {
+    if (!IsRecording()) return true;
+    try {
+        auto mixer = std::make_unique<MixerBackend>();
+        backend_ = std::move(mixer);
+        recording_ = nullptr;
+        world_.GetService<Report>().RemoveSection("sounds");
+        return true;
+    } catch (const std::runtime_error& error) {
+        if (!gSaidNoDevice) {
+            std::cerr << "kelm: " << error.what() << "; playing on without sound\n";
+            gSaidNoDevice = true;
+        }
+        return false;
+    }
+}
+
+std::vector<SoundEvent> Audio::Log() const { return recording_ != nullptr ? recording_->Log() : std::vector<SoundEvent>{}; }
+
+void Audio::SetClock() {
+    const Time& time = world_.GetTime();
+    backend_->SetClock(time.gameTime, time.realTime);
+}
+
+AudioBackend& Audio::Backend() {
+    SetClock();
+    return *backend_;
+}
+
+void Audio::AddClip(std::shared_ptr<const SoundClip> clip) {
+    if (!clip) throw std::invalid_argument("Audio::AddClip: no clip");
+    clips_[clip->Name()] = std::move(clip);
+}
+
+std::shared_ptr<const SoundClip> Audio::FindClip(std::string_view name) {
+    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    std::shared_ptr<const SoundClip> made = SoundKit::Make(name);
+    if (made) clips_.emplace(std::string(name), made);
+    return made;
+}
+
+std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {
+    auto clip = FindClip(name);
+    if (!clip) throw std::out_of_range("unknown sound clip \"" + std::string(name) + "\"");
+    return clip;
+}
+
+void Audio::Step(FramePhase phase) {
+    if (phase == FramePhase::Input) SetClock();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A sound in memory: mono PCM samples, -1..1, at a sample rate. Immutable once made, so players
+// share clips freely.
+class SoundClip {
+public:
+    static constexpr int kDefaultSampleRate = 44100;
+
+    // Throws std::invalid_argument for an empty name, a sample rate below 1 or no samples.
+    static std::shared_ptr<SoundClip> FromSamples(std::string name, std::vector<float> samples,
+                                                  int sampleRate = kDefaultSampleRate);
+
+    const std::string& Name() const { return name_; }
+    int SampleRate() const { return sampleRate_; }
+    const std::vector<float>& Samples() const { return samples_; }
+    std::size_t FrameCount() const { return samples_.size(); }
+    double Length() const { return static_cast<double>(samples_.size()) / sampleRate_; }  // seconds
+    float Peak() const;  // largest magnitude
+    float Rms() const;   // root mean square, 0 for silence
+
+    // Storage for the playback backend's converted copy of the samples (made at first play).
+    struct Cache {
+        virtual ~Cache() = default;
+    };
+    Cache* BackendCache() const { return cache_.get(); }
+    void SetBackendCache(std::unique_ptr<Cache> cache) const { cache_ = std::move(cache); }
+
+private:
+    struct Key {};
+
+public:
+    SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate);
+
+private:
+    std::string name_;
+    std::vector<float> samples_;
+    int sampleRate_;
+    mutable std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace engine

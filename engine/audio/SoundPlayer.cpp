@@ -1,0 +1,139 @@
+#include "engine/audio/SoundPlayer.h"
+
+#include <stdexcept>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioCodecs.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+// A copy plays nothing yet: sounding voices belong to the original.
+SoundPlayer::SoundPlayer(const SoundPlayer& other)
+    : ComponentOf(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), volume(other.volume) {}
+
+SoundPlayer::~SoundPlayer() = default;
+
+AudioBackend* SoundPlayer::Backend() const {
+    if (!World::HasCurrent()) return nullptr;
+    return &GetWorld().GetService<Audio>().Backend();
+}
+
+AudioBackend* SoundPlayer::ExistingBackend() const {
+    if (!World::HasCurrent()) return nullptr;
+    Audio* audio = GetWorld().FindService<Audio>();
+    return audio != nullptr ? &audio->Backend() : nullptr;
+}
+
+void SoundPlayer::Log(const char* op, const SoundClip* logged, float at) const {
+    AudioBackend* backend = Backend();
+    if (backend == nullptr) return;
+    SoundEvent event;
+    event.time = GetWorld().GetTime().gameTime;
+    event.op = op;
+    event.clip = logged != nullptr ? logged->Name() : std::string();
+    event.volume = at;
+    event.player = Owner().Name();
+    backend->Record(event);
+}
+
+void SoundPlayer::Play() {
+    AudioBackend* backend = Backend();
+    if (backend == nullptr) return;
+    if (paused_) {
+        paused_ = false;
+        backend->Resume(voice_);
+        for (VoiceId shot : oneShots_) backend->Resume(shot);
+        Log("resume", clip.get(), volume);
+        return;
+    }
+    if (voice_ != 0) backend->Stop(voice_);
+    voice_ = clip ? backend->Start(clip, volume, loop) : 0;
+    Log("play", clip.get(), volume);
+}
+
+void SoundPlayer::Pause() {
+    AudioBackend* backend = Backend();
+    if (backend == nullptr) return;
+    Log("pause", clip.get(), volume);
+    if (paused_) return;
+    const bool sounding = backend->IsActive(voice_) || OneShotCount() > 0;
+    if (!sounding) return;
+    paused_ = true;
+    backend->Pause(voice_);
+    for (VoiceId shot : oneShots_) backend->Pause(shot);
+}
+
+void SoundPlayer::Stop() {
+    AudioBackend* backend = Backend();
+    if (backend == nullptr) return;
+    Log("stop", clip.get(), volume);
+    if (voice_ != 0) backend->Stop(voice_);
+    for (VoiceId shot : oneShots_) backend->Stop(shot);
+    voice_ = 0;
+    oneShots_.clear();
+    paused_ = false;
+}
+
+void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, float volumeScale) {
+    if (!oneShot) throw std::invalid_argument("SoundPlayer::PlayOneShot on " + Owner().Name() + ": no clip");
+    AudioBackend* backend = Backend();
+    if (backend == nullptr) return;
+    const float at = volume * volumeScale;
+    Log("oneShot", oneShot.get(), at);
+    std::erase_if(oneShots_, [backend](VoiceId shot) { return !backend->IsActive(shot); });
+    if (const VoiceId shot = backend->Start(oneShot, at, false); shot != 0) {
+        oneShots_.push_back(shot);
+        // A paused player holds its one-shots too.
+        if (paused_) backend->Pause(shot);
+    }
+}
+
+void SoundPlayer::SetVolume(float value) {
+    volume = value;
+    if (AudioBackend* backend = Backend(); backend != nullptr && voice_ != 0) backend->SetVolume(voice_, volume);
+}
+
+bool SoundPlayer::IsPlaying() const {
+    const AudioBackend* backend = ExistingBackend();
+    return backend != nullptr && !paused_ && backend->IsActive(voice_);
+}
+
+double SoundPlayer::Time() const {
+    const AudioBackend* backend = ExistingBackend();
+    return backend != nullptr ? backend->Position(voice_) : 0.0;
+}
+
+std::size_t SoundPlayer::OneShotCount() const {
+    const AudioBackend* backend = ExistingBackend();
+    if (backend == nullptr) return 0;
+    std::size_t count = 0;
+    for (VoiceId shot : oneShots_) count += backend->IsActive(shot) ? 1 : 0;
+    return count;
+}
+
+void SoundPlayer::DeclareFields(FieldBuilder<SoundPlayer>& fields) {
+    fields.Add("clip", &SoundPlayer::clip)
+        .Add("loop", &SoundPlayer::loop)
+        .Add("playOnAwake", &SoundPlayer::playOnAwake)
+        .Add("volume", &SoundPlayer::volume);
+}
+
+void SoundPlayer::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void SoundPlayer::OnDisable() {
+    // Silence without a log line: nobody called Stop.
+    AudioBackend* backend = ExistingBackend();
+    if (backend == nullptr) return;
+    if (voice_ != 0) backend->Stop(voice_);
+    for (VoiceId shot : oneShots_) backend->Stop(shot);
+    voice_ = 0;
+    oneShots_.clear();
+    paused_ = false;
+}
+
+}  // namespace engine

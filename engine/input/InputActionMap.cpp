@@ -1,0 +1,43 @@
+#include "engine/input/InputActionMap.h"
+
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputActionError.h"
+
+namespace engine {
+
+InputAction* InputActionMap::FindAction(std::string_view name, bool throwIfNotFound) const {
+    for (const auto& action : actions_) {
+        if (action->Name() == name) return action.get();
+    }
+    if (throwIfNotFound) {
+        std::string known;
+        for (const auto& action : actions_) known += (known.empty() ? "" : ", ") + action->Name();
+        throw InputActionError("no action \"" + std::string(name) + "\" in action map \"" + name_ + "\" of \"" +
+                               asset_->Name() + "\" (it has: " + (known.empty() ? "none" : known) + ")");
+    }
+    return nullptr;
+}
+
+void InputActionMap::Enable() {
+    for (const auto& action : actions_) action->Enable();
+}
+
+void InputActionMap::Disable() {
+    for (const auto& action : actions_) action->Disable();
+}
+
+bool InputActionMap::Enabled() const {
+    for (const auto& action : actions_) {
+        if (action->Enabled()) return true;
+    }
+    return false;
+}
+
+InputAction& InputActionMap::AddAction(std::string name, std::string id, InputActionType type,
+                                       std::string expectedControlType) {
+    actions_.push_back(std::make_unique<InputAction>(*this, std::move(name), std::move(id), type,
+                                                     std::move(expectedControlType)));
+    return *actions_.back();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/InputAction.h"
+#include "engine/input/InputBinding.h"
+
+namespace engine {
+
+class InputActionAsset;
+
+// A named group of actions with their bindings, part of an asset.
+class InputActionMap {
+public:
+    InputActionMap(InputActionAsset& asset, std::string name, std::string id)
+        : asset_(&asset), name_(std::move(name)), id_(std::move(id)) {}
+    InputActionMap(const InputActionMap&) = delete;
+    InputActionMap& operator=(const InputActionMap&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::string& Id() const { return id_; }
+    InputActionAsset& Asset() const { return *asset_; }
+
+    const std::vector<std::unique_ptr<InputAction>>& Actions() const { return actions_; }
+    const std::vector<InputBinding>& Bindings() const { return bindings_; }
+
+    // The action of that name, or nullptr; with throwIfNotFound an InputActionError instead.
+    InputAction* FindAction(std::string_view name, bool throwIfNotFound = false) const;
+
+    void Enable();
+    void Disable();
+    // True while any of its actions is enabled.
+    bool Enabled() const;
+
+    // For the asset's reader.
+    InputAction& AddAction(std::string name, std::string id, InputActionType type, std::string expectedControlType);
+    void AddBinding(InputBinding binding) { bindings_.push_back(std::move(binding)); }
+
+private:
+    InputActionAsset* asset_;
+    std::string name_;
+    std::string id_;
+    std::vector<std::unique_ptr<InputAction>> actions_;
+    std::vector<InputBinding> bindings_;
+};
+
+}  // namespace engine

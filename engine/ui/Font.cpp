@@ -1,0 +1,84 @@
+#include "engine/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+
+Font& Font::Default() {
+    static Font font(kDefaultPath);
+    return font;
+}
+
+Font& Font::Get(const std::string& path) {
+    if (path.empty() || path == kDefaultPath) return Default();
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
+    auto& font = fonts[path];
+    if (!font) font = std::make_unique<Font>(path);
+    return *font;
+}
+
+Font::Font(std::string path) : path_(std::move(path)) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    Open(32);  // fails early on a missing font file
+}
+
+Font::~Font() {
+    // The default font lives until exit, when SDL_ttf may already be gone; closing then is moot.
+    if (TTF_WasInit() == 0) return;
+    for (auto& [size, font] : sizes_) TTF_CloseFont(static_cast<TTF_Font*>(font));
+}
+
+void* Font::Open(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    auto found = sizes_.find(pixelSize);
+    if (found != sizes_.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
+    if (font == nullptr) throw std::runtime_error("cannot open font " + path_ + ": " + TTF_GetError());
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    sizes_[pixelSize] = font;
+    return font;
+}
+
+float Font::Measure(std::string_view text, int pixelSize) {
+    if (text.empty()) return 0.0f;
+    const std::string line(text);
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(static_cast<TTF_Font*>(Open(pixelSize)), line.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+float Font::LineHeight(int pixelSize) { return static_cast<float>(TTF_FontLineSkip(static_cast<TTF_Font*>(Open(pixelSize)))); }
+
+std::shared_ptr<const Sprite> Font::Render(std::string_view text, int pixelSize, int outline) {
+    if (text.empty()) return nullptr;
+    auto* font = static_cast<TTF_Font*>(Open(pixelSize));
+    const std::string line(text);
+    TTF_SetFontOutline(font, std::max(0, outline));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(font, 0);
+    if (surface == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr) return nullptr;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    const int w = rgba->w;
+    const int h = rgba->h;
+    SDL_FreeSurface(rgba);
+    return std::make_shared<const Sprite>(line, w, h, std::move(pixels));
+}
+
+}  // namespace engine

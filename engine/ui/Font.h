@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+// A TrueType font at any pixel size (SDL2_ttf underneath). Sizes are the font's em size in
+// pixels. Rendering gives white glyphs on transparency, to be tinted by the vertex colour.
+class Font {
+public:
+    // DejaVu Sans Bold, the interface font, from fonts-dejavu-core.
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The shared default font; throws std::runtime_error when the file cannot be opened.
+    static Font& Default();
+    // The shared font of that file; an empty path gives the default. Main thread.
+    static Font& Get(const std::string& path);
+
+    explicit Font(std::string path);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Width in pixels of a line of UTF-8 text at that size (no wrapping).
+    float Measure(std::string_view text, int pixelSize);
+    // Distance between baselines of consecutive lines.
+    float LineHeight(int pixelSize);
+    // One line; outline > 0 draws the glyphs grown by that many pixels (for outlines drawn
+    // beneath the text). nullptr for an empty line.
+    std::shared_ptr<const Sprite> Render(std::string_view text, int pixelSize, int outline = 0);
+
+private:
+    void* Open(int pixelSize);  // TTF_Font*
+
+    std::string path_;
+    std::map<int, void*> sizes_;
+};
+
+}  // namespace engine

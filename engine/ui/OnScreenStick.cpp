@@ -1,0 +1,100 @@
+#include "engine/ui/OnScreenStick.h"
+
+#include <iostream>
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+namespace {
+
+const std::shared_ptr<const Sprite>& Ring() {
+    static const auto sprite = Sprite::Circle("StickRing", 128, Vec4(1.0f), 10.0f);
+    return sprite;
+}
+const std::shared_ptr<const Sprite>& Knob() {
+    static const auto sprite = Sprite::Circle("StickKnob", 96, Vec4(1.0f));
+    return sprite;
+}
+
+}  // namespace
+
+Vec2 OnScreenStick::DeflectionFor(Vec2 centre, Vec2 point) const {
+    Vec2 offset = (point - centre) / std::max(radius, 1.0f);
+    offset.y = -offset.y;  // the screen's y grows downwards, the stick's points up
+    const float length = glm::length(offset);
+    if (length <= deadZone || length == 0.0f) return Vec2(0.0f);
+    const float clamped = std::min(length, 1.0f);
+    return offset / length * ((clamped - deadZone) / (1.0f - deadZone));
+}
+
+void OnScreenStick::Drive(Vec2 value) {
+    value_ = value;
+    const auto control = ControlPath::Parse(controlPath);
+    if (!control) {
+        std::cerr << "kelm: on-screen stick " << Owner().Name() << ": unknown control \"" << controlPath << "\"\n";
+        return;
+    }
+    // A return to rest needs no input system where none was ever made.
+    InputSystem* input = value != Vec2(0.0f) ? &GetWorld().GetService<InputSystem>() : GetWorld().FindService<InputSystem>();
+    if (input != nullptr) input->SetControl(*control, value, InputDeviceState::kOnScreenSource);
+}
+
+void OnScreenStick::OnPointerDown(int pointerId, Vec2 point) {
+    if (IsHeld()) return;
+    pointer_ = pointerId;
+    centre_ = point;
+    knob_ = point;
+    Drive(Vec2(0.0f));
+}
+
+void OnScreenStick::OnPointerDrag(int pointerId, Vec2 point) {
+    if (pointerId != pointer_) return;
+    const Vec2 offset = point - centre_;
+    const float length = glm::length(offset);
+    knob_ = length > radius ? centre_ + offset / length * radius : point;
+    Drive(DeflectionFor(centre_, point));
+}
+
+void OnScreenStick::OnPointerUp(int pointerId, Vec2, bool) {
+    if (pointerId != pointer_) return;
+    pointer_ = kNoPointer;
+    Drive(Vec2(0.0f));
+}
+
+void OnScreenStick::OnDisable() {
+    // A stick that goes away mid-drag must not leave the control held.
+    if (IsHeld() || value_ != Vec2(0.0f)) {
+        pointer_ = kNoPointer;
+        Drive(Vec2(0.0f));
+    }
+}
+
+void OnScreenStick::AppendTo(UiDrawList& list, const UiBox& zone, float scale) const {
+    const UiRect* rect = Owner().GetComponent<UiRect>();
+    const Vec2 zoneUnits = rect != nullptr ? rect->CanvasRect().min : Vec2(0.0f);
+    // centre_ and knob_ are canvas units; turn them into offsets within the zone.
+    const Vec2 centre = IsHeld() ? zone.min + (centre_ - zoneUnits) * scale : zone.min + restPosition * zone.size;
+    const Vec2 knob = IsHeld() ? zone.min + (knob_ - zoneUnits) * scale : centre;
+    const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
+    const float ring = radius * scale;
+    list.AddQuad(Ring(), {centre - Vec2(ring), Vec2(ring * 2.0f)}, full, ringColor);
+    const float knobRadius = radius * 0.45f * scale;
+    list.AddQuad(Knob(), {knob - Vec2(knobRadius), Vec2(knobRadius * 2.0f)}, full, knobColor);
+}
+
+void OnScreenStick::DeclareFields(FieldBuilder<OnScreenStick>& fields) {
+    fields.Add("controlPath", &OnScreenStick::controlPath)
+        .Add("radius", &OnScreenStick::radius)
+        .Add("deadZone", &OnScreenStick::deadZone)
+        .Add("restPosition", &OnScreenStick::restPosition)
+        .Add("ringColor", &OnScreenStick::ringColor)
+        .Add("knobColor", &OnScreenStick::knobColor);
+}
+
+}  // namespace engine

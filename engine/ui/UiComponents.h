@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the UI's component types with the content registry: Canvas, UiRect, UiImage,
+// UiText, UiButton, UiList, OnScreenStick, OnScreenButton. Idempotent.
+void RegisterUiComponents();
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/UiList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiFieldCodecs.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+template <>
+struct UiEnumNames<UiListLayout> {
+    static constexpr std::array<std::string_view, 3> kNames{"Vertical", "Horizontal", "Grid"};
+};
+
+Vec2 UiList::Arrange(Vec2 listSize) {
+    std::vector<UiRect*> items;
+    for (Transform* child : GetTransform().Children()) {
+        SceneObject& object = child->Owner();
+        if (!object.IsAlive() || !object.ActiveSelf()) continue;
+        if (auto* rect = object.GetComponent<UiRect>()) items.push_back(rect);
+    }
+    const Vec2 inner(listSize.x - padding.x - padding.z, listSize.y - padding.y - padding.w);
+    auto place = [](UiRect& rect, Vec2 topLeft, Vec2 size) {
+        rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0.0f);
+        rect.offset = topLeft;
+        rect.size = size;
+    };
+    if (layout == UiListLayout::Grid) {
+        const int fit = static_cast<int>(std::floor((inner.x + spacing.x) / (cellSize.x + spacing.x)));
+        const int perRow = std::max(1, columns > 0 ? columns : fit);
+        const int used = std::min(perRow, static_cast<int>(items.size()));
+        const float rowWidth = static_cast<float>(used) * cellSize.x + static_cast<float>(std::max(0, used - 1)) * spacing.x;
+        const float left = padding.x + (centerCross ? std::max(0.0f, (inner.x - rowWidth) * 0.5f) : 0.0f);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const int column = static_cast<int>(i) % perRow;
+            const int row = static_cast<int>(i) / perRow;
+            place(*items[i],
+                  Vec2(left + static_cast<float>(column) * (cellSize.x + spacing.x),
+                       padding.y + static_cast<float>(row) * (cellSize.y + spacing.y)),
+                  cellSize);
+        }
+        if (!fitContent) return listSize;
+        const int rows = (static_cast<int>(items.size()) + perRow - 1) / perRow;
+        const float height = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+        return Vec2(listSize.x, padding.y + height + padding.w);
+    }
+    const int along = layout == UiListLayout::Vertical ? 1 : 0;
+    const int across = 1 - along;
+    float cursor = along == 1 ? padding.y : padding.x;
+    const float crossStart = across == 0 ? padding.x : padding.y;
+    for (UiRect* item : items) {
+        Vec2 size = item->size;
+        if (size[across] <= 0.0f) size[across] = inner[across];
+        Vec2 topLeft(0.0f);
+        topLeft[along] = cursor;
+        topLeft[across] = crossStart + (centerCross ? (inner[across] - size[across]) * 0.5f : 0.0f);
+        place(*item, topLeft, size);
+        cursor += size[along] + spacing[along];
+    }
+    if (!fitContent) return listSize;
+    if (!items.empty()) cursor -= spacing[along];
+    Vec2 fitted = listSize;
+    fitted[along] = cursor + (along == 1 ? padding.w : padding.z);
+    return fitted;
+}
+
+void UiList::DeclareFields(FieldBuilder<UiList>& fields) {
+    fields.Add("layout", &UiList::layout)
+        .Add("spacing", &UiList::spacing)
+        .Add("padding", &UiList::padding)
+        .Add("cellSize", &UiList::cellSize)
+        .Add("columns", &UiList::columns)
+        .Add("centerCross", &UiList::centerCross)
+        .Add("fitContent", &UiList::fitContent);
+}
+
+}  // namespace engine

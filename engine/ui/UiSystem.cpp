@@ -1,0 +1,238 @@
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "engine/core/InputTimeline.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenStick.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiList.h"
+#include "engine/ui/UiPointerTarget.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiRenderBridge.h"
+#include "engine/ui/UiText.h"
+
+namespace engine {
+namespace {
+
+UiPointerTarget* PointerTargetOf(SceneObject& object, Component** owner) {
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* target = dynamic_cast<UiPointerTarget*>(component.get())) {
+            if (owner != nullptr) *owner = component.get();
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    // The input system steps first, so its pointer events of this frame are ready for us.
+    world.GetService<InputSystem>();
+    world.GetService<TimelinePlayer>().AddHandler([this](const TimelineEvent& event) {
+        if (event.kind == TimelineEvent::Kind::Click) Click(event.path);
+    });
+}
+
+void UiSystem::SetScreen(Vec2 size, const UiBox& safeArea) {
+    screenSize_ = size;
+    safeArea_ = safeArea;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : canvases_) {
+        // A canvas inside another one is laid out as part of it.
+        SceneObject* parent = canvas->Owner().Parent();
+        bool nested = false;
+        for (; parent != nullptr && !nested; parent = parent->Parent()) nested = parent->GetComponent<Canvas>() != nullptr;
+        if (!nested) roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return roots;
+}
+
+void UiSystem::LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& parent) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
+    UiBox rect = parent;
+    if (auto* uiRect = object.GetComponent<UiRect>()) {
+        rect = uiRect->Compute(parent);
+        if (auto* list = object.GetComponent<UiList>(); list != nullptr && list->IsActiveAndEnabled()) {
+            const Vec2 fitted = list->Arrange(rect.size);
+            if (fitted != rect.size) {
+                uiRect->size += fitted - rect.size;
+                rect = uiRect->Compute(parent);
+            }
+        }
+        uiRect->SetCanvasRect(rect);
+    }
+    if (auto* button = object.GetComponent<UiButton>()) button->ApplyLook();
+    nodes_.push_back({&object, &canvas, rect});
+    for (Transform* child : object.GetTransform().Children()) LayoutTree(child->Owner(), canvas, rect);
+}
+
+void UiSystem::Layout() {
+    nodes_.clear();
+    for (Canvas* canvas : SortedCanvases()) {
+        canvas->Fit(safeArea_);
+        SceneObject& root = canvas->Owner();
+        if (!root.IsAlive() || !root.ActiveInHierarchy()) continue;
+        const UiBox whole{{0.0f, 0.0f}, canvas->Size()};
+        nodes_.push_back({&root, canvas, whole});
+        for (Transform* child : root.GetTransform().Children()) LayoutTree(child->Owner(), *canvas, whole);
+    }
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) {
+    Layout();
+    list.Clear();
+    // A button tints the image it targets, wherever that image is.
+    std::map<const UiImage*, Vec4> tints;
+    for (const Node& node : nodes_) {
+        if (auto* button = node.object->GetComponent<UiButton>(); button != nullptr && button->IsActiveAndEnabled()) {
+            if (const UiImage* image = button->Target()) tints[image] = button->Tint();
+        }
+    }
+    for (const Node& node : nodes_) {
+        const UiBox screen = node.canvas->CanvasToScreen(node.rect);
+        const float scale = node.canvas->Scale();
+        for (UiImage* image : node.object->GetComponents<UiImage>()) {
+            if (!image->IsActiveAndEnabled()) continue;
+            auto tint = tints.find(image);
+            image->AppendTo(list, screen, scale, tint == tints.end() ? Vec4(1.0f) : tint->second);
+        }
+        if (auto* stick = node.object->GetComponent<OnScreenStick>(); stick != nullptr && stick->IsActiveAndEnabled()) {
+            stick->AppendTo(list, screen, scale);
+        }
+        for (UiText* text : node.object->GetComponents<UiText>()) {
+            if (text->IsActiveAndEnabled()) text->AppendTo(list, screen, scale);
+        }
+    }
+}
+
+UiSystem::Hit UiSystem::HitTest(Vec2 pixel) const {
+    Hit hit;
+    // Canvases on top first; inside one, later nodes are drawn over earlier ones.
+    std::vector<Canvas*> order = SortedCanvases();
+    for (auto canvas = order.rbegin(); canvas != order.rend(); ++canvas) {
+        const Vec2 point = (*canvas)->ScreenToCanvas(pixel);
+        const float dpInUnits = dpInPixels / (*canvas)->Scale();
+        for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
+            if (node->canvas != *canvas || !node->object->IsAlive() || !node->object->ActiveInHierarchy()) continue;
+            SceneObject& object = *node->object;
+            UiPointerTarget* own = PointerTargetOf(object, nullptr);
+            bool takes = own != nullptr;
+            if (auto* image = object.GetComponent<UiImage>()) takes = takes || (image->IsActiveAndEnabled() && image->raycastTarget);
+            if (auto* text = object.GetComponent<UiText>()) takes = takes || (text->IsActiveAndEnabled() && text->raycastTarget);
+            if (!takes) continue;
+            const UiBox area = own != nullptr ? own->HitArea(node->rect, dpInUnits) : node->rect;
+            if (!area.Contains(point)) continue;
+            hit.object = &object;
+            hit.canvas = *canvas;
+            // The element's own target, or the nearest ancestor's (a button's label hits the button).
+            for (SceneObject* at = &object; at != nullptr; at = at->Parent()) {
+                if ((hit.target = PointerTargetOf(*at, &hit.component)) != nullptr) break;
+                if (at == &(*canvas)->Owner()) break;
+            }
+            return hit;
+        }
+    }
+    return hit;
+}
+
+void UiSystem::PointerDown(int pointerId, Vec2 pixel) {
+    captures_.erase(pointerId);
+    const Hit hit = HitTest(pixel);
+    if (hit.target == nullptr) return;
+    captures_[pointerId] = {hit.component->Id(), hit.target, hit.canvas->Id(), hit.canvas};
+    hit.target->OnPointerDown(pointerId, hit.canvas->ScreenToCanvas(pixel));
+}
+
+void UiSystem::PointerMove(int pointerId, Vec2 pixel) {
+    auto found = captures_.find(pointerId);
+    if (found == captures_.end()) return;
+    const Capture capture = found->second;
+    if (!world_.IsAlive(capture.component) || !world_.IsAlive(capture.canvas)) {
+        captures_.erase(found);
+        return;
+    }
+    capture.target->OnPointerDrag(pointerId, capture.canvasPtr->ScreenToCanvas(pixel));
+}
+
+void UiSystem::PointerUp(int pointerId, Vec2 pixel) {
+    auto found = captures_.find(pointerId);
+    if (found == captures_.end()) return;
+    const Capture capture = found->second;
+    captures_.erase(found);
+    if (!world_.IsAlive(capture.component) || !world_.IsAlive(capture.canvas)) return;
+    const Hit hit = HitTest(pixel);
+    const bool inside = hit.component != nullptr && hit.component->Id() == capture.component;
+    capture.target->OnPointerUp(pointerId, capture.canvasPtr->ScreenToCanvas(pixel), inside);
+}
+
+bool UiSystem::Click(std::string_view path) {
+    SceneObject* object = world_.Find(path);
+    if (object == nullptr) {
+        std::cerr << "kelm: click: no active object at \"" << path << "\"\n";
+        return false;
+    }
+    auto* button = object->GetComponent<UiButton>();
+    if (button == nullptr) {
+        std::cerr << "kelm: click: \"" << path << "\" is not a button\n";
+        return false;
+    }
+    if (!button->Click()) {
+        std::cerr << "kelm: click: \"" << path << "\" takes no click now\n";
+        return false;
+    }
+    return true;
+}
+
+void UiSystem::UpdateScreen() {
+    Vec2 size(0.0f);
+    UiBox safe;
+    if (UiRenderBridge::QueryScreen(world_, size, safe) && size.x > 0.0f && size.y > 0.0f) SetScreen(size, safe);
+    if (!densityRead_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        densityRead_ = true;
+        float dpi = 0.0f;
+        // On a desktop the density is often below a phone's; never shrink targets below 1 px per dp.
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) dpInPixels = std::clamp(dpi / 160.0f, 1.0f, 4.0f);
+    }
+}
+
+void UiSystem::Step(FramePhase phase) {
+    if (phase == FramePhase::Input) {
+        UpdateScreen();
+        Layout();
+        for (const PointerEvent& event : world_.GetService<InputSystem>().TakePointerEvents()) {
+            const Vec2 pixel = UiRenderBridge::PointerToScreen(world_, event.position, screenSize_);
+            switch (event.phase) {
+                case PointerEvent::Phase::Down: PointerDown(event.pointerId, pixel); break;
+                case PointerEvent::Phase::Move: PointerMove(event.pointerId, pixel); break;
+                case PointerEvent::Phase::Up: PointerUp(event.pointerId, pixel); break;
+            }
+        }
+    } else if (phase == FramePhase::Render) {
+        UpdateScreen();
+        BuildDrawList(drawList_);
+        UiRenderBridge::Submit(world_, drawList_);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ads/BannerView.h"
+#include "engine/ads/InterstitialAd.h"
+#include "engine/ads/RewardedAd.h"
+
+namespace kelm_test {
+
+// Subscribes to every event of an ad and notes each as "loaded", "earnedReward ThunderCharge 3",
+// with the thread it arrived on.
+class AdRecorder {
+public:
+    void Watch(engine::RewardedAd& ad) {
+        ad.onAdLoaded.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("loaded"); });
+        ad.onAdFailedToLoad.Add([this](engine::RewardedAd&, const engine::AdError& e) { Note("failedToLoad " + std::to_string(e.code)); });
+        ad.onAdOpening.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("opening"); });
+        ad.onAdFailedToShow.Add([this](engine::RewardedAd&, const engine::AdError& e) { Note("failedToShow " + std::to_string(e.code)); });
+        ad.onUserEarnedReward.Add([this, &ad](engine::RewardedAd& sender, const engine::AdReward& r) {
+            Note("earnedReward " + r.type + " " + std::to_string(static_cast<int>(r.amount)) + (&sender == &ad ? "" : " (wrong sender)"));
+        });
+        ad.onAdClosed.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("closed"); });
+    }
+    void Watch(engine::InterstitialAd& ad) {
+        ad.onAdLoaded.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("loaded"); });
+        ad.onAdFailedToLoad.Add([this](engine::InterstitialAd&, const engine::AdError& e) { Note("failedToLoad " + std::to_string(e.code)); });
+        ad.onAdOpening.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("opening"); });
+        ad.onAdFailedToShow.Add([this](engine::InterstitialAd&, const engine::AdError& e) { Note("failedToShow " + std::to_string(e.code)); });
+        ad.onAdClosed.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("closed"); });
+    }
+    void Watch(engine::BannerView& ad) {
+        ad.onAdLoaded.Add([this](engine::BannerView&, const engine::AdEventArgs&) { Note("loaded"); });
+        ad.onAdFailedToLoad.Add([this](engine::BannerView&, const engine::AdError& e) { Note("failedToLoad " + std::to_string(e.code)); });
+        ad.onAdOpening.Add([this](engine::BannerView&, const engine::AdEventArgs&) { Note("opening"); });
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+
+    std::vector<std::string> events;
+    bool offMainThread = false;
+
+private:
+    void Note(std::string event) {
+        offMainThread = offMainThread || std::this_thread::get_id() != main_;
+        events.push_back(std::move(event));
+    }
+    std::thread::id main_ = std::this_thread::get_id();
+};
+
+}  // namespace kelm_test

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RenderFixture.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+
+namespace engine::testing {
+namespace {
+
+class RenderContentTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterRenderComponents(); }
+    SceneObject& Load(const char* components) {
+        const std::string text = std::string(R"({"objects": [{"name": "Thing", "components": )") + components + "}]}";
+        return *ContentLoader(world).LoadObjects(nlohmann::json::parse(text), "thing.json").front();
+    }
+    World world;
+};
+
+TEST_F(RenderContentTest, MeshesMaterialsAndEffectsLoadFromContent) {
+    auto& thing = Load(R"([
+        {"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "radius": 0.2, "height": 3, "segments": 6},
+         "material": {"color": [1, 0, 0, 1], "shading": "toon", "texture": "noise", "textureScale": [2, 1]}},
+        {"type": "ParticleSystem", "looping": false, "bursts": [{"time": 0.1, "count": 7}], "shape": "circle",
+         "renderMode": "horizontal", "material": {"blend": "alpha", "texture": "ring"}},
+        {"type": "Light", "lightType": "directional", "intensity": 2}])");
+    const auto* mesh = thing.GetComponent<MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->mesh->Name(), "cylinder");
+    EXPECT_NEAR(mesh->mesh->BoundsMax().y, 1.5f, 1e-5f);
+    EXPECT_EQ(mesh->material.shading, Shading::Toon);
+    EXPECT_EQ(mesh->material.mainTexture->Name(), "noise");
+    EXPECT_EQ(mesh->material.mainTextureScale, Vec2(2, 1));
+    const auto* effect = thing.GetComponent<ParticleSystem>();
+    ASSERT_EQ(effect->bursts.size(), 1u);
+    EXPECT_EQ(effect->bursts[0].count, 7);
+    EXPECT_EQ(effect->shape, EmitShape::Circle);
+    EXPECT_EQ(effect->material.blend, BlendMode::Alpha);
+    EXPECT_EQ(effect->material.shading, Shading::Unlit) << "keys left out keep the component's defaults";
+    EXPECT_EQ(thing.GetComponent<Light>()->type, LightType::Directional);
+}
+
+TEST_F(RenderContentTest, AMeshFromDataGetsNormalsFromItsClockwiseFaces) {
+    auto& thing = Load(R"([{"type": "MeshRenderer", "mesh": {"name": "ramp",
+        "vertices": [[0, 0, 0], [0, 1, 1], [1, 0, 0]], "triangles": [0, 1, 2]}}])");
+    const auto& mesh = *thing.GetComponent<MeshRenderer>()->mesh;
+    EXPECT_EQ(mesh.Name(), "ramp");
+    const Vec3 n = mesh.Vertices()[0].normal;
+    EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(n, glm::normalize(Vec3(0, 1, -1))), 1.0f, 1e-5f);
+}
+
+TEST_F(RenderContentTest, BadRenderContentNamesTheFileThePathAndTheProblem) {
+    const struct {
+        const char* components;
+        const char* message;
+    } cases[] = {
+        {R"([{"type": "MeshRenderer", "mesh": "torus"}])",
+         "thing.json: at /objects/0/components/0/mesh: unknown primitive \"torus\" (box, plane, cylinder, cone, sphere, capsule)"},
+        {R"([{"type": "MeshRenderer", "material": {"colour": [1, 1, 1, 1]}}])",
+         "thing.json: at /objects/0/components/0/material/colour: unknown key"},
+        {R"([{"type": "MeshRenderer", "material": {"texture": "marble"}}])",
+         "thing.json: at /objects/0/components/0/material/texture: unknown texture \"marble\""},
+        {R"([{"type": "MeshRenderer", "material": {"shading": "smooth"}}])",
+         "thing.json: at /objects/0/components/0/material/shading: expected one of \"flat\", \"toon\", \"unlit\""},
+        {R"([{"type": "MeshRenderer", "mesh": {"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]}}])",
+         "thing.json: at /objects/0/components/0/mesh: mesh \"data\": index 1 past the last of 1 vertices"},
+        {R"([{"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]}])",
+         "thing.json: at /objects/0/components/0/bursts/0/count: a burst of a negative count"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Load(c.components);
+            ADD_FAILURE() << "accepted " << c.components;
+        } catch (const ContentError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+using ShaderTest = RenderTest;
+
+TEST_F(ShaderTest, AShaderThatDoesNotCompileIsAClearError) {
+    const std::string vertex = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const std::string broken = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = colour; }\n";
+    try {
+        ShaderProgram program("glow", vertex, broken);
+        FAIL() << "a broken shader compiled";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("shader \"glow\": the fragment stage does not compile: "), std::string::npos) << message;
+        EXPECT_NE(message.find("colour"), std::string::npos) << "the driver's log names the fault: " << message;
+    }
+    window.Close();
+    EXPECT_THROW(ShaderProgram("late", vertex, broken), std::runtime_error) << "no context";
+}
+
+}  // namespace
+}  // namespace engine::testing
