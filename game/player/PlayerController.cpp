@@ -1,0 +1,213 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/battle/GameControl.h"
+
+namespace game {
+
+void PlayerController::DeclareOperations(engine::OperationList::Builder<PlayerController>& ops) {
+    ops.Add("ShowWeaponCollider1", &PlayerController::ShowWeaponCollider1)
+        .Add("ShowWeaponCollider5", &PlayerController::ShowWeaponCollider5)
+        .Add("ShowHitGroundCollider", &PlayerController::ShowHitGroundCollider)
+        .Add("HideWeaponCollider", &PlayerController::HideWeaponCollider)
+        .Add("Attack_1_Effect", &PlayerController::Attack_1_Effect)
+        .Add("Attack_5_Effect", &PlayerController::Attack_5_Effect)
+        .Add("PlayGroundEffect", &PlayerController::PlayGroundEffect);
+}
+
+void PlayerController::DeclareFields(engine::FieldBuilder<PlayerController>& f) {
+    using P = PlayerController;
+    f.Add("playerSpeed", &P::playerSpeed)
+        .Add("turnSmoothTime", &P::turnSmoothTime)
+        .Add("health", &P::health)
+        .Add("coins", &P::coins)
+        .Add("hurtingTime", &P::hurtingTime)
+        .Add("firingOffset", &P::firingOffset)
+        .Add("AttackTrigger", &P::AttackTrigger)
+        .Add("psSlash", &P::psSlash)
+        .Add("weaponCollider", &P::weaponCollider)
+        .Add("weaponSphereCollider", &P::weaponSphereCollider)
+        .Add("weaponOriginCenter", &P::weaponOriginCenter)
+        .Add("weaponOriginRadius", &P::weaponOriginRadius)
+        .Add("WeaponRadius", &P::WeaponRadius)
+        .Add("hitGroundCollider", &P::hitGroundCollider)
+        .Add("psHit", &P::psHit)
+        .Add("propToSpin", &P::propToSpin)
+        .Add("hand", &P::hand)
+        .Add("throwLong", &P::throwLong)
+        .Add("throwSpeed", &P::throwSpeed)
+        .Add("backSpeed", &P::backSpeed)
+        .Add("rotateSpeed", &P::rotateSpeed)
+        .Add("backRotateSpeed", &P::backRotateSpeed)
+        .Add("catchDistance", &P::catchDistance)
+        .Add("hitDistance", &P::hitDistance)
+        .Add("rayLength", &P::rayLength)
+        .Add("rayTime", &P::rayTime)
+        .Add("angleCast", &P::angleCast)
+        .Add("numberRays", &P::numberRays)
+        .Add("sphereRadius", &P::sphereRadius)
+        .Add("enemyLayer", &P::enemyLayer)
+        .Add("psHitGround", &P::psHitGround)
+        .Add("psLightning", &P::psLightning)
+        .Add("psLightningDefault", &P::psLightningDefault)
+        .Add("psLightningRoot", &P::psLightningRoot)
+        .Add("timeDestroy", &P::timeDestroy)
+        .Add("defaultLightning", &P::defaultLightning)
+        .Add("distanceFromPlayer", &P::distanceFromPlayer)
+        .Add("sphereRay", &P::sphereRay)
+        .Add("sphereRayLength", &P::sphereRayLength)
+        .Add("target_0", &P::target_0)
+        .Add("linnerLightning", &P::linnerLightning)
+        .Add("psLightningHit_0", &P::psLightningHit_0)
+        .Add("psLightningHit_Target", &P::psLightningHit_Target)
+        .Add("linesRoot", &P::linesRoot)
+        .Add("attackTime", &P::attackTime)
+        .Add("defautTarget", &P::defautTarget)
+        .Add("defautLength", &P::defautLength);
+}
+
+void PlayerController::OnCreate() {
+    controller = engine::Ref<engine::CharacterMover>(Owner().GetComponent<engine::CharacterMover>());
+    animator = engine::Ref<engine::Animator>(Owner().GetComponent<engine::Animator>());
+    PlayerInput& input = playerInput.Emplace();
+    // The input map lives and dies with this behaviour, so the subscriptions need no undoing.
+    PlayerInput::PlayerActionActions actions = input.PlayerAction();
+    actions.Throw().performed.Add([this](const engine::InputCallbackContext&) { ThrowHammer(); });
+    actions.HitGround().performed.Add([this](const engine::InputCallbackContext&) { HitGround(); });
+    actions.Fire().performed.Add(*this, &PlayerController::Fire);
+    actions.Fire().started.Add([this](const engine::InputCallbackContext&) { firing = true; });
+    actions.Fire().canceled.Add([this](const engine::InputCallbackContext&) { firing = false; });
+}
+
+void PlayerController::OnEnable() {
+    if (playerInput) playerInput->Enable();
+}
+
+void PlayerController::OnDisable() {
+    if (playerInput) playerInput->Disable();
+}
+
+void PlayerController::OnDestroy() { playerInput.Reset(); }
+
+void PlayerController::Start() {
+    characterRoot = engine::Ref<engine::Transform>(GetTransform());
+    if (engine::Transform* hammer = propToSpin.Get()) {
+        zeroPosition = hammer->LocalPosition();
+        zeroRotation = hammer->LocalRotation();
+    }
+}
+
+bool PlayerController::CurrentStateHasTag(const char* tag) const {
+    const engine::Animator* a = animator.Get();
+    return a != nullptr && a->Controller() != nullptr && a->CurrentState().IsTag(tag);
+}
+
+void PlayerController::Update() {
+    if (dead) return;
+    const auto& time = GetWorld().GetTime();
+    if (firing) {
+        if (time.gameTime <= nextFire) return;
+        if (CurrentStateHasTag("Skill")) return;
+        RegularAttack();
+        nextFire = static_cast<float>(time.gameTime) + firingOffset;
+        // While "Fire" is held the hero neither runs nor turns.
+        return;
+    }
+    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Damage") || CurrentStateHasTag("SKill")) return;
+
+    const engine::Vec2 input = playerInput->PlayerAction().Move().ReadVector2();
+    engine::Vec3 direction{input.x, 0.0f, input.y};
+    const float inputLength = glm::length(direction);
+    direction = inputLength > 0.00001f ? direction / inputLength : engine::kVecZero;
+    if (engine::Animator* a = animator.Get()) a->SetFloat("Move", glm::length(input));
+    if (glm::length(direction) < 0.1f) return;
+
+    // World axes: 0 is +z, 90 is +x. Any push, however slight, runs at full speed.
+    const float heading = std::atan2(direction.x, direction.z) * 57.29578f;
+    engine::Transform& transform = GetTransform();
+    const float yaw = engine::SmoothDampAngle(transform.EulerAngles().y, heading, turnSmoothVelocity, turnSmoothTime,
+                                              time.deltaTime);
+    transform.SetRotation(engine::Euler(0.0f, yaw, 0.0f));
+    if (engine::CharacterMover* mover = controller.Get()) mover->Move(direction * time.deltaTime * playerSpeed);
+}
+
+void PlayerController::RegularAttack() {
+    const auto& time = GetWorld().GetTime();
+    if (CurrentStateHasTag("StandAttack")) {
+        nextFire = static_cast<float>(time.gameTime) + firingOffset;
+        return;
+    }
+    // An empty list leaves nothing to pick.
+    if (AttackTrigger.empty()) return;
+    const int k = GetWorld().GetRandom().Range(0, static_cast<int>(AttackTrigger.size()));
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(AttackTrigger[static_cast<std::size_t>(k)]);
+}
+
+void PlayerController::ThrowHammer() {
+    if (CurrentStateHasTag("StandAttack")) return;
+    if (engine::Animator* a = animator.Get()) a->SetTrigger("Throw");
+}
+
+void PlayerController::HitGround() {
+    if (CurrentStateHasTag("StandAttack")) return;
+    if (engine::Animator* a = animator.Get()) a->SetTrigger("HitGround");
+}
+
+namespace {
+void Enable(engine::Component* component, bool on) {
+    if (component != nullptr) component->SetEnabled(on);
+}
+}  // namespace
+
+void PlayerController::ShowSwingVolumes(int show, float radius, const engine::Vec3& center) {
+    Enable(weaponCollider.Get(), show == 1);
+    engine::SphereCollider* sphere = weaponSphereCollider.Get();
+    if (sphere == nullptr) return;
+    if (show == 1) {
+        sphere->radius = radius;
+        sphere->center = center;
+    }
+    sphere->SetEnabled(show == 1);
+}
+
+void PlayerController::ShowWeaponCollider1(int show) { ShowSwingVolumes(show, WeaponRadius, engine::kVecZero); }
+void PlayerController::ShowWeaponCollider5(int show) { ShowSwingVolumes(show, weaponOriginRadius, weaponOriginCenter); }
+
+void PlayerController::ShowHitGroundCollider(int show) { Enable(hitGroundCollider.Get(), show == 1); }
+
+void PlayerController::HideWeaponCollider() {
+    Enable(weaponCollider.Get(), false);
+    Enable(weaponSphereCollider.Get(), false);
+    Enable(hitGroundCollider.Get(), false);
+}
+
+void PlayerController::PlaySlash(const engine::Vec3& offsetDegrees, float lifetime) {
+    if (hurting) return;
+    if (engine::ParticleSystem* slash = psSlash.Get()) {
+        // The offset is applied in the hero's frame.
+        slash->GetTransform().SetRotation(GetTransform().Rotation() * engine::Euler(offsetDegrees));
+        slash->startLifetime = lifetime;
+        slash->Play();
+    }
+    if (GameControl* control = GameControl::Instance()) control->PlayHammerWhoosh(0.25f);
+}
+
+void PlayerController::Attack_1_Effect() { PlaySlash({0.0f, 40.0f, -90.0f}, 0.5f); }
+void PlayerController::Attack_5_Effect() { PlaySlash({0.0f, -160.0f, 90.0f}, 0.3f); }
+
+void PlayerController::PlayGroundEffect() {
+    if (engine::ParticleSystem* ground = psHitGround.Get()) ground->Play();
+    if (GameControl* control = GameControl::Instance()) control->PlayHitGroundSFX(0.25f);
+}
+
+}  // namespace game

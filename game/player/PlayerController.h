@@ -1,0 +1,139 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/InstanceOnly.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TemplateStore.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+#include "game/player/PlayerInput.h"
+
+namespace engine {
+class Animator;
+class BoxCollider;
+class CharacterMover;
+class ParticleSystem;
+class SphereCollider;
+template <class C>
+class FieldBuilder;
+}  // namespace engine
+
+namespace game {
+
+// The hero: its input map, running and turning, the held-button melee combo and the
+// operations its attack animations call. Lives on the object tagged "Player", beside a
+// character mover, an animator and a sound player. Distances in metres, times in seconds,
+// angles in degrees.
+class PlayerController : public engine::BehaviourOf<PlayerController> {
+public:
+    // ---- movement and melee
+    engine::InstanceOnly<PlayerInput> playerInput;       // made at creation; a copy makes its own
+    engine::Ref<engine::CharacterMover> controller;      // found at creation
+    float playerSpeed = 5.0f;                            // m/s
+    float turnSmoothTime = 0.25f;                        // s
+    engine::Ref<engine::Animator> animator;              // found at creation
+    float turnSmoothVelocity = 0.0f;                     // degrees/s, the heading smoother's state
+    // ---- damage, health and coins
+    int health = 3;
+    int coins = 0;
+    bool dead = false;
+    bool hurting = false;
+    float hurtingTime = 1.25f;
+    // ---- melee
+    bool firing = false;                                 // "Fire" is held
+    float firingOffset = 0.25f;                          // spacing of attack attempts
+    float nextFire = 0.0f;                               // game time of the next attempt
+    std::vector<std::string> AttackTrigger;              // animation triggers of the attacks
+    engine::Ref<engine::ParticleSystem> psSlash;
+    engine::Ref<engine::BoxCollider> weaponCollider;
+    engine::Ref<engine::SphereCollider> weaponSphereCollider;
+    engine::Vec3 weaponOriginCenter{-0.5f, 0.0f, 0.35f};
+    float weaponOriginRadius = 1.8f;
+    float WeaponRadius = 2.0f;
+    engine::Ref<engine::SphereCollider> hitGroundCollider;
+    engine::Ref<engine::ParticleSystem> psHit;
+    // ---- hammer throw
+    engine::Ref<engine::Transform> propToSpin;
+    engine::Ref<engine::Transform> hand;
+    engine::Ref<engine::Transform> characterRoot;        // set at start
+    engine::Vec3 zeroPosition{0.0f};                     // set at start
+    engine::Quat zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};   // set at start
+    engine::Vec3 startPosition{0.0f};
+    engine::Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vec3 endPosition{0.0f};
+    engine::Quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::SequenceHandle spinCO = 0;
+    float throwLong = 6.0f;
+    float throwSpeed = 0.5f;
+    float backSpeed = 0.5f;
+    float rotateSpeed = -15.0f;                          // degrees per frame
+    float backRotateSpeed = -16.0f;                      // degrees per frame
+    float catchDistance = 0.15f;
+    float hitDistance = 0.1f;
+    float rayLength = 12.0f;
+    float rayTime = 3.5f;
+    float angleCast = 60.0f;
+    int numberRays = 5;
+    float sphereRadius = 0.25f;
+    std::uint32_t enemyLayer = 0;                        // layer mask
+    bool hammerSpinning = false;
+    engine::Ref<engine::ParticleSystem> psHitGround;
+    // ---- lightning
+    engine::TemplateRef psLightning;
+    engine::TemplateRef psLightningDefault;
+    engine::TemplateRef psLightningRoot;
+    float timeDestroy = 3.5f;
+    int defaultLightning = 5;
+    float distanceFromPlayer = 1.5f;
+    int sphereRay = 71;
+    float sphereRayLength = 10.0f;
+    engine::Ref<engine::Transform> target_0;
+    engine::TemplateRef linnerLightning;
+    engine::Ref<engine::ParticleSystem> psLightningHit_0;
+    engine::TemplateRef psLightningHit_Target;
+    engine::Ref<engine::Transform> linesRoot;
+    float attackTime = 2.0f;
+    int defautTarget = 6;
+    float defautLength = 5.0f;
+
+    // One melee attack attempt; called by the frame step while "Fire" is held.
+    void RegularAttack();
+    void Fire(const engine::InputCallbackContext& context) {}
+    void StartFire() { firing = true; }
+    void CancelFire() { firing = false; }
+    // Start the throw or the ground slam animation, unless a "StandAttack" state plays.
+    void ThrowHammer();
+    void HitGround();
+
+    // ---- for animation events; show == 1 switches on, anything else off
+    void ShowWeaponCollider1(int show);
+    void ShowWeaponCollider5(int show);
+    void ShowHitGroundCollider(int show);
+    void HideWeaponCollider();
+    void Attack_1_Effect();
+    void Attack_5_Effect();
+    void PlayGroundEffect();
+
+    static void DeclareOperations(engine::OperationList::Builder<PlayerController>& ops);
+    static void DeclareFields(engine::FieldBuilder<PlayerController>& fields);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool CurrentStateHasTag(const char* tag) const;
+    // The hammer head and the swing sphere on (show == 1, the sphere sized for the swing) or off.
+    void ShowSwingVolumes(int show, float radius, const engine::Vec3& center);
+    void PlaySlash(const engine::Vec3& offsetDegrees, float lifetime);
+};
+
+}  // namespace game

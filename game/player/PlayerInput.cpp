@@ -1,0 +1,52 @@
+#include "game/player/PlayerInput.h"
+
+#include "game/player/PlayerInputAsset.h"
+
+namespace game {
+
+PlayerInput::PlayerInput()
+    : asset_(engine::InputActionAsset::FromJson(kPlayerInputAssetJson, "PlayerInput")) {
+    m_PlayerAction = asset_->FindActionMap("PlayerAction", true);
+    m_PlayerAction_Move = m_PlayerAction->FindAction("Move", true);
+    m_PlayerAction_Fire = m_PlayerAction->FindAction("Fire", true);
+    m_PlayerAction_Throw = m_PlayerAction->FindAction("Throw", true);
+    m_PlayerAction_HitGround = m_PlayerAction->FindAction("HitGround", true);
+    m_PlayerAction_LightningAirAttack = m_PlayerAction->FindAction("LightningAirAttack", true);
+    m_PlayerAction_LightningAttack = m_PlayerAction->FindAction("LightningAttack", true);
+}
+
+namespace {
+using Callbacks = PlayerInput::IPlayerActionActions;
+using Operation = void (Callbacks::*)(const engine::InputCallbackContext&);
+
+template <class Apply>
+void ForEachPhase(engine::InputAction& action, Apply apply) {
+    apply(action.started);
+    apply(action.performed);
+    apply(action.canceled);
+}
+}  // namespace
+
+void PlayerInput::PlayerActionActions::SetCallbacks(IPlayerActionActions* instance) const {
+    const std::pair<engine::InputAction*, Operation> slots[] = {
+        {m_Wrapper->m_PlayerAction_Move, &Callbacks::OnMove},
+        {m_Wrapper->m_PlayerAction_Fire, &Callbacks::OnFire},
+        {m_Wrapper->m_PlayerAction_Throw, &Callbacks::OnThrow},
+        {m_Wrapper->m_PlayerAction_HitGround, &Callbacks::OnHitGround},
+        {m_Wrapper->m_PlayerAction_LightningAirAttack, &Callbacks::OnLightningAirAttack},
+        {m_Wrapper->m_PlayerAction_LightningAttack, &Callbacks::OnLightningAttack},
+    };
+    if (Callbacks* previous = m_Wrapper->m_PlayerActionActionsCallbackInterface) {
+        for (const auto& [action, operation] : slots) {
+            ForEachPhase(*action, [&](engine::InputActionEvent& phase) { phase.Remove(*previous, operation); });
+        }
+    }
+    m_Wrapper->m_PlayerActionActionsCallbackInterface = instance;
+    if (instance != nullptr) {
+        for (const auto& [action, operation] : slots) {
+            ForEachPhase(*action, [&](engine::InputActionEvent& phase) { phase.Add(*instance, operation); });
+        }
+    }
+}
+
+}  // namespace game

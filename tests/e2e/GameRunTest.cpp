@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "RunKelm.h"
+
+namespace e2e {
+namespace {
+
+std::string WriteTimeline(const std::string& folder, const std::string& text) {
+    const std::string file = folder + "/timeline.json";
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(GameRun, AFirstRunWritesTheDefaultSave) {
+    const std::string data = MakeTempFolder();
+    const RunResult run = RunKelm({"--headless", "--data-dir", data, "--frames", "1", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(data + "/quillmarsh.kelm.save"));
+    const auto save = nlohmann::json::parse(run.out)["save"];
+    EXPECT_EQ(save["coins"], 0);
+    EXPECT_EQ(save["lightning"], 4);
+    EXPECT_EQ(save["thunder"], 4);
+    EXPECT_EQ(save["levels"], nlohmann::json::array());
+    EXPECT_EQ(save["guided"], false);
+    EXPECT_EQ(save["win"], false);
+}
+
+TEST(GameRun, HoldingForwardRunsTheHeroAlongTheLevel) {
+    const std::string folder = MakeTempFolder();
+    const std::string timeline = WriteTimeline(
+        folder, R"([{"t": 0.5, "press": "<Keyboard>/w"}, {"t": 2.5, "release": "<Keyboard>/w"}])");
+    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0", "--input",
+                                   timeline, "--seconds", "3", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const auto& hero = report["hero"];
+    EXPECT_NEAR(hero["position"][2].get<double>(), 10.0, 1.0) << "2 s at 5 m/s";
+    EXPECT_NEAR(hero["position"][0].get<double>(), 0.0, 0.2);
+    EXPECT_NEAR(hero["position"][1].get<double>(), 0.0, 0.1) << "on the ground";
+    const double yaw = hero["yaw"].get<double>();
+    EXPECT_TRUE(yaw < 1.0 || yaw > 359.0) << yaw;
+    EXPECT_EQ(report["battle"]["level"], 0);
+    EXPECT_GE(report["battle"]["pieces"].get<int>(), 6);
+    EXPECT_GT(report["battle"]["spawnPoints"].get<int>(), 0);
+    EXPECT_LT(report["battle"]["piecesShown"].get<int>(), report["battle"]["pieces"].get<int>())
+        << "pieces far ahead are hidden";
+}
+
+TEST(GameRun, HoldingAttackSwingsInPlaceWithTheWhooshOfTheFirstAndFifthSwings) {
+    const std::string folder = MakeTempFolder();
+    const std::string timeline = WriteTimeline(
+        folder, R"([{"t": 0.1, "press": "<Keyboard>/enter"}, {"t": 5.1, "release": "<Keyboard>/enter"}])");
+    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0", "--input",
+                                   timeline, "--seconds", "5", "--seed", "7", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const auto& position = report["hero"]["position"];
+    EXPECT_NEAR(position[0].get<double>(), 0.0, 0.05);
+    EXPECT_NEAR(position[2].get<double>(), 0.0, 0.05);
+    int whooshes = 0;
+    for (const auto& sound : report["sounds"]) {
+        if (sound["clip"] != "sfxHammerWhoosh") continue;
+        ++whooshes;
+        EXPECT_NEAR(sound["volume"].get<double>(), 0.25, 1e-6);
+    }
+    EXPECT_GT(whooshes, 0) << "five seconds of attacks include the first or the fifth";
+}
+
+}  // namespace
+}  // namespace e2e
