@@ -2,12 +2,14 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationController.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
 
-AnimationLibrary::AnimationLibrary() : root_(KELM_ASSET_DIR) {}
+// Starts at the engine's asset root, so one setting moves every content file.
+AnimationLibrary::AnimationLibrary() : root_(AssetRoot()) {}
 
 void AnimationLibrary::SetRoot(std::filesystem::path root) {
     std::lock_guard lock(mutex_);

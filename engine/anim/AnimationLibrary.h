@@ -12,7 +12,7 @@ class AnimationClip;
 class AnimationController;
 
 // Controllers and clips read from files, each read once and shared by every user. Relative
-// paths start at the asset root (the repository's assets/ folder until SetRoot says otherwise);
+// paths start at the engine's asset root (engine::AssetRoot() when the library is made; SetRoot moves it);
 // the clip paths inside a controller file start at that file's folder. Safe to use from a
 // background scene load.
 class AnimationLibrary {
