@@ -5,12 +5,7 @@
 namespace engine {
 
 ColliderShape CapsuleCollider::Shape() const {
-    ColliderShape shape;
-    shape.kind = ColliderShape::Kind::Capsule;
-    shape.center = center;
-    shape.radius = radius;
-    shape.height = height;
-    return shape;
+    return ColliderShape::Capsule(center, radius, height);
 }
 
 void CapsuleCollider::DeclareFields(FieldBuilder<CapsuleCollider>& fields) {

@@ -17,12 +17,7 @@ bool CharacterMover::IsGrounded() const {
 }
 
 ColliderShape CharacterMover::Shape() const {
-    ColliderShape shape;
-    shape.kind = ColliderShape::Kind::Capsule;
-    shape.center = center;
-    shape.radius = radius;
-    shape.height = height;
-    return shape;
+    return ColliderShape::Capsule(center, radius, height);
 }
 
 void CharacterMover::DeclareFields(FieldBuilder<CharacterMover>& fields) {

@@ -20,6 +20,16 @@ struct ColliderShape {
     const TriangleMesh* mesh = nullptr;  // mesh: read when the collider is enabled
 
     bool operator==(const ColliderShape& other) const = default;
+
+    // An upright capsule: the shape of capsule colliders and of character movers.
+    static ColliderShape Capsule(const Vec3& center, float radius, float height) {
+        ColliderShape shape;
+        shape.kind = Kind::Capsule;
+        shape.center = center;
+        shape.radius = radius;
+        shape.height = height;
+        return shape;
+    }
 };
 
 }  // namespace engine

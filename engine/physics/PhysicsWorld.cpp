@@ -576,8 +576,10 @@ struct PhysicsWorld::Impl {
         return std::move(collector.found);
     }
 
-    struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-        RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    // A closest-hit cast that sees only the layers, triggers and bodies the query asks for.
+    template <class Closest>
+    struct FilteredCallback : Closest {
+        FilteredCallback(const btVector3& from, const btVector3& to) : Closest(from, to) {}
         const Impl* impl = nullptr;
         std::uint32_t layerMask = kAllLayers;
         TriggerHits triggers = TriggerHits::Include;
@@ -587,18 +589,8 @@ struct PhysicsWorld::Impl {
             return impl->Sees(BodyOf(proxy), layerMask, triggers) && skip->count(object) == 0;
         }
     };
-
-    struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-        SweepCallback(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
-        const Impl* impl = nullptr;
-        std::uint32_t layerMask = kAllLayers;
-        TriggerHits triggers = TriggerHits::Include;
-        const std::set<const btCollisionObject*>* skip = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return impl->Sees(BodyOf(proxy), layerMask, triggers) && skip->count(object) == 0;
-        }
-    };
+    using RayCallback = FilteredCallback<btCollisionWorld::ClosestRayResultCallback>;
+    using SweepCallback = FilteredCallback<btCollisionWorld::ClosestConvexResultCallback>;
 
     static CastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                            float distance) {
