@@ -20,6 +20,7 @@ namespace game {
 
 class PlayerController;
 class PieceProperties;
+class UIControl;  // the battle UI's panel hub, set by the scene
 struct Levels;
 struct LevelData;
 struct LevelConfigProperties;
@@ -49,6 +50,7 @@ public:
 
     engine::Ref<PlayerController> player;              // start: the object tagged "Player"
     engine::Ref<engine::NavSurface> meshSurface;       // start: on this object
+    engine::Ref<UIControl> uiControl;                  // scene
     bool gameWin = false;
     std::shared_ptr<const Levels> levels;              // not read: the level comes from the cross-scene state
     std::shared_ptr<const LevelData> levelEnv;         // not read

@@ -70,5 +70,26 @@ TEST(GameRun, HoldingAttackSwingsInPlaceWithTheWhooshOfTheFirstAndFifthSwings) {
     EXPECT_GT(whooshes, 0) << "five seconds of attacks include the first or the fifth";
 }
 
+TEST(GameRun, AReplayOnAFixedSeedEndsInTheSameState) {
+    const std::string folder = MakeTempFolder();
+    const std::string timeline = WriteTimeline(folder, R"([
+        {"t": 0.2, "value": "<Gamepad>/leftStick", "x": 0.6, "y": 0.8},
+        {"t": 1.0, "press": "<Keyboard>/enter"}, {"t": 2.2, "release": "<Keyboard>/enter"},
+        {"t": 2.3, "value": "<Gamepad>/leftStick", "x": -1, "y": 0.2},
+        {"t": 3.0, "press": "<Keyboard>/b"}, {"t": 3.1, "release": "<Keyboard>/b"}])");
+    auto run = [&] {
+        const RunResult result = RunKelm({"--headless", "--data-dir", MakeTempFolder(), "--scene", "Level", "--level",
+                                          "1", "--input", timeline, "--seconds", "4", "--seed", "42", "--report", "-"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        auto report = nlohmann::json::parse(result.out);
+        return std::make_pair(report["hero"], report["sounds"]);
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first.first, second.first) << "the hero's pose, state and counters";
+    EXPECT_EQ(first.second, second.second) << "every cue, at the same game time";
+    EXPECT_NE(first.first["position"][2].get<double>(), 0.0) << "the run went somewhere";
+}
+
 }  // namespace
 }  // namespace e2e
