@@ -458,7 +458,8 @@ void World::RunDueCalls() {
         if (call.dueTime <= time_.gameTime) due.emplace_back(call.dueTime, call.order);
     }
     std::sort(due.begin(), due.end());
-    for (const auto& [dueTime, order] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t order = entry.second;
         // Look the call up again: an earlier call may have cancelled it.
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const DelayedCall& c) { return c.order == order; });
         if (it == calls_.end()) continue;

@@ -17,7 +17,7 @@ class World;
 class EventPump : public Service {
 public:
     using Listener = std::function<void(const SDL_Event&)>;
-    explicit EventPump(World& world) : world_(world) {}
+    explicit EventPump(World&) {}
 
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
     // Set when the user closed the window or the system asked the program to quit.
@@ -28,7 +28,6 @@ public:
     void Pump();
 
 private:
-    World& world_;
     std::vector<Listener> listeners_;
     bool quit_ = false;
 };

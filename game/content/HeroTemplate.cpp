@@ -27,7 +27,6 @@ using P = PartBuilder;
 // Heights of the joints above the feet, metres: a hero of about 1.8 m.
 constexpr float kHipsHeight = 0.95f;
 constexpr float kThigh = 0.43f;
-constexpr float kShin = 0.43f;
 constexpr float kUpperArm = 0.3f;
 constexpr float kForearm = 0.27f;
 

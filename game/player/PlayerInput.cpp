@@ -37,14 +37,14 @@ void PlayerInput::PlayerActionActions::SetCallbacks(IPlayerActionActions* instan
         {m_Wrapper->m_PlayerAction_LightningAttack, &Callbacks::OnLightningAttack},
     };
     if (Callbacks* previous = m_Wrapper->m_PlayerActionActionsCallbackInterface) {
-        for (const auto& [action, operation] : slots) {
-            ForEachPhase(*action, [&](engine::InputActionEvent& phase) { phase.Remove(*previous, operation); });
+        for (const auto& slot : slots) {
+            ForEachPhase(*slot.first, [&](engine::InputActionEvent& phase) { phase.Remove(*previous, slot.second); });
         }
     }
     m_Wrapper->m_PlayerActionActionsCallbackInterface = instance;
     if (instance != nullptr) {
-        for (const auto& [action, operation] : slots) {
-            ForEachPhase(*action, [&](engine::InputActionEvent& phase) { phase.Add(*instance, operation); });
+        for (const auto& slot : slots) {
+            ForEachPhase(*slot.first, [&](engine::InputActionEvent& phase) { phase.Add(*instance, slot.second); });
         }
     }
 }
