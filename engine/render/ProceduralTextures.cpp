@@ -5,27 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-// A small hash-based generator: the same seed gives the same picture on every machine.
-class Hash {
-public:
-    explicit Hash(std::uint32_t seed) : state_(seed * 747796405u + 2891336453u) {}
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_ & 0xffffffu) / static_cast<float>(0x1000000);
-    }
-
-private:
-    std::uint32_t state_;
-};
 
 void CheckSize(const char* what, int width, int height) {
     if (width < 2 || height < 2) {
@@ -77,7 +63,7 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
     const int rowHeight = height / rows;
     std::vector<float> glow(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
     std::vector<float> core(glow.size(), 0.0f);
-    Hash random(seed);
+    Random random(seed);  // seeded: the same picture on every machine
     for (int row = 0; row < rows; ++row) {
         // Midpoint displacement between two ends at the row's middle: jagged, and seamless as
         // both ends meet.
@@ -88,7 +74,7 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
             for (int i = step; i < segments; i += 2 * step) {
                 path[static_cast<std::size_t>(i)] =
                     0.5f * (path[static_cast<std::size_t>(i - step)] + path[static_cast<std::size_t>(i + step)]) +
-                    (random.Next() * 2.0f - 1.0f) * amplitude;
+                    (random.Range(0.0f, 1.0f) * 2.0f - 1.0f) * amplitude;
             }
             amplitude *= 0.55f;
         }
@@ -123,9 +109,9 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
 std::shared_ptr<Texture> ProceduralTextures::Noise(int size, int cells, std::uint32_t seed) {
     CheckSize("Noise", size, size);
     cells = std::clamp(cells, 1, size);
-    Hash random(seed);
+    Random random(seed);  // seeded: the same picture on every machine
     std::vector<float> lattice(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells));
-    for (float& value : lattice) value = random.Next();
+    for (float& value : lattice) value = random.Range(0.0f, 1.0f);
     auto at = [&](int x, int y) {
         x = ((x % cells) + cells) % cells;
         y = ((y % cells) + cells) % cells;

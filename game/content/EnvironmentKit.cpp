@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
@@ -35,22 +36,6 @@ struct ProfilePoint {
     float y;
 };
 
-// A small generator of the piece's own, so that scenery is the same on every run.
-class Dice {
-public:
-    explicit Dice(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_ & 0xffffffu) / static_cast<float>(0x1000000);
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-
-private:
-    std::uint32_t state_;
-};
-
 // A handful of boulder shapes shared by every piece.
 std::shared_ptr<const engine::Mesh> RockShape(int index) {
     static const std::array<std::shared_ptr<const engine::Mesh>, 5> shapes = {
@@ -67,7 +52,7 @@ public:
         : world_(world), root_(world.CreateTemplate(name)), length_(length), profile_(std::move(profile)), dice_(seed) {}
 
     float Length() const { return length_; }
-    Dice& Random() { return dice_; }
+    engine::Random& Random() { return dice_; }
 
     float GroundY(float z) const {
         if (z <= profile_.front().z) return profile_.front().y;
@@ -180,12 +165,12 @@ public:
             for (float z = z0 + 0.8f; z < z1 + 0.5f; z += dice_.Range(2.2f, 3.0f)) {
                 const float y = GroundY(std::min(z, length_));
                 const Vec3 size{dice_.Range(3.5f, 5.0f), dice_.Range(4.5f, 7.0f), dice_.Range(3.0f, 4.5f)};
-                rocks_.Add(RockShape(static_cast<int>(dice_.Next() * 5.0f)),
+                rocks_.Add(RockShape(dice_.Range(0, 5)),
                            {side * (kCliffInner + 1.9f + dice_.Range(0.0f, 0.6f)), y + size.y * 0.3f, z}, size,
                            {dice_.Range(-8.0f, 8.0f), dice_.Range(0.0f, 360.0f), dice_.Range(-6.0f, 6.0f)});
-                if (dice_.Next() < 0.6f) {
+                if (dice_.Value() < 0.6f) {
                     const Vec3 foot{dice_.Range(1.0f, 1.8f), dice_.Range(0.8f, 1.4f), dice_.Range(1.0f, 1.8f)};
-                    rocksDark_.Add(RockShape(static_cast<int>(dice_.Next() * 5.0f)),
+                    rocksDark_.Add(RockShape(dice_.Range(0, 5)),
                                    {side * (kCliffInner + 0.4f), y + foot.y * 0.3f, z + dice_.Range(-0.8f, 0.8f)}, foot,
                                    {0.0f, dice_.Range(0.0f, 360.0f), 0.0f});
                 }
@@ -200,8 +185,8 @@ public:
     }
 
     void Rock(const Vec3& position, const Vec3& size, float yaw, bool obstacle = true) {
-        const int shape = static_cast<int>(dice_.Next() * 5.0f);
-        (dice_.Next() < 0.5f ? rocks_ : rocksDark_).Add(RockShape(shape), position + Vec3{0.0f, size.y * 0.3f, 0.0f}, size,
+        const int shape = dice_.Range(0, 5);
+        (dice_.Value() < 0.5f ? rocks_ : rocksDark_).Add(RockShape(shape), position + Vec3{0.0f, size.y * 0.3f, 0.0f}, size,
                                                        {0.0f, yaw, 0.0f});
         if (obstacle) Obstacle(position + Vec3{0.0f, size.y * 0.35f, 0.0f}, size * 0.8f, yaw);
     }
@@ -243,7 +228,7 @@ public:
             const float x = dice_.Range(-kCliffInner + 0.5f, kCliffInner - 0.5f);
             if (std::fabs(x - PathX(z)) < kPathHalfWidth + 0.6f || Skipped(z)) continue;
             const Vec3 p{x, GroundY(z), z};
-            const float kind = dice_.Next();
+            const float kind = dice_.Value();
             if (kind < 0.55f) {
                 for (int k = 0; k < 3; ++k) {
                     const Vec3 offset{dice_.Range(-0.25f, 0.25f), 0.0f, dice_.Range(-0.25f, 0.25f)};
@@ -331,7 +316,7 @@ private:
     std::unique_ptr<SceneObject> root_;
     float length_;
     std::vector<ProfilePoint> profile_;
-    Dice dice_;
+    engine::Random dice_;  // the piece's own, so that its scenery is the same on every run
     float pathBend_ = 0.8f;
     engine::TriangleMesh walk_;
     std::vector<SceneObject*> spawns_;
@@ -481,7 +466,7 @@ void BuildBridge(engine::World& world) {
     b.Earth().Add(P::Box(), {0.0f, -3.1f, length - 0.5f * bank}, {kPieceWidth, 6.0f, bank});
     b.Water().Add(P::Box(), {0.0f, -3.6f, 0.5f * length}, {kPieceWidth, 0.2f, length - 2.0f * bank + 0.2f});
     for (int i = 0; i < 6; ++i) {
-        Dice& d = b.Random();
+        engine::Random& d = b.Random();
         b.Rock({d.Range(-6.0f, 6.0f), -3.8f, d.Range(bank + 0.8f, length - bank - 0.8f)},
                {d.Range(0.8f, 1.6f), d.Range(0.6f, 1.2f), d.Range(0.8f, 1.4f)}, d.Range(0.0f, 180.0f), false);
     }
@@ -519,9 +504,9 @@ void BuildArena(engine::World& world) {
     b.Path({{13.0f, length}});
     b.Cliffs();
     for (float x = -kHalfWidth; x <= kHalfWidth + 0.1f; x += 2.6f) {
-        Dice& d = b.Random();
+        engine::Random& d = b.Random();
         const Vec3 size{d.Range(3.0f, 4.5f), d.Range(5.0f, 7.5f), d.Range(2.5f, 3.5f)};
-        b.Rocks().Add(RockShape(static_cast<int>(d.Next() * 5.0f)), {x, size.y * 0.3f, length - 0.6f}, size,
+        b.Rocks().Add(RockShape(d.Range(0, 5)), {x, size.y * 0.3f, length - 0.6f}, size,
                       {d.Range(-8.0f, 8.0f), d.Range(0.0f, 360.0f), 0.0f});
         b.Pine({x + 1.2f, 3.5f, length + 1.2f}, d.Range(4.0f, 5.5f), false);
     }
