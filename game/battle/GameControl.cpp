@@ -139,6 +139,8 @@ void GameControl::ShowPieceEnv() {
 
 void GameControl::GenerateEnemies() {}
 
+void GameControl::CheckEndGame() { ++enemiesKilled; }
+
 // ---------------------------------------------------------------- sound
 
 void GameControl::PlaySFX(const std::shared_ptr<const engine::SoundClip>& clip, float volume) {

@@ -106,6 +106,8 @@ public:
     void ShowPieceEnv();
     // The wave pass; its body comes with the enemy waves.
     void GenerateEnemies();
+    // An enemy's report of its own death: counts the kill and may end the battle.
+    void CheckEndGame();
 
     static void DeclareOperations(engine::OperationList::Builder<GameControl>& ops);
     static void DeclareFields(engine::FieldBuilder<GameControl>& fields);

@@ -210,4 +210,6 @@ void PlayerController::PlayGroundEffect() {
     if (GameControl* control = GameControl::Instance()) control->PlayHitGroundSFX(0.25f);
 }
 
+void PlayerController::UpdateCoins(int earned) { coins += earned; }
+
 }  // namespace game

@@ -108,6 +108,8 @@ public:
     // Start the throw or the ground slam animation, unless a "StandAttack" state plays.
     void ThrowHammer();
     void HitGround();
+    // A killed enemy's pay: its starting health in battle coins.
+    void UpdateCoins(int earned);
 
     // ---- for animation events; show == 1 switches on, anything else off
     void ShowWeaponCollider1(int show);
