@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/FrameView.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderStats.h"
@@ -14,10 +15,53 @@
 #include "engine/render/SurfaceState.h"
 
 namespace engine {
+namespace {
 
-MeshPass::MeshPass() : program_(ShaderSources::Mesh()) {}
+constexpr GLuint kModelLocation = 3;         // four columns
+constexpr GLuint kNormalMatrixLocation = 7;  // three columns
+constexpr GLuint kColorLocation = 10;
+
+// True when two renderers can be instances of one draw: the same mesh, and materials alike in
+// everything the shader takes once per draw (the colour goes with each instance).
+bool DrawAlike(const MeshRenderer& a, const MeshRenderer& b) {
+    const Material& x = a.material;
+    const Material& y = b.material;
+    return a.mesh == b.mesh && x.mainTexture == y.mainTexture && x.mainTextureOffset == y.mainTextureOffset &&
+           x.mainTextureScale == y.mainTextureScale && x.shading == y.shading && x.blend == y.blend &&
+           x.doubleSided == y.doubleSided && x.fog == y.fog;
+}
+
+// Points the instance attributes of the bound vertex array at instances from first on.
+void PointInstanceAttributes(std::size_t first) {
+    using Instance = MeshPass::Instance;
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    auto attribute = [&](GLuint location, int components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(kModelLocation + c, 4, offsetof(Instance, model) + c * sizeof(Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(kNormalMatrixLocation + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(Vec3));
+    attribute(kColorLocation, 4, offsetof(Instance, color));
+}
+
+}  // namespace
+
+MeshPass::MeshPass() : program_(ShaderSources::Mesh()), glContext_(GlContext::Current()) {
+    glGenBuffers(1, &instanceBuffer_);
+}
+
+MeshPass::~MeshPass() {
+    if (glContext_ == GlContext::Current()) glDeleteBuffers(1, &instanceBuffer_);
+}
 
 void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view) {
+    opaqueItems_.clear();
+    transparentItems_.clear();
     opaque_.clear();
     transparent_.clear();
     for (const MeshRenderer* r : renderers) {
@@ -30,11 +74,44 @@ void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameV
         const float radius = glm::length(r->mesh->BoundsMax() - r->mesh->BoundsMin()) * 0.5f *
                              std::max({scale.x, scale.y, scale.z});
         if (!view.SphereVisible(centre, radius)) continue;
-        const Item item{r, model, glm::dot(centre - view.position, view.forward)};
-        (r->material.IsTransparent() ? transparent_ : opaque_).push_back(item);
+        Item item{r, model, glm::dot(centre - view.position, view.forward), 0};
+        if (r->material.IsTransparent()) {
+            transparentItems_.push_back(item);
+            continue;
+        }
+        // Opaque order does not change the picture: each batch draws where its first member was.
+        auto same = std::find_if(opaque_.begin(), opaque_.end(),
+                                 [&](const Batch& b) { return DrawAlike(*b.renderer, *r); });
+        item.batch = static_cast<std::size_t>(same - opaque_.begin());
+        if (same == opaque_.end()) opaque_.push_back({r});
+        opaqueItems_.push_back(item);
     }
-    std::stable_sort(transparent_.begin(), transparent_.end(),
+    std::stable_sort(opaqueItems_.begin(), opaqueItems_.end(),
+                     [](const Item& a, const Item& b) { return a.batch < b.batch; });
+    std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    instances_.clear();
+    for (const Item& item : opaqueItems_) {
+        Batch& batch = opaque_[item.batch];
+        if (batch.count == 0) batch.first = instances_.size();
+        ++batch.count;
+        instances_.push_back(
+            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
+    }
+    // Back to front: only neighbours alike share a draw.
+    for (const Item& item : transparentItems_) {
+        if (transparent_.empty() || !DrawAlike(*transparent_.back().renderer, *item.renderer)) {
+            transparent_.push_back({item.renderer, instances_.size(), 0});
+        }
+        ++transparent_.back().count;
+        instances_.push_back(
+            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
 }
 
 void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, RenderStats& stats) {
@@ -53,31 +130,33 @@ void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, Rend
         glUniform3fv(program_.Uniform("uPointColor"), lights.pointCount,
                      glm::value_ptr(lights.pointColor[0]));
     }
-    for (const Item& item : opaque_) Draw(item, view, stats);
+    Draw(opaque_, view, stats);
 }
 
 void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
     program_.Use();
-    for (const Item& item : transparent_) Draw(item, view, stats);
+    Draw(transparent_, view, stats);
 }
 
-void MeshPass::Draw(const Item& item, const FrameView& view, RenderStats& stats) {
-    const Material& m = item.renderer->material;
-    SurfaceState::ApplyBlend(m.blend);
-    if (m.doubleSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
+void MeshPass::Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats) {
+    for (const Batch& batch : batches) {
+        const Material& m = batch.renderer->material;
+        SurfaceState::ApplyBlend(m.blend);
+        if (m.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        SurfaceState::SetUniforms(program_, view, m);
+        glUniform1i(program_.Uniform("uShading"), static_cast<int>(m.shading));
+        const Mesh& mesh = *batch.renderer->mesh;
+        mesh.Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        PointInstanceAttributes(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(batch.count));
+        stats.Add(1, mesh.TriangleCount() * batch.count);
     }
-    SurfaceState::SetUniforms(program_, view, m);
-    glUniform1i(program_.Uniform("uShading"), static_cast<int>(m.shading));
-    glUniformMatrix4fv(program_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(item.model)));
-    glUniformMatrix3fv(program_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const Mesh& mesh = *item.renderer->mesh;
-    mesh.Bind();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT, nullptr);
-    stats.Add(1, mesh.TriangleCount());
 }
 
 }  // namespace engine

@@ -3,22 +3,27 @@
 namespace engine {
 namespace {
 
+// One draw covers every instance of a mesh that shares a material's state; each instance
+// brings its own model and normal matrices and colour.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;  // 3..6
+layout(location = 7) in mat3 aNormalMatrix;  // 7..9
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
@@ -49,6 +54,7 @@ const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform int uShading;  // 0 flat, 1 toon, 2 unlit
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
@@ -58,7 +64,7 @@ uniform vec4 uPointPos[4];  // xyz, range
 uniform vec3 uPointColor[4];  // colour * intensity
 float Band(float d) { return d > 0.55 ? 1.0 : (d > 0.18 ? 0.6 : 0.28); }
 void main() {
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;
     if (uShading != 2) {

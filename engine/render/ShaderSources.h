@@ -15,7 +15,8 @@ struct ShaderSource {
 // RenderDevice and the passes that draw with them.
 class ShaderSources {
 public:
-    // Lit meshes: position 0, normal 1, uv 2.
+    // Lit, instanced meshes: position 0, normal 1, uv 2 per vertex; model matrix 3..6 (columns),
+    // normal matrix 7..9 and colour 10 per instance.
     static ShaderSource Mesh();
     // Streamed effect triangles (shadows, particles, lines, trails): position 0, uv 1, colour 2.
     static ShaderSource Effect();
