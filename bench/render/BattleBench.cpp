@@ -3,11 +3,11 @@
 // plane with blob shadows, seen from the game's camera. The limbs swing every frame, as clips
 // move them. The drawCalls counter is what the GPU's front end pays per frame; the time is
 // Mesa llvmpipe's here, no phone's.
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench/render/BenchFrame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,8 +17,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace {
 
@@ -61,14 +59,7 @@ std::vector<SceneObject*> BuildFigure(SceneObject& root, const UnitMeshes& meshe
 
 void BM_BattleFrame(benchmark::State& state) {
     engine::World world;
-    engine::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.offscreen = true;
-    settings.vsync = false;
-    world.GetService<engine::Window>().Open(settings);
-    auto& renderer = world.GetService<engine::Renderer>();
-    renderer.SetOffscreenTarget(settings.width, settings.height);
+    auto& renderer = bench::OpenOffscreen(world, 1280, 720);
 
     auto& camera = world.CreateObject("Camera");
     camera.GetTransform().SetPosition(Vec3(0, 7, -8));
@@ -100,13 +91,9 @@ void BM_BattleFrame(benchmark::State& state) {
             joints[j]->GetTransform().SetLocalRotation(
                 engine::Euler(Vec3(std::sin(time * 6.0f + static_cast<float>(j)) * 40.0f, 0, 0)));
         }
-        world.Tick(1.0 / 60.0);
-        world.Render();
-        renderer.FinishFrame();
-        glFinish();  // the software rasteriser works asynchronously: count the whole frame
+        bench::DrawFrame(world, renderer);
     }
-    state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
-    state.counters["triangles"] = static_cast<double>(renderer.LastFrameStats().triangles);
+    bench::CountFrame(state, renderer);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 
