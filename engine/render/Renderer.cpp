@@ -112,10 +112,10 @@ void Renderer::Draw() {
 
     if (camera != nullptr) {
         const FrameView view = FrameView::Of(*camera, size.x / size.y);
-        device->sky.Draw(view, stats);
         device->meshes.Collect(meshes_, view);
         device->meshes.DrawOpaque(
             view, FrameLights::Gather(lights_, Vec3(camera->ambientColor), view.position), stats);
+        device->sky.Draw(view, stats);
         device->effects.DrawShadows(shadows_, view, stats);
         device->meshes.DrawTransparent(view, stats);
         device->effects.DrawParticles(particles_, view, stats);

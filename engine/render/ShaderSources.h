@@ -20,7 +20,7 @@ public:
     static ShaderSource Mesh();
     // Streamed effect triangles (shadows, particles, lines, trails): position 0, uv 1, colour 2.
     static ShaderSource Effect();
-    // A full-screen gradient from three vertices made from gl_VertexID.
+    // A full-screen gradient on the far plane from three vertices made from gl_VertexID.
     static ShaderSource Sky();
     // Draw2D's screen-space triangles: position 0, uv 1, colour 2.
     static ShaderSource Flat2D();

@@ -20,11 +20,14 @@ SkyPass::~SkyPass() {
 }
 
 void SkyPass::Draw(const FrameView& view, RenderStats& stats) const {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     const Camera& camera = *view.camera;
     if (!camera.sky) return;
+    // On the far plane, after the opaque meshes: only the pixels they left get shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     program_.Use();
     const Mat4 inverse = glm::inverse(view.viewProj);
     glUniformMatrix4fv(program_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));

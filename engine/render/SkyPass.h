@@ -9,7 +9,8 @@ namespace engine {
 struct FrameView;
 struct RenderStats;
 
-// The camera's sky gradient behind everything: one full-screen triangle, no depth.
+// The camera's sky gradient behind everything: one full-screen triangle on the far plane, drawn
+// after the opaque meshes with the depth test on and depth writes off.
 class SkyPass {
 public:
     SkyPass();
