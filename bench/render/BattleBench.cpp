@@ -4,6 +4,7 @@
 
 #include "bench/render/BattleScene.h"
 #include "bench/render/BenchFrame.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -1,40 +1,22 @@
 #pragma once
 
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/core/World.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+namespace engine {
+class Renderer;
+class World;
+}  // namespace engine
 
 namespace bench {
 
 // Opens a hidden offscreen window on the world and points its renderer at a target of the
 // window's size.
-inline engine::Renderer& OpenOffscreen(engine::World& world, int width, int height) {
-    engine::WindowSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.offscreen = true;
-    settings.vsync = false;
-    world.GetService<engine::Window>().Open(settings);
-    auto& renderer = world.GetService<engine::Renderer>();
-    renderer.SetOffscreenTarget(width, height);
-    return renderer;
-}
+engine::Renderer& OpenOffscreen(engine::World& world, int width, int height);
 
 // One whole frame: the world's step, its drawing and the GPU's work.
-inline void DrawFrame(engine::World& world, engine::Renderer& renderer) {
-    world.Tick(1.0 / 60.0);
-    world.Render();
-    renderer.FinishFrame();
-    glFinish();  // the software rasteriser works asynchronously: count the whole frame
-}
+void DrawFrame(engine::World& world, engine::Renderer& renderer);
 
 // The last frame's draw calls and triangles as the benchmark's counters.
-inline void CountFrame(benchmark::State& state, const engine::Renderer& renderer) {
-    state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
-    state.counters["triangles"] = static_cast<double>(renderer.LastFrameStats().triangles);
-}
+void CountFrame(benchmark::State& state, const engine::Renderer& renderer);
 
 }  // namespace bench

@@ -9,6 +9,8 @@
 
 #include "bench/render/BattleScene.h"
 #include "bench/render/BenchFrame.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
