@@ -23,8 +23,8 @@ class World;
 
 // The forward renderer. Every frame, in the animation phase, it steps particle effects and
 // samples trails in game time; in the render phase it marks a frame to draw, and FinishFrame
-// draws it: the sky, opaque meshes, blob shadows, transparent meshes, particles, lines and
-// trails from the main camera, then Draw2D's list on top. It draws into the window's view, or
+// draws it: opaque meshes, the sky behind them, blob shadows, transparent meshes, particles,
+// lines and trails from the main camera, then Draw2D's list on top. It draws into the window's view, or
 // into an offscreen target of a chosen size (screenshots) when one is set. With no window and
 // no GL context it draws nothing and counts nothing.
 //
