@@ -36,7 +36,8 @@ unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*qu
 namespace engine {
 
 void Screenshot::WritePng(const std::string& path, const Image& image) {
-    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    if (image.Empty() || image.rgba.size() < static_cast<std::size_t>(image.width) *
+                                                 static_cast<std::size_t>(image.height) * 4) {
         throw std::runtime_error("screenshot " + path + ": no picture to write");
     }
     // Unfiltered rows: trying all five filters on every row took most of the encoder's time, and
