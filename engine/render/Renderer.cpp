@@ -133,15 +133,16 @@ void Renderer::Draw() {
 
 Vec2 Renderer::BindTarget(Device& device, const Window& window) {
     int viewX = 0, viewY = 0, viewW = targetWidth_, viewH = targetHeight_;
-    lastFrameOffscreen_ = HasOffscreenTarget();
-    if (lastFrameOffscreen_) {
+    if (HasOffscreenTarget()) {
         if (!device.target || device.target->Width() != targetWidth_ ||
             device.target->Height() != targetHeight_) {
-            device.target.reset();
+            // Made before the old one goes: a size the driver refuses leaves the last frame readable.
             device.target = std::make_unique<OffscreenTarget>(targetWidth_, targetHeight_);
         }
         device.target->Bind();
+        lastFrameOffscreen_ = true;
     } else {
+        lastFrameOffscreen_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const Vec2 drawable = window.DrawableSize();
         const Vec4 v = window.View();
