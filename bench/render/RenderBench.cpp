@@ -2,7 +2,8 @@
 // rasteriser, so the figures say nothing about a phone), and of the CPU-side effect work.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <GLES3/gl3.h>
+
+#include "bench/render/BenchFrame.h"
 
 #include "engine/audio/SoundKit.h"
 #include "engine/core/SceneObject.h"
@@ -14,8 +15,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace {
 
@@ -31,11 +30,12 @@ void BuildScene(engine::World& world, int meshes, int particles) {
     auto& sun = world.CreateObject("Sun");
     sun.GetTransform().SetRotation(engine::LookRotation(Vec3(0.6f, -1.0f, 0.7f)));
     sun.AddComponent<engine::Light>().type = engine::LightType::Directional;
-    const std::shared_ptr<engine::Mesh> shapes[] = {engine::Mesh::Box(), engine::Mesh::Sphere(0.5f), engine::Mesh::Cylinder(),
-                                                    engine::Mesh::Cone()};
+    const std::shared_ptr<engine::Mesh> shapes[] = {engine::Mesh::Box(), engine::Mesh::Sphere(0.5f),
+                                                    engine::Mesh::Cylinder(), engine::Mesh::Cone()};
     for (int i = 0; i < meshes; ++i) {
         auto& object = world.CreateObject("Mesh");
-        object.GetTransform().SetPosition(Vec3(static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20) * 1.5f));
+        object.GetTransform().SetPosition(
+            Vec3(static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20) * 1.5f));
         engine::Material material;
         material.color = Vec4(0.3f + 0.03f * static_cast<float>(i % 20), 0.5f, 0.4f, 1.0f);
         material.shading = i % 2 == 0 ? engine::Shading::Flat : engine::Shading::Toon;
@@ -56,23 +56,11 @@ void BuildScene(engine::World& world, int meshes, int particles) {
 
 void BM_RenderFrame(benchmark::State& state) {
     engine::World world;
-    engine::WindowSettings settings;
-    settings.width = static_cast<int>(state.range(0));
-    settings.height = static_cast<int>(state.range(0)) * 9 / 16;
-    settings.offscreen = true;
-    settings.vsync = false;
-    world.GetService<engine::Window>().Open(settings);
-    auto& renderer = world.GetService<engine::Renderer>();
-    renderer.SetOffscreenTarget(settings.width, settings.height);
+    const int width = static_cast<int>(state.range(0));
+    auto& renderer = bench::OpenOffscreen(world, width, width * 9 / 16);
     BuildScene(world, 200, 1000);
-    for (auto _ : state) {
-        world.Tick(1.0 / 60.0);
-        world.Render();
-        renderer.FinishFrame();
-        glFinish();  // the software rasteriser works asynchronously: count the whole frame
-    }
-    state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
-    state.counters["triangles"] = static_cast<double>(renderer.LastFrameStats().triangles);
+    for (auto _ : state) bench::DrawFrame(world, renderer);
+    bench::CountFrame(state, renderer);
 }
 BENCHMARK(BM_RenderFrame)->Arg(1280)->Arg(640)->Unit(benchmark::kMillisecond);
 

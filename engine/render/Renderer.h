@@ -7,6 +7,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderStats.h"
 
 namespace engine {
 
@@ -17,17 +18,13 @@ class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
+class Window;
 class World;
-
-struct RenderStats {
-    std::size_t drawCalls = 0;
-    std::size_t triangles = 0;
-};
 
 // The forward renderer. Every frame, in the animation phase, it steps particle effects and
 // samples trails in game time; in the render phase it marks a frame to draw, and FinishFrame
-// draws it: the sky, opaque meshes, blob shadows, transparent meshes, particles, lines and
-// trails from the main camera, then Draw2D's list on top. It draws into the window's view, or
+// draws it: opaque meshes, the sky behind them, blob shadows, transparent meshes, particles,
+// lines and trails from the main camera, then Draw2D's list on top. It draws into the window's view, or
 // into an offscreen target of a chosen size (screenshots) when one is set. With no window and
 // no GL context it draws nothing and counts nothing.
 //
@@ -85,13 +82,17 @@ private:
             }
         }
     }
+    // The frame's passes in draw order.
     void Draw();
+    // Binds the offscreen target or the window's view, and returns the view's size in pixels.
+    Vec2 BindTarget(Device& device, const Window& window);
     Device* GetDevice();
 
     World& world_;
     std::unique_ptr<Device> device_;
     bool framePending_ = false;
     bool drewAny_ = false;
+    bool lastFrameOffscreen_ = false;  // where ReadPixels finds the last frame
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     RenderStats stats_;

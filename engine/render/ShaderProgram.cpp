@@ -38,7 +38,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
     if (ok != GL_TRUE) {
         const std::string log = Log(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error("shader \"" + name + "\": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error("shader \"" + name + "\": the " +
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  " stage does not compile: " + log);
     }
     return shader;
@@ -46,13 +47,12 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(std::string name, const std::string& vertexSource, const std::string& fragmentSource)
-    : name_(std::move(name)) {
+ShaderProgram::ShaderProgram(const ShaderSource& source) : name_(source.name) {
     if (GlContext::Current() == 0) throw std::runtime_error("shader \"" + name_ + "\": no GL context");
-    const GLuint vertex = Compile(name_, GL_VERTEX_SHADER, vertexSource);
+    const GLuint vertex = Compile(name_, GL_VERTEX_SHADER, source.vertex);
     GLuint fragment = 0;
     try {
-        fragment = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(name_, GL_FRAGMENT_SHADER, source.fragment);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -78,7 +78,9 @@ ShaderProgram::~ShaderProgram() {
     if (program_ != 0 && glContext_ == GlContext::Current()) glDeleteProgram(program_);
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::Uniform(const char* name) const {
     auto found = uniforms_.find(name);

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/ShaderSources.h"
+
 namespace engine {
 
 // A linked GLSL ES 3.00 program. Construction needs a current GL context; a stage that does not
@@ -11,7 +13,7 @@ namespace engine {
 // stage and the driver's log.
 class ShaderProgram {
 public:
-    ShaderProgram(std::string name, const std::string& vertexSource, const std::string& fragmentSource);
+    explicit ShaderProgram(const ShaderSource& source);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -17,7 +17,8 @@ class RenderContentTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterRenderComponents(); }
     SceneObject& Load(const char* components) {
-        const std::string text = std::string(R"({"objects": [{"name": "Thing", "components": )") + components + "}]}";
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Thing", "components": )") + components + "}]}";
         return *ContentLoader(world).LoadObjects(nlohmann::json::parse(text), "thing.json").front();
     }
     World world;
@@ -62,13 +63,15 @@ TEST_F(RenderContentTest, BadRenderContentNamesTheFileThePathAndTheProblem) {
         const char* message;
     } cases[] = {
         {R"([{"type": "MeshRenderer", "mesh": "torus"}])",
-         "thing.json: at /objects/0/components/0/mesh: unknown primitive \"torus\" (box, plane, cylinder, cone, sphere, capsule)"},
+         "thing.json: at /objects/0/components/0/mesh: unknown primitive \"torus\" (box, plane, cylinder, "
+         "cone, sphere, capsule)"},
         {R"([{"type": "MeshRenderer", "material": {"colour": [1, 1, 1, 1]}}])",
          "thing.json: at /objects/0/components/0/material/colour: unknown key"},
         {R"([{"type": "MeshRenderer", "material": {"texture": "marble"}}])",
          "thing.json: at /objects/0/components/0/material/texture: unknown texture \"marble\""},
         {R"([{"type": "MeshRenderer", "material": {"shading": "smooth"}}])",
-         "thing.json: at /objects/0/components/0/material/shading: expected one of \"flat\", \"toon\", \"unlit\""},
+         "thing.json: at /objects/0/components/0/material/shading: expected one of \"flat\", \"toon\", "
+         "\"unlit\""},
         {R"([{"type": "MeshRenderer", "mesh": {"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]}}])",
          "thing.json: at /objects/0/components/0/mesh: mesh \"data\": index 1 past the last of 1 vertices"},
         {R"([{"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]}])",
@@ -88,17 +91,20 @@ using ShaderTest = RenderTest;
 
 TEST_F(ShaderTest, AShaderThatDoesNotCompileIsAClearError) {
     const std::string vertex = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
-    const std::string broken = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = colour; }\n";
+    const std::string broken =
+        "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = colour; }\n";
     try {
-        ShaderProgram program("glow", vertex, broken);
+        ShaderProgram program({"glow", vertex, broken});
         FAIL() << "a broken shader compiled";
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
-        EXPECT_NE(message.find("shader \"glow\": the fragment stage does not compile: "), std::string::npos) << message;
-        EXPECT_NE(message.find("colour"), std::string::npos) << "the driver's log names the fault: " << message;
+        EXPECT_NE(message.find("shader \"glow\": the fragment stage does not compile: "), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("colour"), std::string::npos)
+            << "the driver's log names the fault: " << message;
     }
     window.Close();
-    EXPECT_THROW(ShaderProgram("late", vertex, broken), std::runtime_error) << "no context";
+    EXPECT_THROW(ShaderProgram({"late", vertex, broken}), std::runtime_error) << "no context";
 }
 
 }  // namespace

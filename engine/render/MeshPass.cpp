@@ -1,0 +1,162 @@
+#include "engine/render/MeshPass.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/FrameView.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/SurfaceState.h"
+
+namespace engine {
+namespace {
+
+constexpr GLuint kModelLocation = 3;         // four columns
+constexpr GLuint kNormalMatrixLocation = 7;  // three columns
+constexpr GLuint kColorLocation = 10;
+
+// True when two renderers can be instances of one draw: the same mesh, and materials alike in
+// everything the shader takes once per draw (the colour goes with each instance).
+bool DrawAlike(const MeshRenderer& a, const MeshRenderer& b) {
+    const Material& x = a.material;
+    const Material& y = b.material;
+    return a.mesh == b.mesh && x.mainTexture == y.mainTexture && x.mainTextureOffset == y.mainTextureOffset &&
+           x.mainTextureScale == y.mainTextureScale && x.shading == y.shading && x.blend == y.blend &&
+           x.doubleSided == y.doubleSided && x.fog == y.fog;
+}
+
+// Points the instance attributes of the bound vertex array at instances from first on.
+void PointInstanceAttributes(std::size_t first) {
+    using Instance = MeshPass::Instance;
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    auto attribute = [&](GLuint location, int components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(kModelLocation + c, 4, offsetof(Instance, model) + c * sizeof(Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(kNormalMatrixLocation + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(Vec3));
+    attribute(kColorLocation, 4, offsetof(Instance, color));
+}
+
+}  // namespace
+
+MeshPass::MeshPass() : program_(ShaderSources::Mesh()), glContext_(GlContext::Current()) {
+    glGenBuffers(1, &instanceBuffer_);
+}
+
+MeshPass::~MeshPass() {
+    if (glContext_ == GlContext::Current()) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view) {
+    opaqueItems_.clear();
+    transparentItems_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    for (const MeshRenderer* r : renderers) {
+        if (!r->mesh) continue;
+        const Transform& t = r->GetTransform();
+        const Mat4 model = t.LocalToWorld();
+        const Vec3 localCentre = (r->mesh->BoundsMin() + r->mesh->BoundsMax()) * 0.5f;
+        const Vec3 centre = Vec3(model * Vec4(localCentre, 1.0f));
+        const Vec3 scale = glm::abs(t.LossyScale());
+        const float radius = glm::length(r->mesh->BoundsMax() - r->mesh->BoundsMin()) * 0.5f *
+                             std::max({scale.x, scale.y, scale.z});
+        if (!view.SphereVisible(centre, radius)) continue;
+        Item item{r, model, glm::dot(centre - view.position, view.forward), 0};
+        if (r->material.IsTransparent()) {
+            transparentItems_.push_back(item);
+            continue;
+        }
+        // Opaque order does not change the picture: each batch draws where its first member was.
+        auto same = std::find_if(opaque_.begin(), opaque_.end(),
+                                 [&](const Batch& b) { return DrawAlike(*b.renderer, *r); });
+        item.batch = static_cast<std::size_t>(same - opaque_.begin());
+        if (same == opaque_.end()) opaque_.push_back({r});
+        opaqueItems_.push_back(item);
+    }
+    std::stable_sort(opaqueItems_.begin(), opaqueItems_.end(),
+                     [](const Item& a, const Item& b) { return a.batch < b.batch; });
+    std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    instances_.clear();
+    for (const Item& item : opaqueItems_) {
+        Batch& batch = opaque_[item.batch];
+        if (batch.count == 0) batch.first = instances_.size();
+        ++batch.count;
+        instances_.push_back(
+            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
+    }
+    // Back to front: only neighbours alike share a draw.
+    for (const Item& item : transparentItems_) {
+        if (transparent_.empty() || !DrawAlike(*transparent_.back().renderer, *item.renderer)) {
+            transparent_.push_back({item.renderer, instances_.size(), 0});
+        }
+        ++transparent_.back().count;
+        instances_.push_back(
+            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, RenderStats& stats) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    program_.Use();
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glUniform3fv(program_.Uniform("uLightDir"), 1, glm::value_ptr(lights.direction));
+    glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(lights.color));
+    glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(lights.ambient));
+    glUniform1i(program_.Uniform("uPointCount"), lights.pointCount);
+    if (lights.pointCount > 0) {
+        glUniform4fv(program_.Uniform("uPointPos"), lights.pointCount, glm::value_ptr(lights.pointPos[0]));
+        glUniform3fv(program_.Uniform("uPointColor"), lights.pointCount,
+                     glm::value_ptr(lights.pointColor[0]));
+    }
+    Draw(opaque_, view, stats);
+}
+
+void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
+    program_.Use();
+    Draw(transparent_, view, stats);
+}
+
+void MeshPass::Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats) {
+    for (const Batch& batch : batches) {
+        const Material& m = batch.renderer->material;
+        SurfaceState::ApplyBlend(m.blend);
+        if (m.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        SurfaceState::SetUniforms(program_, view, m);
+        glUniform1i(program_.Uniform("uShading"), static_cast<int>(m.shading));
+        const Mesh& mesh = *batch.renderer->mesh;
+        mesh.Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        PointInstanceAttributes(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(batch.count));
+        stats.Add(1, mesh.TriangleCount() * batch.count);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Mesh;
+class MeshRenderer;
+struct FrameLights;
+struct FrameView;
+struct Material;
+struct RenderStats;
+
+// Mesh renderers: the opaque ones first, the transparent ones later, back to front. Renderers
+// that share a mesh and a material's state (everything but its colour) are instances of one
+// draw, each with its own pose and colour: a character built of rigid parts over a few shared
+// unit meshes takes a draw per mesh, however many parts, colours and copies of it there are.
+// Transparent renderers batch only with their neighbours in the back-to-front order.
+class MeshPass {
+public:
+    MeshPass();
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    // Sorts the renderers inside the view into this frame's batches and uploads their instances.
+    void Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view);
+    // Sets the frame's lights, then draws the opaque batches. Depth test on.
+    void DrawOpaque(const FrameView& view, const FrameLights& lights, RenderStats& stats);
+    // After DrawOpaque (whose lights it keeps).
+    void DrawTransparent(const FrameView& view, RenderStats& stats);
+
+    // What one instance brings to the vertex stage.
+    struct Instance {
+        Mat4 model;
+        Mat3 normalMatrix;
+        Vec4 color;
+    };
+
+private:
+    struct Item {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        float distance;  // along the view, metres
+        std::size_t batch;
+    };
+    // Instances [first, first + count) of the frame's instance buffer, drawn with one mesh and
+    // the state of one material.
+    struct Batch {
+        const MeshRenderer* renderer;  // the first: its mesh and material's state
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    void Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats);
+
+    ShaderProgram program_;
+    std::uint32_t instanceBuffer_ = 0;
+    std::uint64_t glContext_ = 0;
+    std::vector<Item> opaqueItems_;
+    std::vector<Item> transparentItems_;
+    std::vector<Batch> opaque_;
+    std::vector<Batch> transparent_;
+    std::vector<Instance> instances_;
+};
+
+}  // namespace engine
