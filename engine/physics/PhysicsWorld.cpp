@@ -2,7 +2,6 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -805,6 +804,13 @@ struct NearestOnTriangles : btTriangleCallback {
         }
     }
 };
+
+// The point of a ball nearest to point: the point itself inside.
+btVector3 NearestOnBall(const btVector3& point, const btVector3& centre, btScalar radius) {
+    const btVector3 offset = point - centre;
+    const btScalar distance = offset.length();
+    return distance <= radius ? point : centre + offset * (radius / distance);
+}
 }  // namespace
 
 Vec3 PhysicsWorld::ClosestPoint(const Collider& collider, const Vec3& point) const {
@@ -819,19 +825,33 @@ Vec3 PhysicsWorld::ClosestPoint(const Collider& collider, const Vec3& point) con
                                   btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
         return nearest.bestDistance == BT_LARGE_FLOAT ? point : FromBt(pose(nearest.best));
     }
-    btSphereShape probe(0.0f);
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver penetration;
-    btGjkPairDetector gjk(&probe, static_cast<const btConvexShape*>(body->btShape.get()), &simplex,
-                          &penetration);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA.setIdentity();
-    input.m_transformA.setOrigin(ToBt(point));
-    input.m_transformB = pose;
-    btPointCollector out;
-    gjk.getClosestPoints(input, out, nullptr);
-    if (!out.m_hasResult || out.m_distance <= 0.0f) return point;  // inside
-    return FromBt(out.m_pointInWorld);
+    // Worked out on the built shape, in its own frame: Bullet's closest points round a box's
+    // edges and corners off by its collision margin.
+    const btVector3 local = pose.invXform(ToBt(point));
+    btVector3 nearest = local;
+    switch (body->shape.kind) {
+        case ColliderShape::Kind::Box: {
+            const btVector3 half = static_cast<const btBoxShape&>(*body->btShape).getHalfExtentsWithMargin();
+            nearest.setMax(-half);
+            nearest.setMin(half);
+            break;
+        }
+        case ColliderShape::Kind::Sphere: {
+            const btScalar radius = static_cast<const btSphereShape&>(*body->btShape).getRadius();
+            nearest = NearestOnBall(local, btVector3(0, 0, 0), radius);
+            break;
+        }
+        case ColliderShape::Kind::Capsule: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*body->btShape);
+            const btScalar half = capsule.getHalfHeight();
+            const btVector3 axis(0, std::clamp(local.y(), -half, half), 0);
+            nearest = NearestOnBall(local, axis, capsule.getRadius());
+            break;
+        }
+        case ColliderShape::Kind::Mesh:
+            break;
+    }
+    return FromBt(pose(nearest));
 }
 
 std::vector<ColliderGeometry> PhysicsWorld::GatherGeometry(std::uint32_t layerMask) const {
