@@ -450,10 +450,14 @@ struct PhysicsWorld::Impl {
         body.moverPosition = body.collider->GetTransform().Position();
     }
 
+    void SyncAll() {
+        for (auto& [id, body] : bodies) Sync(*body);
+    }
+
     void StepPhysics() {
         queryLines.Clear();
         const float dt = world.GetTime().deltaTime;
-        for (auto& [id, body] : bodies) Sync(*body);
+        SyncAll();
         // Movers nobody moved since the last step still fall.
         for (auto& [id, body] : bodies) {
             if (body->mover != nullptr && body->Valid() && !body->movedSinceStep && !body->grounded) {
@@ -716,6 +720,10 @@ void PhysicsWorld::Step(FramePhase phase) {
 
 void PhysicsWorld::OnSceneUnloaded() {
     impl_->overlaps.clear();
+}
+
+void PhysicsWorld::SyncColliders() {
+    impl_->SyncAll();
 }
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
