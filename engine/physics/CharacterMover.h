@@ -22,7 +22,7 @@ public:
     Vec3 center{0.0f, 1.0f, 0.0f};  // capsule centre from the object's position, world axes, metres
     float radius = 0.5f;            // metres, > 0
     float height = 2.0f;            // tip to tip, metres, >= 2 * radius
-    float stepOffset = 0.35f;       // highest step climbed, metres, >= 0
+    float stepOffset = 0.35f;       // highest step climbed, metres, >= 0 (and at most height - 2 * radius)
     float slopeLimit = 45.0f;       // steepest slope climbed, degrees, 0..90
 
     // Moves by displacement (metres, world space; usually horizontal) with collisions, plus a

@@ -121,37 +121,19 @@ void PhysicsWorld::Impl::Build(Body& body) {
     }
     collider.problem_.clear();
     body.pose = PoseOf(body);
-    if (body.mover != nullptr) {
-        auto ghost = std::make_unique<btPairCachingGhostObject>();
-        ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-        body.object = std::move(ghost);
-    } else {
-        body.object = std::make_unique<btCollisionObject>();
-        int flags = body.shape.kind == ColliderShape::Kind::Mesh ? btCollisionObject::CF_STATIC_OBJECT
-                                                                 : btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        body.object->setCollisionFlags(flags);
-    }
+    body.object = std::make_unique<btCollisionObject>();
+    int flags = body.shape.kind == ColliderShape::Kind::Mesh ? btCollisionObject::CF_STATIC_OBJECT
+                                                             : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.mover != nullptr) flags |= btCollisionObject::CF_CHARACTER_OBJECT;
+    if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.object->setCollisionFlags(flags);
     body.object->setCollisionShape(body.btShape.get());
     body.object->setWorldTransform(body.pose);
     body.object->setUserPointer(&body);
     AddToWorld(body);
     if (body.mover != nullptr) {
-        auto* ghost = static_cast<btPairCachingGhostObject*>(body.object.get());
-        body.controller = std::make_unique<btKinematicCharacterController>(
-            ghost, static_cast<btConvexShape*>(body.btShape.get()), body.mover->stepOffset,
-            btVector3(0, 1, 0));
-        // Sweep the whole world: the ghost's own pair list lags a fast move by a step.
-        body.controller->setUseGhostSweepTest(false);
-        // Bullet leaves up to 0.2 m of penetration alone by default; a capsule that ends a
-        // step inside an edge would then creep into the wall frame by frame.
-        body.controller->setMaxPenetrationDepth(0.01f);
-        ApplyMoverSettings(body);
-        // The controller turns its ghost to match the up it is given (it starts from +z);
-        // the capsule stands along world y, so put it upright again.
-        ghost->setWorldTransform(body.pose);
         body.moverPosition = collider.GetTransform().Position();
-        body.groundHeight = body.moverPosition.y;
+        body.fallSpeed = 0.0f;
         body.grounded = false;
     }
 }
@@ -171,7 +153,6 @@ void PhysicsWorld::Impl::AddToWorld(Body& body) {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& body) {
-    body.controller.reset();
     if (body.object != nullptr) collisionWorld->removeCollisionObject(body.object.get());
     body.object.reset();
     body.btShape.reset();

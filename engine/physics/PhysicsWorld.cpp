@@ -13,12 +13,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), &broadphase, &configuration);
     filter.settings = &settings;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     // Poses are pushed by hand when they change, so Bullet need not refresh every box.
     collisionWorld->setForceUpdateAllAabbs(false);
-    // The mover's sweeps read this; with any allowed penetration Bullet reports hit
-    // fractions of only 0 or 1 and the capsule sinks into the ground.
-    collisionWorld->getDispatchInfo().m_allowedCcdPenetration = 0.0f;
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -4,8 +4,6 @@
 // queries, contacts, the character mover, debug drawing). Only engine/physics/*.cpp include
 // it: the public headers keep Bullet out.
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletCollisionCommon.h>
 
 #include <array>
@@ -54,14 +52,13 @@ struct PhysicsBody {
     InstanceId root = 0;
     bool trigger = false;
     std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject for movers
-    std::vector<btScalar> meshVertices;         // copies the mesh shape reads
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<btScalar> meshVertices;  // copies the mesh shape reads
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btKinematicCharacterController> controller;
     btTransform pose = btTransform::getIdentity();
-    Vec3 moverPosition{0.0f};   // the object's position after the mover last placed it
-    float groundHeight = 0.0f;  // feet height on the last walkable ground, metres
+    Vec3 moverPosition{0.0f};  // the object's position after the mover last placed it
+    float fallSpeed = 0.0f;    // m/s downwards while a mover is in the air
     bool grounded = false;
     bool movedSinceStep = false;
 
@@ -83,8 +80,8 @@ inline bool Sees(const PhysicsBody* body, std::uint32_t layerMask, TriggerHits t
            (triggers == TriggerHits::Include || !body->trigger);
 }
 
-// Which broad-phase pairs are kept: a trigger or a mover on one side (nothing else ever
-// needs narrow-phase pairs here), different roots, and layers that may contact.
+// Which broad-phase pairs are kept: a trigger on one side (only trigger contacts need
+// narrow-phase pairs; the mover sweeps for itself), different roots, and layers that may contact.
 struct PairFilter : btOverlapFilterCallback {
     const PhysicsSettings* settings = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -92,7 +89,7 @@ struct PairFilter : btOverlapFilterCallback {
         const PhysicsBody* b = BodyOf(p1);
         if (a == nullptr || b == nullptr) return true;  // Bullet's own temporary objects
         if (a->root == b->root) return false;
-        if (!a->trigger && !b->trigger && a->mover == nullptr && b->mover == nullptr) return false;
+        if (!a->trigger && !b->trigger) return false;
         return settings->LayersContact(a->layer, b->layer);
     }
 };
@@ -129,18 +126,8 @@ struct PhysicsWorld::Impl {
 
     // ---- the character mover (CharacterMover.cpp)
 
-    // What stands under a mover: Bullet's controller steps up, forward and down, but leaves a
-    // landed capsule hovering and lets a round foot slide up any edge; this sweep settles both.
-    struct Support {
-        bool found = false;
-        float drop = 0.0f;     // metres from the capsule's bottom down to the support, >= 0
-        float normalY = 1.0f;  // up component of the support's normal
-        float pointY = 0.0f;   // height of the touch, metres
-    };
-    void ApplyMoverSettings(Body& body);
     // The transform was moved by hand: the capsule jumps there and looks for ground again.
     void PlaceMover(Body& body, const Vec3& position);
-    Support FindSupport(const Body& body, const btVector3& centre) const;
     void Move(Body& body, const Vec3& displacement, float deltaTime);
     // Movers nobody moved since the last step still fall.
     void FallUnmovedMovers(float deltaTime);
@@ -170,7 +157,6 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostPairs;
     PairFilter filter;
     std::unique_ptr<btCollisionWorld> collisionWorld;
     PhysicsSettings settings;

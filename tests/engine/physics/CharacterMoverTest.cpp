@@ -64,6 +64,51 @@ TEST_F(CharacterMoverTest, SlidesAlongAWallMetAtFortyFiveDegrees) {
     ExpectNear(Feet(hero), {-2.39f, 0.0f, 3.61f}, 0.35f);
 }
 
+TEST_F(CharacterMoverTest, NeverEndsInsideAWallWhateverTheAngleOrPace) {
+    AddBox("Wall", {0, 1.5f, 3}, {50, 3, 0.1f});  // its near face at z = 2.95
+    struct Case {
+        float degrees;  // between the walk and the wall's normal
+        float pace;     // metres a frame
+    };
+    for (const Case& c :
+         {Case{0, 0.05f}, Case{0, 0.5f}, Case{0, 2.0f}, Case{30, 0.5f}, Case{60, 2.0f}, Case{75, 0.5f}}) {
+        CharacterMover& hero = AddHero({0, 0, 0});
+        Settle(hero);
+        const Vec3 direction{std::sin(c.degrees * kDegToRad), 0, std::cos(c.degrees * kDegToRad)};
+        // 2.5 m towards the wall, and some pushing.
+        const int frames = static_cast<int>(2.5f / (c.pace * direction.z)) + 5;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            hero.Move(direction * c.pace);
+            ASSERT_LE(Feet(hero).z, 2.95f - hero.radius + 0.001f) << c.degrees << " degrees at " << c.pace;
+        }
+        EXPECT_GT(Feet(hero).z, 2.95f - hero.radius - 0.03f) << "reached the wall: " << c.degrees;
+        EXPECT_NEAR(Feet(hero).y, 0.0f, 0.01f) << c.degrees;
+        world.Destroy(hero.Owner());
+        Step();
+    }
+}
+
+TEST_F(CharacterMoverTest, IsPushedOutOfASolidThatMovedIntoIt) {
+    CharacterMover& hero = AddHero({0, 0, 0});
+    Settle(hero);
+    AddBox("Crate", {0.7f, 1, 0}, {0.6f, 2, 2});  // its face at x = 0.4, 0.1 m into the capsule
+    Walk(hero, kVecForward);
+    EXPECT_NEAR(Feet(hero).x, -0.1f, 0.01f);
+    EXPECT_NEAR(Feet(hero).z, kStride, 0.01f);
+}
+
+TEST_F(CharacterMoverTest, ItsOwnCollidersDoNotBlockItButAnotherMoverOnItsLayerDoes) {
+    // Layer 0 touches itself, as the hero's layer may in the game's matrix.
+    CharacterMover& hero = AddHero({0, 0, 0});
+    AddBox("Shield", {0, 1, 0.6f}, {1, 1, 0.2f}, 0, false, &hero.Owner());  // rides in front of it
+    CharacterMover& other = AddHero({0, 0, 4});
+    Settle(hero);
+    Settle(other);
+    for (int i = 0; i < 48; ++i) Walk(hero, kVecForward);
+    EXPECT_NEAR(Feet(hero).z, 4.0f - 2 * hero.radius, 0.03f) << "stopped by the other mover only";
+}
+
 TEST_F(CharacterMoverTest, ClimbsStepsWithinItsStepOffsetAndStopsAtHigherOnes) {
     struct Case {
         float step;
