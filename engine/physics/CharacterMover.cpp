@@ -143,16 +143,12 @@ public:
             btVector3 rest(0, 0, 0);
             centre = Slide(centre, motion, rest);
             std::optional<SweepHit> ground = Ground(centre, fall);
-            if (ground && TooHigh(*ground, from, centre)) {
+            if (ground && (TooHigh(*ground, from, centre) || !RoomAbove(centre, Rise(*ground)))) {
                 centre = from;
                 rest.setZero();
                 ground = Ground(centre, fall);
             }
-            if (ground) {
-                centre.setY(centre.y() + lift_ - std::max<btScalar>(0, ground->distance - kFootInset));
-            } else {
-                centre.setY(centre.y() - fall);
-            }
+            centre.setY(centre.y() + (ground ? Rise(*ground) : -fall));
             grounded = ground.has_value();
             fall = 0;  // a move falls once
             if (rest.length2() < kMinSweep * kMinSweep) break;
@@ -187,14 +183,8 @@ private:
             // runs along it by rounding a little into it would stop dead.
             wall /= wallLength;
             motion = left - wall * left.dot(wall) + wall * kLeaveSurface;
-            // In a corner between two walls, follow the crease, so the second does not push the
-            // move back into the first.
-            if (lastWall.length2() > 0 && motion.dot(lastWall) < 0) {
-                btVector3 crease = lastWall.cross(wall);
-                const btScalar creaseLength = crease.length();
-                motion = creaseLength > 1e-3f ? crease * (motion.dot(crease) / (creaseLength * creaseLength))
-                                              : btVector3(0, 0, 0);
-            }
+            // Turned back into the wall met before: a corner, with no way on between the two.
+            if (motion.dot(lastWall) < 0) return centre;
             lastWall = wall;
         }
         return centre;
@@ -206,6 +196,16 @@ private:
         const btVector3 foot = centre - kUp * (halfHeight_ - lift_);
         const btScalar reach = lift_ + stepOffset_ + fall + kFootInset;
         return Sweep(foot_, foot, -kUp * reach);
+    }
+
+    // How far the capsule goes up (down: below 0) to stand where the foot sphere landed.
+    btScalar Rise(const SweepHit& ground) const {
+        return lift_ - std::max<btScalar>(0, ground.distance - kFootInset);
+    }
+
+    // Whether the body may rise that far (the foot only swept the space below it).
+    bool RoomAbove(const btVector3& centre, btScalar rise) const {
+        return rise <= kMinSweep || !Sweep(trunk_, TrunkCentre(centre), kUp * (rise + kSkin));
     }
 
     // Whether the ground found after moving from from to centre is a wall to the mover: higher

@@ -132,6 +132,18 @@ TEST_F(CharacterMoverTest, ClimbsStepsWithinItsStepOffsetAndStopsAtHigherOnes) {
     }
 }
 
+TEST_F(CharacterMoverTest, DoesNotClimbAStepIntoALowCeiling) {
+    AddBox("Step", {0, 0.15f, 3}, {4, 0.3f, 2});    // from z 2 to 4
+    AddBox("Ceiling", {0, 2.3f, 3}, {4, 0.3f, 4});  // its underside 2.15 m up, from z 1 to 5
+    CharacterMover& hero = AddHero({0, 0, 0});
+    Settle(hero);
+    for (int i = 0; i < 40; ++i) {
+        Walk(hero, kVecForward);
+        ASSERT_LE(Feet(hero).y + hero.height, 2.15f + 0.001f) << "into the ceiling at z " << Feet(hero).z;
+    }
+    EXPECT_LT(Feet(hero).z, 2.0f) << "onto the step";
+}
+
 TEST_F(CharacterMoverTest, ClimbsSlopesWithinItsSlopeLimitOnly) {
     struct Case {
         float degrees;
