@@ -49,6 +49,7 @@ constexpr btScalar kSkin = 0.005f;         // metres a sweep stops short of what
 constexpr btScalar kFootInset = 0.02f;     // metres thinner than the capsule: a wall beside is no ground
 constexpr btScalar kLeaveSurface = 1e-4f;  // metres a slide leans off the wall it runs along
 constexpr btScalar kMinDepth = 1e-4f;      // metres of overlap worth pushing out of
+constexpr btScalar kMinLift = 0.03f;       // metres the body clears the ground even with no step to climb
 constexpr btScalar kClimb = 1e-3f;         // metres of rise the slope limit lets pass on any ground
 constexpr btScalar kMaxFallSpeed = 55.0f;  // m/s
 constexpr int kMaxSlides = 4;              // body sweeps along one move; a corner takes three
@@ -115,8 +116,9 @@ public:
           radius_(static_cast<const btCapsuleShape&>(*body.btShape).getRadius()),
           halfHeight_(static_cast<const btCapsuleShape&>(*body.btShape).getHalfHeight()),
           stepOffset_(std::max(0.0f, body.mover->stepOffset)),
-          // The body keeps at least a ball at the top, so a short capsule climbs only its straight part.
-          lift_(std::min<btScalar>(stepOffset_, 2 * halfHeight_)),
+          // Raised enough to clear the ground, and keeping at least a ball at the top, so a
+          // short capsule climbs only its straight part.
+          lift_(std::min<btScalar>(std::max(stepOffset_, kMinLift), 2 * halfHeight_)),
           trunk_(radius_, 2 * halfHeight_ - lift_),
           foot_(std::max<btScalar>(radius_ - kFootInset, 0.01f)),
           walkableY_(std::cos(std::clamp(body.mover->slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f) {}
@@ -191,10 +193,10 @@ private:
     }
 
     // The ground under the body: the foot sphere swept down from the body's bottom to a step
-    // (and the fall) below the feet.
+    // (and the fall) below the feet, and a skin more, so ground right at the feet is not missed.
     std::optional<SweepHit> Ground(const btVector3& centre, btScalar fall) const {
         const btVector3 foot = centre - kUp * (halfHeight_ - lift_);
-        const btScalar reach = lift_ + stepOffset_ + fall + kFootInset;
+        const btScalar reach = lift_ + stepOffset_ + fall + kFootInset + kSkin;
         return Sweep(foot_, foot, -kUp * reach);
     }
 
@@ -208,18 +210,18 @@ private:
         return rise <= kMinSweep || !Sweep(trunk_, TrunkCentre(centre), kUp * (rise + kSkin));
     }
 
-    // Whether the ground found after moving from from to centre is a wall to the mover: higher
-    // than a step (the foot sphere met an edge from the side), or up onto a slope too steep.
+    // Whether the ground found after moving from from to centre is a wall to the mover: up onto
+    // a slope too steep, or onto an edge that is not that of a step (higher than stepOffset, or
+    // with no walkable top).
     bool TooHigh(const SweepHit& ground, const btVector3& from, const btVector3& centre) const {
         const btScalar rise = ground.point.y() - Feet(from);
-        return rise > kClimb && (rise > stepOffset_ + kClimb || !Walkable(ground, centre));
+        if (rise <= kClimb || ground.normal.y() >= walkableY_) return false;
+        return rise > stepOffset_ + kClimb || !WalkableBeyond(ground, centre);
     }
 
-    // Whether ground may be walked onto. A round foot on a step's edge touches it at a slant
-    // whatever the step's top is like: the surface just beyond the touch, away from the
-    // capsule's axis, tells a step from a steep slope.
-    bool Walkable(const SweepHit& ground, const btVector3& centre) const {
-        if (ground.normal.y() >= walkableY_) return true;
+    // A round foot on a step's edge touches it at a slant whatever the step's top is like: the
+    // surface just beyond the touch, away from the capsule's axis, tells a step from a steep slope.
+    bool WalkableBeyond(const SweepHit& ground, const btVector3& centre) const {
         btVector3 outward(ground.point.x() - centre.x(), 0, ground.point.z() - centre.z());
         if (outward.length2() < 1e-8f) return false;
         constexpr btScalar kBeyond = 0.01f;  // metres past the touch

@@ -172,6 +172,34 @@ TEST_F(CharacterMoverTest, ClimbsSlopesWithinItsSlopeLimitOnly) {
     }
 }
 
+TEST_F(CharacterMoverTest, WithNoStepOffsetItClimbsGentleSlopesButNoKerb) {
+    // A 20 degree ramp rising from z = 1, and a 20 cm kerb across x = 3 (higher than the round
+    // foot rides over as if it were a slope: r (1 - cos 45)).
+    const float run = 3.0f / std::tan(20.0f * kDegToRad);
+    {
+        World::BuildScope scope(world);
+        world.CreateObject("Ramp").AddComponent<MeshCollider>().mesh = {
+            {{-2, 0, 1}, {-2, 3, 1 + run}, {2, 0, 1}, {2, 3, 1 + run}}, {0, 1, 2, 2, 1, 3}};
+    }
+    AddBox("Kerb", {4, 0.1f, -8}, {2, 0.2f, 4});  // from x 3 to 5
+    CharacterMover& up = AddHero({0, 0, 0});
+    CharacterMover& across = AddHero({0, 0, -8});
+    up.stepOffset = 0.0f;
+    across.stepOffset = 0.0f;
+    Settle(up);
+    Settle(across);
+    for (int i = 0; i < 36; ++i) {
+        Walk(up, kVecForward);
+        across.Move(kVecRight * kStride);
+    }
+    EXPECT_GT(Feet(up).z, 2.5f);
+    EXPECT_NEAR(Feet(up).y, (Feet(up).z - 1.0f) * std::tan(20.0f * kDegToRad), 0.1f);
+    // The round foot first touches the kerb's edge 0.4 m from its axis.
+    EXPECT_GT(Feet(across).x, 3.0f - 0.4f - kStride - 0.01f) << "stopped at the kerb, not before";
+    EXPECT_LE(Feet(across).x, 3.0f - 0.4f + 0.001f) << "not into it";
+    EXPECT_NEAR(Feet(across).y, 0.0f, 0.01f);
+}
+
 TEST_F(CharacterMoverTest, WalksDownARampWithoutLeavingTheGround) {
     // A 30 degree ramp from a platform 2 m high down to the floor.
     const float run = 2.0f / std::tan(30.0f * kDegToRad);
