@@ -13,6 +13,8 @@
 namespace engine {
 
 NavBakeResult NavSurface::Bake() {
+    // Colliders made, moved or resized since the last physics step are baked as they are now.
+    if (PhysicsWorld* physics = GetWorld().FindService<PhysicsWorld>()) physics->SyncColliders();
     NavBakeSettings settings;
     settings.agentRadius = agentRadius;
     settings.agentHeight = agentHeight;

@@ -12,8 +12,9 @@ class FieldBuilder;
 // stepOffset and slopes up to slopeLimit, follows the ground down (snapping down within a
 // step) and falls under the settings' gravity where there is no ground. Its upright capsule
 // is also the character's own collider for trigger contacts and casts; it is never a trigger
-// and ignores isTrigger. The capsule ignores the object's rotation and scale. Triggers and
-// colliders on layers the contact matrix rules out do not block it.
+// and ignores isTrigger. The capsule ignores the object's rotation and scale. Triggers,
+// colliders under the mover's own root object and colliders on layers the contact matrix rules
+// out do not block it. Gravity pulls it along -y only.
 //
 // Moving the object's transform by hand places the capsule there at the next Move or physics
 // step. A mover left in the air without a Move call still falls, at the next physics step.
@@ -22,7 +23,7 @@ public:
     Vec3 center{0.0f, 1.0f, 0.0f};  // capsule centre from the object's position, world axes, metres
     float radius = 0.5f;            // metres, > 0
     float height = 2.0f;            // tip to tip, metres, >= 2 * radius
-    float stepOffset = 0.35f;       // highest step climbed, metres, >= 0
+    float stepOffset = 0.35f;       // highest step climbed, metres, >= 0 (and at most height - 2 * radius)
     float slopeLimit = 45.0f;       // steepest slope climbed, degrees, 0..90
 
     // Moves by displacement (metres, world space; usually horizontal) with collisions, plus a

@@ -37,6 +37,11 @@ public:
     void Step(FramePhase phase) override;
     void OnSceneUnloaded() override;
 
+    // Brings every collider's pose and shape up to what its object says now, as the start of a
+    // physics step does (no contacts are looked for). For readers that cannot wait for the next
+    // step, such as a navigation bake right after the scene changed.
+    void SyncColliders();
+
     // Replaces the settings; the layer matrix applies to every collider at once.
     void SetSettings(const PhysicsSettings& settings);
     const PhysicsSettings& Settings() const;

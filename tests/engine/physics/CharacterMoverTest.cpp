@@ -64,6 +64,51 @@ TEST_F(CharacterMoverTest, SlidesAlongAWallMetAtFortyFiveDegrees) {
     ExpectNear(Feet(hero), {-2.39f, 0.0f, 3.61f}, 0.35f);
 }
 
+TEST_F(CharacterMoverTest, NeverEndsInsideAWallWhateverTheAngleOrPace) {
+    AddBox("Wall", {0, 1.5f, 3}, {50, 3, 0.1f});  // its near face at z = 2.95
+    struct Case {
+        float degrees;  // between the walk and the wall's normal
+        float pace;     // metres a frame
+    };
+    for (const Case& c :
+         {Case{0, 0.05f}, Case{0, 0.5f}, Case{0, 2.0f}, Case{30, 0.5f}, Case{60, 2.0f}, Case{75, 0.5f}}) {
+        CharacterMover& hero = AddHero({0, 0, 0});
+        Settle(hero);
+        const Vec3 direction{std::sin(c.degrees * kDegToRad), 0, std::cos(c.degrees * kDegToRad)};
+        // 2.5 m towards the wall, and some pushing.
+        const int frames = static_cast<int>(2.5f / (c.pace * direction.z)) + 5;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            hero.Move(direction * c.pace);
+            ASSERT_LE(Feet(hero).z, 2.95f - hero.radius + 0.001f) << c.degrees << " degrees at " << c.pace;
+        }
+        EXPECT_GT(Feet(hero).z, 2.95f - hero.radius - 0.03f) << "reached the wall: " << c.degrees;
+        EXPECT_NEAR(Feet(hero).y, 0.0f, 0.01f) << c.degrees;
+        world.Destroy(hero.Owner());
+        Step();
+    }
+}
+
+TEST_F(CharacterMoverTest, IsPushedOutOfASolidThatMovedIntoIt) {
+    CharacterMover& hero = AddHero({0, 0, 0});
+    Settle(hero);
+    AddBox("Crate", {0.7f, 1, 0}, {0.6f, 2, 2});  // its face at x = 0.4, 0.1 m into the capsule
+    Walk(hero, kVecForward);
+    EXPECT_NEAR(Feet(hero).x, -0.1f, 0.01f);
+    EXPECT_NEAR(Feet(hero).z, kStride, 0.01f);
+}
+
+TEST_F(CharacterMoverTest, ItsOwnCollidersDoNotBlockItButAnotherMoverOnItsLayerDoes) {
+    // Layer 0 touches itself, as the hero's layer may in the game's matrix.
+    CharacterMover& hero = AddHero({0, 0, 0});
+    AddBox("Shield", {0, 1, 0.6f}, {1, 1, 0.2f}, 0, false, &hero.Owner());  // rides in front of it
+    CharacterMover& other = AddHero({0, 0, 4});
+    Settle(hero);
+    Settle(other);
+    for (int i = 0; i < 48; ++i) Walk(hero, kVecForward);
+    EXPECT_NEAR(Feet(hero).z, 4.0f - 2 * hero.radius, 0.03f) << "stopped by the other mover only";
+}
+
 TEST_F(CharacterMoverTest, ClimbsStepsWithinItsStepOffsetAndStopsAtHigherOnes) {
     struct Case {
         float step;
@@ -85,6 +130,18 @@ TEST_F(CharacterMoverTest, ClimbsStepsWithinItsStepOffsetAndStopsAtHigherOnes) {
         world.Destroy(hero.Owner());
         Step();
     }
+}
+
+TEST_F(CharacterMoverTest, DoesNotClimbAStepIntoALowCeiling) {
+    AddBox("Step", {0, 0.15f, 3}, {4, 0.3f, 2});    // from z 2 to 4
+    AddBox("Ceiling", {0, 2.3f, 3}, {4, 0.3f, 4});  // its underside 2.15 m up, from z 1 to 5
+    CharacterMover& hero = AddHero({0, 0, 0});
+    Settle(hero);
+    for (int i = 0; i < 40; ++i) {
+        Walk(hero, kVecForward);
+        ASSERT_LE(Feet(hero).y + hero.height, 2.15f + 0.001f) << "into the ceiling at z " << Feet(hero).z;
+    }
+    EXPECT_LT(Feet(hero).z, 2.0f) << "onto the step";
 }
 
 TEST_F(CharacterMoverTest, ClimbsSlopesWithinItsSlopeLimitOnly) {
@@ -113,6 +170,34 @@ TEST_F(CharacterMoverTest, ClimbsSlopesWithinItsSlopeLimitOnly) {
         world.Destroy(hero.Owner());
         Step();
     }
+}
+
+TEST_F(CharacterMoverTest, WithNoStepOffsetItClimbsGentleSlopesButNoKerb) {
+    // A 20 degree ramp rising from z = 1, and a 20 cm kerb across x = 3 (higher than the round
+    // foot rides over as if it were a slope: r (1 - cos 45)).
+    const float run = 3.0f / std::tan(20.0f * kDegToRad);
+    {
+        World::BuildScope scope(world);
+        world.CreateObject("Ramp").AddComponent<MeshCollider>().mesh = {
+            {{-2, 0, 1}, {-2, 3, 1 + run}, {2, 0, 1}, {2, 3, 1 + run}}, {0, 1, 2, 2, 1, 3}};
+    }
+    AddBox("Kerb", {4, 0.1f, -8}, {2, 0.2f, 4});  // from x 3 to 5
+    CharacterMover& up = AddHero({0, 0, 0});
+    CharacterMover& across = AddHero({0, 0, -8});
+    up.stepOffset = 0.0f;
+    across.stepOffset = 0.0f;
+    Settle(up);
+    Settle(across);
+    for (int i = 0; i < 36; ++i) {
+        Walk(up, kVecForward);
+        across.Move(kVecRight * kStride);
+    }
+    EXPECT_GT(Feet(up).z, 2.5f);
+    EXPECT_NEAR(Feet(up).y, (Feet(up).z - 1.0f) * std::tan(20.0f * kDegToRad), 0.1f);
+    // The round foot first touches the kerb's edge 0.4 m from its axis.
+    EXPECT_GT(Feet(across).x, 3.0f - 0.4f - kStride - 0.01f) << "stopped at the kerb, not before";
+    EXPECT_LE(Feet(across).x, 3.0f - 0.4f + 0.001f) << "not into it";
+    EXPECT_NEAR(Feet(across).y, 0.0f, 0.01f);
 }
 
 TEST_F(CharacterMoverTest, WalksDownARampWithoutLeavingTheGround) {

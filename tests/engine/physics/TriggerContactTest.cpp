@@ -175,6 +175,23 @@ TEST_F(TriggerContactTest, TheMoversCapsuleIsItsCharactersCollider) {
     EXPECT_EQ(zoneLog->contacts, (Log{"Crate", "Hero"}));
 }
 
+TEST_F(TriggerContactTest, ASyncBetweenStepsReportsNothingAndLosesNothing) {
+    Step();
+    zoneLog->contacts.clear();
+    // Made and grown in one frame onto a mover, then synced early, as a navigation bake does.
+    SceneObject& hero = world.CreateObject("Hero");
+    hero.GetTransform().SetPosition({0, 2, 0});
+    auto& heroLog = hero.AddComponent<ContactLog>();
+    hero.AddComponent<CharacterMover>();
+    SceneObject& blade = AddSphere("Blade", {0, 3, 0}, 0.1f, /*trigger*/ true);
+    blade.GetComponent<SphereCollider>()->radius = 0.5f;
+    physics.SyncColliders();
+    EXPECT_TRUE(heroLog.contacts.empty()) << "contacts wait for the step";
+    Step(2);
+    EXPECT_EQ(heroLog.contacts, Log{"Blade"});
+    EXPECT_TRUE(zoneLog->contacts.empty());
+}
+
 TEST_F(TriggerContactTest, NothingIsReportedWhileTimeStands) {
     world.SetTimeScale(0.0f);
     Step(3);
