@@ -8,6 +8,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -187,6 +188,12 @@ struct NavWorld::Impl {
         if (!Nearest(target, kPlaceExtents, ref, p)) return false;
         const Vec3 snapped = FromDt(p);
         dtCrowdAgent* ag = crowd->getEditableAgent(state.index);
+        if (state.hasDestination && state.arrived && WithinReach(*ag, p, StopDistance(*state.agent))) {
+            // Asked again while it stands in reach (a chase asks every frame): sending it off
+            // would step it closer each frame until it stood on the target.
+            state.destination = snapped;
+            return true;
+        }
         if (state.hasDestination && !state.arrived &&
             glm::distance(snapped, state.destination) < kSlideTarget) {
             // A target that moves a little every frame (a chased hero): slide the end of the
@@ -214,6 +221,20 @@ struct NavWorld::Impl {
         state.arrived = false;
         state.stale = false;
         return true;
+    }
+
+    static float StopDistance(const NavAgent& agent) {
+        return std::max(agent.stoppingDistance, kArriveDistance);
+    }
+
+    // The target is no farther than reach from the agent, along a straight line on the mesh.
+    bool WithinReach(const dtCrowdAgent& ag, const float* target, float reach) const {
+        if (dtVdist(ag.npos, target) > reach) return false;
+        float hit = 0.0f;
+        float normal[3];
+        const dtStatus status = query->raycast(ag.corridor.getFirstPoly(), ag.npos, target, &filter, &hit,
+                                               normal, nullptr, nullptr, 0);
+        return dtStatusSucceed(status) && hit == FLT_MAX;
     }
 
     void Stop(AgentState& state) {
@@ -274,7 +295,7 @@ struct NavWorld::Impl {
                 } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
                            ag.state == DT_CROWDAGENT_STATE_WALKING) {
                     const std::optional<float> left = PathLeft(ag);
-                    if (left && *left <= std::max(agent.stoppingDistance, kArriveDistance)) {
+                    if (left && *left <= StopDistance(agent)) {
                         state->arrived = true;
                         Stop(*state);
                     }

@@ -89,6 +89,31 @@ TEST_F(NavAgentTest, KeepsUpWithATargetThatMovesEveryFrame) {
     EXPECT_LT(glm::distance(agent.GetTransform().Position(), quarry), 1.0f + 0.3f);
 }
 
+TEST_F(NavAgentTest, AnArrivedAgentAskedEveryFrameStandsUntilItsTargetMovesOutOfReach) {
+    NavAgent& agent = AddAgent("Chaser", {-12, 0, 12});
+    agent.stoppingDistance = 2.0f;
+    Vec3 target{-4, 0, 12};
+    auto chase = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            agent.SetDestination(target);
+            Step();
+        }
+    };
+    chase(5 * 60);
+    const Vec3 arrived = agent.GetTransform().Position();
+    EXPECT_NEAR(glm::distance(arrived, target), 2.0f, 0.1f);
+    chase(15 * 60);
+    EXPECT_LT(glm::distance(agent.GetTransform().Position(), arrived), 0.01f) << "crept towards the target";
+    EXPECT_EQ(agent.DesiredVelocity(), kVecZero);
+    // A target that moves closer leaves it standing; one that moves away is followed.
+    target.x = -7.0f;
+    chase(60);
+    EXPECT_LT(glm::distance(agent.GetTransform().Position(), arrived), 0.01f);
+    target = {-4, 0, 16};
+    chase(5 * 60);
+    EXPECT_NEAR(glm::distance(agent.GetTransform().Position(), target), 2.0f, 0.1f);
+}
+
 TEST_F(NavAgentTest, TheTransformFollowsUnlessToldNot) {
     NavAgent& turner = AddAgent("Turner", {-5, 0, 12});
     NavAgent& still = AddAgent("Still", {-5, 0, -12});
