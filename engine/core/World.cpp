@@ -390,6 +390,10 @@ void World::Tick(double unscaledDt) {
     // 1. advance time
     clock_.Advance(unscaledDt);
     const bool running = clock_.Now().timeScale > 0.0f;
+    // Behaviours made before this frame join the update list here; those made during it (in a
+    // trigger contact, an input callback, an update) wait for the next frame.
+    MergeNewBehaviours();
+    const std::size_t count = behaviours_.size();
 
     // 2. physics: poses synced, overlaps found, trigger contacts delivered
     if (running) StepServices(FramePhase::Physics);
@@ -397,8 +401,6 @@ void World::Tick(double unscaledDt) {
     StepServices(FramePhase::Input);
     if (running) {
         // 4. start for behaviours that need it, then update
-        MergeNewBehaviours();
-        const std::size_t count = behaviours_.size();  // behaviours made from here on start next frame
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* b = behaviours_[i];
             if (b->live_ && !b->started_) {
