@@ -6,6 +6,7 @@
 #include <DetourDebugDraw.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -30,6 +31,30 @@ constexpr float kArriveDistance = 0.1f;             // metres; nearer than this 
 constexpr float kMovedByHand = 1e-3f;               // metres between the written and the found position
 constexpr float kSlideTarget = 1.0f;                // metres; a target moved less slides the path's end along
 constexpr float kMinTurnSpeed = 0.1f;               // m/s; slower agents keep their heading
+constexpr std::uint64_t kShortcutEvery = 8;         // crowd steps between an agent's path shortcuts
+// Avoidance per agent: one with kCrowdedNeighbours or more neighbours samples few velocities
+// (kAvoidance), where its neighbours' pushing decides anyway; one nearly alone samples finely
+// (Detour's default), so that it still walks up to a wall or the mesh's edge without wobbling.
+constexpr int kCrowdedNeighbours = 3;
+constexpr unsigned char kSparseAvoidance = 0;
+constexpr unsigned char kCrowdedAvoidance = 1;
+
+// Velocity sampling of a crowded agent: adaptive, 5 directions on 2 rings, refined once, so
+// 10 velocities a frame against Detour's 70 (7, 2, 5), which took most of a crowd update.
+const dtObstacleAvoidanceParams kAvoidance = [] {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    return p;
+}();
 
 Vec3 FromDt(const float* v) {
     return {v[0], v[1], v[2]};
@@ -112,6 +137,7 @@ struct NavWorld::Impl {
     DetourPtr<dtCrowd> crowd;
     InstanceId owner = 0;
     dtQueryFilter filter;
+    std::uint64_t frame = 0;                                   // crowd steps so far
     std::map<InstanceId, std::unique_ptr<AgentState>> agents;  // by id: a repeatable order
 
     AgentState* Find(const NavAgent& agent) const {
@@ -125,7 +151,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.1f, agent.height);
         p.maxAcceleration = std::max(0.0f, agent.acceleration);
         p.maxSpeed = std::max(0.0f, agent.speed);
-        p.collisionQueryRange = p.radius * 12.0f;
+        p.collisionQueryRange = p.radius * 8.0f;  // neighbours and walls avoided within 4 m at 0.5 m
         p.pathOptimizationRange = p.radius * 30.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -282,7 +308,19 @@ struct NavWorld::Impl {
                 state->stale = false;
                 Request(*state, state->latestTarget);
             }
+            dtCrowdAgent& ag = *crowd->getEditableAgent(state->index);
+            ag.params.obstacleAvoidanceType =
+                ag.nneis >= kCrowdedNeighbours ? kCrowdedAvoidance : kSparseAvoidance;
+            // The path shortcut casts a ray along the path; every few frames is enough, staggered
+            // so that each step shortcuts an eighth of the crowd.
+            unsigned char& flags = ag.params.updateFlags;
+            if ((frame + static_cast<std::uint64_t>(state->index)) % kShortcutEvery == 0) {
+                flags |= DT_CROWD_OPTIMIZE_VIS;
+            } else {
+                flags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+            }
         }
+        ++frame;
         crowd->update(dt, nullptr);
         for (auto& [id, state] : agents) {
             if (state->index < 0) continue;
@@ -346,6 +384,7 @@ bool NavWorld::SetMesh(std::vector<unsigned char> data, InstanceId owner) {
     if (dtStatusFailed(mesh->init(data.data(), static_cast<int>(data.size()), 0))) return false;
     if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
     if (!crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) return false;
+    crowd->setObstacleAvoidanceParams(kCrowdedAvoidance, &kAvoidance);
     for (auto& [id, state] : impl_->agents) state->index = -1;  // the old crowd goes with its slots
     impl_->crowd.reset();
     impl_->query.reset();

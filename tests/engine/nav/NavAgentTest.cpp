@@ -114,6 +114,40 @@ TEST_F(NavAgentTest, AnArrivedAgentAskedEveryFrameStandsUntilItsTargetMovesOutOf
     EXPECT_NEAR(glm::distance(agent.GetTransform().Position(), target), 2.0f, 0.1f);
 }
 
+TEST_F(NavAgentTest, ACrowdChasingOneTargetDoesNotWalkThroughItself) {
+    std::vector<NavAgent*> crowd;
+    for (int i = 0; i < 36; ++i) {
+        NavAgent& agent = AddAgent("Chaser", {-16.0f + 1.5f * static_cast<float>(i % 6), 0,
+                                              6.0f + 1.5f * static_cast<float>(i / 6)});
+        agent.stoppingDistance = 1.0f;
+        crowd.push_back(&agent);
+    }
+    // Frames in which some two agents stand closer than one radius, centre to centre.
+    int crossed = 0;
+    const int frames = 12 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float t = static_cast<float>(frame) / 60.0f;
+        const Vec3 target{8.0f + 4.0f * std::sin(0.5f * t), 0, 12.0f + 4.0f * std::cos(0.5f * t)};
+        for (NavAgent* agent : crowd) agent->SetDestination(target);
+        Step();
+        bool any = false;
+        for (std::size_t i = 0; i < crowd.size() && !any; ++i) {
+            for (std::size_t j = i + 1; j < crowd.size() && !any; ++j) {
+                any =
+                    glm::distance(crowd[i]->GetTransform().Position(), crowd[j]->GetTransform().Position()) <
+                    0.5f * (crowd[i]->radius + crowd[j]->radius);
+            }
+        }
+        if (any) ++crossed;
+    }
+    EXPECT_LT(crossed, frames / 20) << "agents walked through each other in " << crossed << " frames";
+    float nearest = 1e9f;
+    const Vec3 end{8.0f + 4.0f * std::sin(6.0f), 0, 12.0f + 4.0f * std::cos(6.0f)};
+    for (NavAgent* agent : crowd)
+        nearest = std::min(nearest, glm::distance(agent->GetTransform().Position(), end));
+    EXPECT_LT(nearest, 1.5f) << "the crowd reached the target";
+}
+
 TEST_F(NavAgentTest, TheTransformFollowsUnlessToldNot) {
     NavAgent& turner = AddAgent("Turner", {-5, 0, 12});
     NavAgent& still = AddAgent("Still", {-5, 0, -12});
