@@ -131,7 +131,7 @@ struct NavWorld::Impl {
 
     // Order matters: the crowd and the query use the mesh, the mesh reads data.
     World& world;
-    std::vector<unsigned char> data;
+    NavMeshData data;  // the tiles the mesh reads in place
     DetourPtr<dtNavMesh> mesh;
     DetourPtr<dtNavMeshQuery> query;
     DetourPtr<dtCrowd> crowd;
@@ -358,7 +358,7 @@ struct NavWorld::Impl {
         crowd.reset();
         query.reset();
         mesh.reset();
-        data.clear();
+        data = {};
         owner = 0;
     }
 };
@@ -375,13 +375,25 @@ void NavWorld::OnSceneUnloaded() {
     impl_->DropMesh();
 }
 
-bool NavWorld::SetMesh(std::vector<unsigned char> data, InstanceId owner) {
+bool NavWorld::SetMesh(NavMeshData data, InstanceId owner) {
     DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
     DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
     DetourPtr<dtCrowd> crowd(dtAllocCrowd());
-    if (!mesh || !query || !crowd || data.empty()) return false;
-    // Flags 0: the mesh reads data in place and leaves freeing it to us.
-    if (dtStatusFailed(mesh->init(data.data(), static_cast<int>(data.size()), 0))) return false;
+    if (!mesh || !query || !crowd || data.Empty()) return false;
+    dtNavMeshParams params{};
+    params.orig[0] = data.origin.x;
+    params.orig[1] = data.origin.y;
+    params.orig[2] = data.origin.z;
+    params.tileWidth = data.tileSize;
+    params.tileHeight = data.tileSize;
+    params.maxTiles = data.maxTiles;
+    params.maxPolys = data.maxPolygons;
+    if (dtStatusFailed(mesh->init(&params))) return false;
+    for (std::vector<unsigned char>& tile : data.tiles) {
+        // Flags 0: the mesh reads the tile in place and leaves freeing it to us.
+        if (dtStatusFailed(mesh->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr)))
+            return false;
+    }
     if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
     if (!crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) return false;
     crowd->setObstacleAvoidanceParams(kCrowdedAvoidance, &kAvoidance);
@@ -389,7 +401,7 @@ bool NavWorld::SetMesh(std::vector<unsigned char> data, InstanceId owner) {
     impl_->crowd.reset();
     impl_->query.reset();
     impl_->mesh.reset();
-    impl_->data = std::move(data);  // the buffer moves with the vector; the new mesh still reads it
+    impl_->data = std::move(data);  // the tile buffers move with their vectors; the new mesh still reads them
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
     impl_->crowd = std::move(crowd);
