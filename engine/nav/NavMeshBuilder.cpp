@@ -171,8 +171,12 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, NavMeshData& data)
     }
     const int tilesX = (width + cfg.tileSize - 1) / cfg.tileSize;
     const int tilesZ = (height + cfg.tileSize - 1) / cfg.tileSize;
+    if (tilesX * tilesZ == 0) {
+        return Fail("no walkable surface: the walkable triangles cover no area", log);
+    }
     if (tilesX * tilesZ > kMaxTiles) {
-        return Fail("the walkable area is too large for a cell size of " + std::to_string(cfg.cs) + " m",
+        return Fail("the walkable area is too large: it needs more than " + std::to_string(kMaxTiles) +
+                        " tiles of " + std::to_string(static_cast<int>(kTileMetres)) + " m",
                     log);
     }
 
@@ -194,9 +198,10 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, NavMeshData& data)
     {
         const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
                                        std::min(kMaxThreads, tilesX * tilesZ));
-        std::vector<std::jthread> helpers;
+        std::vector<std::thread> helpers;
         for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
         work();
+        for (std::thread& helper : helpers) helper.join();
     }
 
     NavBakeResult result;
