@@ -1,5 +1,7 @@
 #include "engine/core/Behaviour.h"
 
+#include <stdexcept>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -25,26 +27,38 @@ bool Behaviour::CallOperation(std::string_view name, std::optional<int> argument
 }
 
 void Behaviour::CallLater(const std::string& operation, float delay) {
-    GetWorld().ScheduleCall(*this, operation, delay, 0.0f);
+    CallRepeating(operation, delay, 0.0f);
 }
 
 void Behaviour::CallRepeating(const std::string& operation, float firstDelay, float period) {
-    GetWorld().ScheduleCall(*this, operation, firstDelay, period);
+    if (!HasOperation(operation)) {
+        throw std::logic_error("no operation named \"" + operation + "\" can be called on " + Owner().Name());
+    }
+    World& world = GetWorld();
+    world.Calls().Schedule(Id(), operation, world.GetTime().gameTime, firstDelay, period);
 }
 
-void Behaviour::CancelCalls(const std::string& operation) { GetWorld().CancelCalls(*this, &operation); }
-void Behaviour::CancelAllCalls() { GetWorld().CancelCalls(*this, nullptr); }
+void Behaviour::CancelCalls(const std::string& operation) {
+    GetWorld().Calls().Cancel(Id(), &operation);
+}
+void Behaviour::CancelAllCalls() {
+    GetWorld().Calls().Cancel(Id(), nullptr);
+}
 bool Behaviour::IsCallPending(const std::string& operation) const {
-    return GetWorld().IsCallPending(*this, operation);
+    return GetWorld().Calls().IsPending(Id(), operation);
 }
 
 SequenceHandle Behaviour::StartSequence(Sequence sequence) {
     // A behaviour out of play cannot run a sequence: it would be stopped at once anyway.
     if (!IsAlive() || !Owner().ActiveInHierarchy()) return 0;
-    return GetWorld().StartSequence(*this, std::move(sequence));
+    return GetWorld().Sequences().Start(Id(), std::move(sequence));
 }
 
-void Behaviour::StopSequence(SequenceHandle handle) { GetWorld().StopSequence(handle); }
-void Behaviour::StopAllSequences() { GetWorld().StopSequencesOf(Id()); }
+void Behaviour::StopSequence(SequenceHandle handle) {
+    GetWorld().Sequences().Stop(handle);
+}
+void Behaviour::StopAllSequences() {
+    GetWorld().Sequences().StopAllOf(Id());
+}
 
 }  // namespace engine

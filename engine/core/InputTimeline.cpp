@@ -41,12 +41,13 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
         event.time = entry["t"].get<double>();
         int kinds = 0;
         const std::pair<const char*, TimelineEvent::Kind> keys[] = {{"press", TimelineEvent::Kind::Press},
-                                                                     {"release", TimelineEvent::Kind::Release},
-                                                                     {"value", TimelineEvent::Kind::Value},
-                                                                     {"click", TimelineEvent::Kind::Click}};
+                                                                    {"release", TimelineEvent::Kind::Release},
+                                                                    {"value", TimelineEvent::Kind::Value},
+                                                                    {"click", TimelineEvent::Kind::Click}};
         for (const auto& [key, kind] : keys) {
             if (!entry.contains(key)) continue;
-            if (!entry[key].is_string() || entry[key].get<std::string>().empty()) fail(std::string("\"") + key + "\" needs a path");
+            if (!entry[key].is_string() || entry[key].get<std::string>().empty())
+                fail(std::string("\"") + key + "\" needs a path");
             event.kind = kind;
             event.path = entry[key].get<std::string>();
             ++kinds;
@@ -54,14 +55,15 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
         if (kinds != 1) fail("needs exactly one of \"press\", \"release\", \"value\", \"click\"");
         if (event.kind == TimelineEvent::Kind::Value) {
             for (const char* axis : {"x", "y"}) {
-                if (entry.contains(axis) && !entry[axis].is_number()) fail(std::string("\"") + axis + "\" must be a number");
+                if (entry.contains(axis) && !entry[axis].is_number())
+                    fail(std::string("\"") + axis + "\" must be a number");
             }
             event.x = entry.value("x", 0.0f);
             event.y = entry.value("y", 0.0f);
         }
         for (const auto& [key, value] : entry.items()) {
-            if (key != "t" && key != "press" && key != "release" && key != "value" && key != "click" && key != "x" &&
-                key != "y") {
+            if (key != "t" && key != "press" && key != "release" && key != "value" && key != "click" &&
+                key != "x" && key != "y") {
                 fail("unknown key \"" + key + "\"");
             }
         }
@@ -74,8 +76,7 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
 
 void TimelinePlayer::Step(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    const double now = world_.GetTime().gameTime;
-    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+    while (next_ < events_.size() && world_.Clock().Reached(events_[next_].time)) {
         const TimelineEvent& event = events_[next_++];
         for (auto& handler : handlers_) handler(event);
     }

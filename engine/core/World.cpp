@@ -17,8 +17,12 @@ std::atomic<InstanceId> gNextLiveId{1};
 std::atomic<InstanceId> gNextTemplateId{-1};
 }  // namespace
 
-InstanceId World::NextLiveId() { return gNextLiveId.fetch_add(1); }
-InstanceId World::NextTemplateId() { return gNextTemplateId.fetch_sub(1); }
+InstanceId World::NextLiveId() {
+    return gNextLiveId.fetch_add(1);
+}
+InstanceId World::NextTemplateId() {
+    return gNextTemplateId.fetch_sub(1);
+}
 
 bool IsInstanceAlive(InstanceId id) {
     // Templates (negative ids) live as long as the world; they are never destroyed one by one.
@@ -34,8 +38,7 @@ World::World(std::uint64_t seed) : random_(seed) {
 World::~World() {
     if (backgroundThread_.joinable()) backgroundThread_.join();
     // Sequences first: their frames may hold references into the objects.
-    for (auto& entry : sequences_) entry.coroutine.destroy();
-    sequences_.clear();
+    sequences_.Clear();
     {
         // Take everything out of play so every OnDisable/OnDestroy runs while the services exist.
         std::vector<SceneObject*> roots = Roots();
@@ -55,7 +58,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -76,7 +81,9 @@ std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
     return std::make_unique<SceneObject>(*this, std::move(name), NextTemplateId(), true);
 }
 
-void World::Register(SceneObject& object) { objectsById_[object.id_] = &object; }
+void World::Register(SceneObject& object) {
+    objectsById_[object.id_] = &object;
+}
 
 namespace {
 struct CloneMaps {
@@ -111,7 +118,8 @@ SceneObject& World::Instantiate(const SceneObject& source, SceneObject* parent) 
     BuildScope scope(*this);
     CloneMaps maps;
     SceneObject& copy = CloneTree(*this, source, parent, maps);
-    for (Component* component : maps.components) ComponentRegistry::Instance().RemapRefs(*component, maps.remap);
+    for (Component* component : maps.components)
+        ComponentRegistry::Instance().RemapRefs(*component, maps.remap);
     return copy;
 }
 
@@ -133,13 +141,13 @@ void World::Destroy(SceneObject& object, float seconds) {
         Destroy(object);
         return;
     }
-    pendingDestroys_.push_back({object.Id(), time_.gameTime + seconds});
+    pendingDestroys_.push_back({object.Id(), clock_.Now().gameTime + seconds});
 }
 
 void World::Destroy(Component& component) {
     if (component.destroyed_) return;
     if (component.live_) SetLive(component, false);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) StopSequencesOf(behaviour->Id());
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) sequences_.StopAllOf(behaviour->Id());
     component.destroyed_ = true;
     componentsById_.erase(component.id_);
     component.OnDestroy();
@@ -161,7 +169,8 @@ void World::DestroyNow(SceneObject& object) {
     for (SceneObject* o : subtree) {
         for (auto& component : o->components_) {
             if (component->live_) SetLive(*component, false);
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) StopSequencesOf(behaviour->Id());
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                sequences_.StopAllOf(behaviour->Id());
         }
     }
     for (SceneObject* o : subtree) {
@@ -232,7 +241,9 @@ std::vector<SceneObject*> World::Roots() const {
     return roots;
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -244,7 +255,8 @@ World::BuildScope::~BuildScope() {
         if (!root->IsAlive()) continue;
         root->VisitSubtree([&](SceneObject& o) {
             SceneObject* parent = o.Parent();
-            o.activeInHierarchy_ = o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+            o.activeInHierarchy_ =
+                o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
             for (auto& component : o.components_) components.push_back(component.get());
             return true;
         });
@@ -291,10 +303,12 @@ void World::RefreshLiveState(SceneObject& root) {
     root.VisitSubtree([&](SceneObject& o) {
         SceneObject* parent = o.Parent();
         const bool wasActive = o.activeInHierarchy_;
-        o.activeInHierarchy_ = o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+        o.activeInHierarchy_ =
+            o.IsAlive() && o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
         if (wasActive && !o.activeInHierarchy_) {
             for (auto& component : o.components_) {
-                if (dynamic_cast<Behaviour*>(component.get()) != nullptr) StopSequencesOf(component->id_);
+                if (dynamic_cast<Behaviour*>(component.get()) != nullptr)
+                    sequences_.StopAllOf(component->id_);
             }
         }
         for (auto& component : o.components_) components.push_back(component.get());
@@ -310,8 +324,9 @@ void World::ApplyLiveState(std::vector<Component*>& components) {
     for (Component* c : components) {
         if (c->live_ && !shouldBeLive(*c)) SetLive(*c, false);
     }
-    std::stable_sort(components.begin(), components.end(),
-                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::stable_sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
     // Each callback may change what the next one sees, so every step re-checks the state.
     for (Component* c : components) {
         if (c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
@@ -364,8 +379,6 @@ void World::MergeNewBehaviours() {
 
 // ---------------------------------------------------------------- time and frame
 
-void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
-
 void World::StepServices(FramePhase phase) {
     // Index loop: a service's step may create another service.
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->Step(phase);
@@ -373,15 +386,14 @@ void World::StepServices(FramePhase phase) {
 
 // The frame, in the one order every module relies on.
 void World::Tick(double unscaledDt) {
-    unscaledDt = std::max(0.0, unscaledDt);
     inFrame_ = true;
     // 1. advance time
-    ++time_.frameCount;
-    time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
-    time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
-    time_.gameTime += unscaledDt * time_.timeScale;
-    time_.realTime += unscaledDt;
-    const bool running = time_.timeScale > 0.0f;
+    clock_.Advance(unscaledDt);
+    const bool running = clock_.Now().timeScale > 0.0f;
+    // Behaviours made before this frame join the update list here; those made during it (in a
+    // trigger contact, an input callback, an update) wait for the next frame.
+    MergeNewBehaviours();
+    const std::size_t count = behaviours_.size();
 
     // 2. physics: poses synced, overlaps found, trigger contacts delivered
     if (running) StepServices(FramePhase::Physics);
@@ -389,8 +401,6 @@ void World::Tick(double unscaledDt) {
     StepServices(FramePhase::Input);
     if (running) {
         // 4. start for behaviours that need it, then update
-        MergeNewBehaviours();
-        const std::size_t count = behaviours_.size();  // behaviours made from here on start next frame
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* b = behaviours_[i];
             if (b->live_ && !b->started_) {
@@ -403,8 +413,8 @@ void World::Tick(double unscaledDt) {
             if (b->live_ && b->started_) b->Update();
         }
         // 5. due delayed calls, then timed sequences
-        RunDueCalls();
-        ResumeSequences();
+        calls_.RunDue(clock_, [this](InstanceId id) { return FindBehaviour(id); });
+        sequences_.ResumeDue(clock_);
         // 6. navigation agents
         StepServices(FramePhase::Navigation);
         // 7. animation
@@ -416,7 +426,7 @@ void World::Tick(double unscaledDt) {
         }
     }
     // 9. end of frame: finished sequences and destroyed objects freed, a scene switch
-    SweepSequences();
+    sequences_.Sweep();
     FreeDestroyed();
     inFrame_ = false;
     if (!requestedScene_.empty()) {
@@ -427,134 +437,13 @@ void World::Tick(double unscaledDt) {
     FinishBackgroundLoad();
 }
 
-void World::Render() { StepServices(FramePhase::Render); }
-
-// ---------------------------------------------------------------- delayed calls
-
-void World::ScheduleCall(Behaviour& behaviour, const std::string& operation, float delay, float period) {
-    if (!behaviour.HasOperation(operation)) {
-        throw std::logic_error("no operation named \"" + operation + "\" can be called on " +
-                               behaviour.Owner().Name());
-    }
-    calls_.push_back({behaviour.Id(), operation, time_.gameTime + std::max(0.0f, delay), std::max(0.0f, period),
-                      nextCallOrder_++});
+void World::Render() {
+    StepServices(FramePhase::Render);
 }
 
-void World::CancelCalls(const Behaviour& behaviour, const std::string* operation) {
-    std::erase_if(calls_, [&](const DelayedCall& call) {
-        return call.behaviour == behaviour.Id() && (operation == nullptr || call.operation == *operation);
-    });
-}
-
-bool World::IsCallPending(const Behaviour& behaviour, const std::string& operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& call) {
-        return call.behaviour == behaviour.Id() && call.operation == operation;
-    });
-}
-
-void World::RunDueCalls() {
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const DelayedCall& call : calls_) {
-        if (call.dueTime <= time_.gameTime) due.emplace_back(call.dueTime, call.order);
-    }
-    std::sort(due.begin(), due.end());
-    for (const auto& entry : due) {
-        const std::uint64_t order = entry.second;
-        // Look the call up again: an earlier call may have cancelled it.
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const DelayedCall& c) { return c.order == order; });
-        if (it == calls_.end()) continue;
-        auto found = componentsById_.find(it->behaviour);
-        if (found == componentsById_.end()) {
-            calls_.erase(it);
-            continue;
-        }
-        auto* behaviour = static_cast<Behaviour*>(found->second);
-        const std::string operation = it->operation;
-        if (it->period > 0.0f) {
-            it->dueTime += it->period;
-            if (it->dueTime <= time_.gameTime) it->dueTime = time_.gameTime + it->period;
-        } else {
-            calls_.erase(it);
-        }
-        behaviour->CallOperation(operation);
-    }
-    // Calls of behaviours freed since are dropped the next time they come due.
-}
-
-// ---------------------------------------------------------------- sequences
-
-namespace {
-int gSequenceDepth = 0;  // >0 while a sequence step runs
-}  // namespace
-
-SequenceHandle World::StartSequence(Behaviour& behaviour, Sequence sequence) {
-    Sequence::Handle coroutine = sequence.Release();
-    if (!coroutine) return 0;
-    const SequenceHandle handle = nextSequence_++;
-    sequences_.push_back({handle, behaviour.Id(), coroutine});
-    ResumeOne(sequences_.back());
-    return handle;
-}
-
-void World::ResumeOne(SequenceEntry& entry) {
-    // The step may start sequences (sequences_ grows) or stop this one; copy what we need first.
-    Sequence::Handle coroutine = entry.coroutine;
-    const SequenceHandle handle = entry.handle;
-    ++gSequenceDepth;
-    coroutine.resume();
-    --gSequenceDepth;
-    if (coroutine.done()) {
-        StopSequence(handle);
-        if (coroutine.promise().error) std::rethrow_exception(coroutine.promise().error);
-    }
-}
-
-void World::ResumeSequences() {
-    for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        SequenceEntry& entry = sequences_[i];
-        if (entry.stopped) continue;
-        const auto& promise = entry.coroutine.promise();
-        if (promise.suspendFrame >= time_.frameCount || promise.wakeTime > time_.gameTime) continue;
-        ResumeOne(entry);
-    }
-}
-
-void World::StopSequence(SequenceHandle handle) {
-    for (auto& entry : sequences_) {
-        if (entry.handle == handle) entry.stopped = true;
-    }
-}
-
-void World::StopSequencesOf(InstanceId behaviour) {
-    for (auto& entry : sequences_) {
-        if (entry.behaviour == behaviour) entry.stopped = true;
-    }
-}
-
-std::size_t World::RunningSequenceCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceEntry& e) { return !e.stopped; }));
-}
-
-void World::SweepSequences() {
-    if (gSequenceDepth > 0) return;
-    std::erase_if(sequences_, [](SequenceEntry& entry) {
-        if (!entry.stopped) return false;
-        entry.coroutine.destroy();
-        return true;
-    });
-}
-
-void WaitSeconds::await_suspend(Sequence::Handle handle) const {
-    const Time& time = World::Current().GetTime();
-    handle.promise().wakeTime = time.gameTime + seconds;
-    handle.promise().suspendFrame = time.frameCount;
-}
-
-void NextFrame::await_suspend(Sequence::Handle handle) const {
-    const Time& time = World::Current().GetTime();
-    handle.promise().wakeTime = 0.0;
-    handle.promise().suspendFrame = time.frameCount;
+Behaviour* World::FindBehaviour(InstanceId id) const {
+    auto found = componentsById_.find(id);
+    return found == componentsById_.end() ? nullptr : dynamic_cast<Behaviour*>(found->second);
 }
 
 // ---------------------------------------------------------------- freeing
@@ -564,7 +453,7 @@ void World::FreeDestroyed() {
     if (!pendingDestroys_.empty()) {
         std::vector<PendingDestroy> due;
         std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
-            if (p.dueTime > time_.gameTime) return false;
+            if (!clock_.Reached(p.dueTime)) return false;
             due.push_back(p);
             return true;
         });
@@ -572,9 +461,9 @@ void World::FreeDestroyed() {
             if (SceneObject* object = FindObject(p.object)) DestroyNow(*object);
         }
     }
-    if (!freePending_ || gSequenceDepth > 0) return;
+    if (!freePending_ || sequences_.InStep()) return;
     freePending_ = false;
-    SweepSequences();
+    sequences_.Sweep();
     MergeNewBehaviours();  // drops every behaviour that is no longer live
     for (auto& object : objects_) {
         if (!object->IsAlive()) continue;
@@ -591,8 +480,9 @@ void World::FreeDestroyed() {
 // ---------------------------------------------------------------- scenes
 
 void World::LoadNow(std::string_view name) {
-    if (scenes_.Find(name) == nullptr) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
-    if (inFrame_ || gSequenceDepth > 0) {
+    if (scenes_.Find(name) == nullptr)
+        throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
+    if (inFrame_ || sequences_.InStep()) {
         requestedScene_ = std::string(name);
         return;
     }
@@ -605,9 +495,7 @@ void World::SwitchScene(const std::string& name) {
     for (SceneObject* root : Roots()) {
         if (!root->SurvivesSceneLoad()) DestroyNow(*root);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [&](const DelayedCall& call) { return componentsById_.count(call.behaviour) == 0; }),
-                 calls_.end());
+    calls_.DropDead([this](InstanceId id) { return FindBehaviour(id); });
     pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                           [&](const PendingDestroy& p) { return !IsAlive(p.object); }),
                            pendingDestroys_.end());

@@ -9,15 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameClock.h"
 #include "engine/core/InstanceId.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneRegistry.h"
-#include "engine/core/Sequence.h"
+#include "engine/core/SequenceRunner.h"
 #include "engine/core/Service.h"
 #include "engine/core/TemplateStore.h"
-#include "engine/core/Time.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -84,8 +85,9 @@ public:
     };
 
     // ---- time and random
-    const Time& GetTime() const { return time_; }
-    void SetTimeScale(float scale);
+    const Time& GetTime() const { return clock_.Now(); }
+    const GameClock& Clock() const { return clock_; }
+    void SetTimeScale(float scale) { clock_.SetTimeScale(scale); }
     Random& GetRandom() { return random_; }
 
     // ---- frame
@@ -124,35 +126,16 @@ public:
         return found == serviceIndex_.end() ? nullptr : static_cast<T*>(found->second);
     }
 
-    // ---- for Behaviour and the awaiters
-    struct DelayedCall {
-        InstanceId behaviour;
-        std::string operation;
-        double dueTime;
-        float period;  // 0: once
-        std::uint64_t order;
-    };
-    void ScheduleCall(Behaviour& behaviour, const std::string& operation, float delay, float period);
-    void CancelCalls(const Behaviour& behaviour, const std::string* operation);
-    bool IsCallPending(const Behaviour& behaviour, const std::string& operation) const;
-    SequenceHandle StartSequence(Behaviour& behaviour, Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopSequencesOf(InstanceId behaviour);
-    std::size_t RunningSequenceCount() const;
+    // ---- for Behaviour
+    DelayedCalls& Calls() { return calls_; }
+    SequenceRunner& Sequences() { return sequences_; }
 
     // ---- for SceneObject and Component
     void OnActiveChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
-    void OnLayerChanged(SceneObject& object) {}
 
 private:
-    struct SequenceEntry {
-        SequenceHandle handle;
-        InstanceId behaviour;
-        Sequence::Handle coroutine;
-        bool stopped = false;
-    };
     struct PendingDestroy {
         InstanceId object;
         double dueTime;
@@ -165,17 +148,14 @@ private:
     void ApplyLiveState(std::vector<Component*>& components);
     void SetLive(Component& component, bool live);
     void DestroyNow(SceneObject& object);
-    void RunDueCalls();
-    void ResumeSequences();
-    void SweepSequences();
+    Behaviour* FindBehaviour(InstanceId id) const;
     void MergeNewBehaviours();
     void FreeDestroyed();
     void SwitchScene(const std::string& name);
     void FinishBackgroundLoad();
     void StepServices(FramePhase phase);
-    void ResumeOne(SequenceEntry& entry);
 
-    Time time_;
+    GameClock clock_;
     Random random_;
     bool inFrame_ = false;
     int buildDepth_ = 0;
@@ -192,10 +172,8 @@ private:
     std::vector<Behaviour*> newBehaviours_;
     std::uint64_t nextUpdateOrder_ = 1;
 
-    std::vector<DelayedCall> calls_;
-    std::uint64_t nextCallOrder_ = 1;
-    std::vector<SequenceEntry> sequences_;
-    SequenceHandle nextSequence_ = 1;
+    DelayedCalls calls_;
+    SequenceRunner sequences_;
     std::vector<PendingDestroy> pendingDestroys_;
 
     SceneRegistry scenes_;

@@ -14,7 +14,9 @@ class FieldBuilder;
 // its destination around obstacles and other agents; its transform follows (position, and the
 // yaw towards its motion) unless updatePosition / updateRotation are off. It stops, and its
 // desired velocity falls to zero, once the path left to its destination is no longer than
-// stoppingDistance. Moving the transform by hand places the agent there at the next step.
+// stoppingDistance; asked again while it stands for a target still within that distance along
+// a straight walkable line (a chase asks every frame), it stays standing. Moving the transform
+// by hand places the agent there at the next step.
 class NavAgent : public ComponentOf<NavAgent> {
 public:
     float speed = 3.5f;             // top speed, m/s

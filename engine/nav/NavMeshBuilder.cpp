@@ -6,15 +6,20 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace engine {
 namespace {
 
 constexpr unsigned short kWalkFlag = 1;      // the only polygon flag; the default query filter wants a flag
 constexpr long long kMaxCells = 40'000'000;  // a bigger grid means a cell size far too small for the level
+constexpr float kTileMetres = 24.0f;         // tile edge: tiles bake in parallel, each with a border
+constexpr int kMaxTiles = 1 << 10;           // 32-bit polygon refs: 10 bits of tile, 12 of polygon
+constexpr int kMaxThreads = 4;               // tile builders, the calling thread among them
 
 // Keeps Recast's error messages for the bake result.
 class BakeLog : public rcContext {
@@ -94,8 +99,15 @@ void NavMeshBuilder::AddObstacleVolume(const std::vector<Vec3>& vertices) {
     if (vertices.size() >= 3) volumes_.push_back(vertices);
 }
 
-NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsigned char>& data) const {
-    data.clear();
+struct NavMeshBuilder::TileInput {
+    const NavMeshBuilder& builder;
+    rcConfig config;  // of the whole grid; a tile narrows its bounds
+    NavBakeSettings settings;
+    std::vector<unsigned char> walkableAreas;  // of walkable_, marked once for every tile
+};
+
+NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, NavMeshData& data) const {
+    data = {};
     BakeLog log;
     if (!Finite(s.agentRadius) || !Finite(s.agentHeight) || !Finite(s.agentClimb) || !Finite(s.agentSlope) ||
         !Finite(s.cellSize) || !Finite(s.cellHeight) || s.agentRadius < 0.0f || s.agentHeight <= 0.0f ||
@@ -142,39 +154,122 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsign
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = 6.0f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
+    cfg.tileSize = std::max(16, static_cast<int>(std::ceil(kTileMetres / cfg.cs)));
+    // Each tile voxelises a border around itself, so that its edges see the walls beyond them.
+    cfg.borderSize = cfg.walkableRadius + 3;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
     // Recast puts a surface at the top of the voxel it falls in, up to a cell height above it;
     // with the grid's floor just under the lowest ground, that ground comes out level.
     cfg.bmin[1] -= cfg.ch * 0.99f;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+    int width = 0;
+    int height = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &width, &height);
+    if (static_cast<long long>(width) * height > kMaxCells) {
         return Fail("the walkable area is too large for a cell size of " + std::to_string(cfg.cs) + " m",
                     log);
     }
+    const int tilesX = (width + cfg.tileSize - 1) / cfg.tileSize;
+    const int tilesZ = (height + cfg.tileSize - 1) / cfg.tileSize;
+    if (tilesX * tilesZ == 0) {
+        return Fail("no walkable surface: the walkable triangles cover no area", log);
+    }
+    if (tilesX * tilesZ > kMaxTiles) {
+        return Fail("the walkable area is too large: it needs more than " + std::to_string(kMaxTiles) +
+                        " tiles of " + std::to_string(static_cast<int>(kTileMetres)) + " m",
+                    log);
+    }
+
+    TileInput input{*this, cfg, s, {}};
+    {
+        const int count = static_cast<int>(walkable_.size() / 3);
+        input.walkableAreas.assign(static_cast<std::size_t>(count), RC_NULL_AREA);
+        rcMarkWalkableTriangles(&log, cfg.walkableSlopeAngle, vertices_.data(),
+                                static_cast<int>(vertices_.size() / 3), walkable_.data(), count,
+                                input.walkableAreas.data());
+    }
+    std::vector<TileOutput> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < tilesX * tilesZ; i = next++) {
+            tiles[static_cast<std::size_t>(i)] = BuildTile(input, i % tilesX, i / tilesX);
+        }
+    };
+    {
+        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                       std::min(kMaxThreads, tilesX * tilesZ));
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+        for (std::thread& helper : helpers) helper.join();
+    }
+
+    NavBakeResult result;
+    for (TileOutput& tile : tiles) {
+        if (!tile.error.empty()) {
+            result.error = tile.error;
+            return result;
+        }
+        if (tile.data.empty()) continue;
+        result.polygons += tile.polygons;
+        result.vertices += tile.vertices;
+        data.maxPolygons = std::max(data.maxPolygons, tile.polygons);
+        data.tiles.push_back(std::move(tile.data));
+    }
+    if (data.tiles.empty()) {
+        data = {};
+        return Fail(
+            "no walkable surface left: every surface is too steep, too low or too narrow for the agent", log);
+    }
+    data.origin = {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]};
+    data.tileSize = static_cast<float>(cfg.tileSize) * cfg.cs;
+    data.maxTiles = tilesX * tilesZ;
+    result.ok = true;
+    return result;
+}
+
+NavMeshBuilder::TileOutput NavMeshBuilder::BuildTile(const TileInput& in, int tileX, int tileZ) {
+    const NavMeshBuilder& b = in.builder;
+    const NavBakeSettings& s = in.settings;
+    rcConfig cfg = in.config;
+    BakeLog log;
+    TileOutput out;
+    auto fail = [&](const std::string& error) {
+        out = {};
+        out.error = Fail(error, log).error;
+        return out;
+    };
+    // The tile's own square, then the border around it.
+    const float edge = static_cast<float>(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = in.config.bmin[0] + static_cast<float>(tileX) * edge;
+    cfg.bmin[2] = in.config.bmin[2] + static_cast<float>(tileZ) * edge;
+    cfg.bmax[0] = cfg.bmin[0] + edge;
+    cfg.bmax[2] = cfg.bmin[2] + edge;
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] -= border;
+    cfg.bmin[2] -= border;
+    cfg.bmax[0] += border;
+    cfg.bmax[2] += border;
+    cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.height = cfg.tileSize + 2 * cfg.borderSize;
 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        return Fail("could not make the voxel grid", log);
+        return fail("could not make the voxel grid");
     }
-    const int vertexCount = static_cast<int>(vertices_.size() / 3);
-    {
-        const int count = static_cast<int>(walkable_.size() / 3);
-        std::vector<unsigned char> areas(static_cast<std::size_t>(count), RC_NULL_AREA);
-        rcMarkWalkableTriangles(&log, cfg.walkableSlopeAngle, vertices_.data(), vertexCount, walkable_.data(),
-                                count, areas.data());
-        if (!rcRasterizeTriangles(&log, vertices_.data(), vertexCount, walkable_.data(), areas.data(), count,
-                                  *solid, cfg.walkableClimb)) {
-            return Fail("could not voxelise the walkable surface", log);
-        }
+    const int vertexCount = static_cast<int>(b.vertices_.size() / 3);
+    if (!rcRasterizeTriangles(&log, b.vertices_.data(), vertexCount, b.walkable_.data(),
+                              in.walkableAreas.data(), static_cast<int>(b.walkable_.size() / 3), *solid,
+                              cfg.walkableClimb)) {
+        return fail("could not voxelise the walkable surface");
     }
-    if (!blocking_.empty()) {
-        const int count = static_cast<int>(blocking_.size() / 3);
+    if (!b.blocking_.empty()) {
+        const int count = static_cast<int>(b.blocking_.size() / 3);
         std::vector<unsigned char> areas(static_cast<std::size_t>(count), RC_NULL_AREA);
-        if (!rcRasterizeTriangles(&log, vertices_.data(), vertexCount, blocking_.data(), areas.data(), count,
-                                  *solid, cfg.walkableClimb)) {
-            return Fail("could not voxelise the obstacles", log);
+        if (!rcRasterizeTriangles(&log, b.vertices_.data(), vertexCount, b.blocking_.data(), areas.data(),
+                                  count, *solid, cfg.walkableClimb)) {
+            return fail("could not voxelise the obstacles");
         }
     }
     rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *solid);
@@ -183,12 +278,13 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsign
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        return Fail("could not compact the voxel grid", log);
+        return fail("could not compact the voxel grid");
     }
     solid.reset();
+    if (chf->spanCount == 0) return out;  // nothing walkable in this tile
     if (!rcErodeWalkableArea(&log, cfg.walkableRadius, *chf))
-        return Fail("could not keep the radius from edges", log);
-    for (const std::vector<Vec3>& volume : volumes_) {
+        return fail("could not keep the radius from edges");
+    for (const std::vector<Vec3>& volume : b.volumes_) {
         float low = volume.front().y;
         float high = volume.front().y;
         for (const Vec3& v : volume) {
@@ -202,32 +298,26 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsign
         rcMarkConvexPolyArea(&log, hull.data(), static_cast<int>(hull.size() / 3), low - s.agentClimb, high,
                              RC_NULL_AREA, *chf);
     }
-    if (!rcBuildDistanceField(&log, *chf)) return Fail("could not build the distance field", log);
-    if (!rcBuildRegions(&log, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        return Fail("could not build regions; a larger cell size may help", log);
+    if (!rcBuildDistanceField(&log, *chf)) return fail("could not build the distance field");
+    if (!rcBuildRegions(&log, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return fail("could not build regions; a larger cell size may help");
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&log, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return Fail("could not trace the walkable outlines", log);
+        return fail("could not trace the walkable outlines");
     }
-    if (contours->nconts == 0) {
-        return Fail(
-            "no walkable surface left: every surface is too steep, too low or too narrow for the agent", log);
-    }
+    if (contours->nconts == 0) return out;
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&log, *contours, cfg.maxVertsPerPoly, *polys)) {
-        return Fail("could not build the polygons", log);
+        return fail("could not build the polygons");
     }
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail ||
         !rcBuildPolyMeshDetail(&log, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
-        return Fail("could not build the height detail", log);
+        return fail("could not build the height detail");
     }
-    if (polys->npolys == 0) {
-        return Fail(
-            "no walkable surface left: every surface is too steep, too low or too narrow for the agent", log);
-    }
-    if (polys->nverts >= 0xffff) return Fail("the mesh has too many vertices for one tile", log);
+    if (polys->npolys == 0) return out;
+    if (polys->nverts >= 0xffff) return fail("a tile of the mesh has too many vertices");
     for (int i = 0; i < polys->npolys; ++i) {
         polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     }
@@ -248,6 +338,9 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsign
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentClimb;
+    params.tileX = tileX;
+    params.tileY = tileZ;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, polys->bmin);
     rcVcopy(params.bmax, polys->bmax);
     params.cs = cfg.cs;
@@ -255,16 +348,12 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, std::vector<unsign
     params.buildBvTree = true;
     unsigned char* navData = nullptr;
     int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
-        return Fail("Detour refused the polygons", log);
-    data.assign(navData, navData + navDataSize);
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) return fail("Detour refused the polygons");
+    out.data.assign(navData, navData + navDataSize);
     dtFree(navData);
-
-    NavBakeResult result;
-    result.ok = true;
-    result.polygons = polys->npolys;
-    result.vertices = polys->nverts;
-    return result;
+    out.polygons = polys->npolys;
+    out.vertices = polys->nverts;
+    return out;
 }
 
 }  // namespace engine

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/nav/NavBakeResult.h"
 #include "engine/nav/NavBakeSettings.h"
+#include "engine/nav/NavMeshData.h"
 
 namespace engine {
 
-// Bakes a navigation mesh from world-space triangles (Recast), as Detour mesh data. Synchronous;
-// one bake per builder call, no state kept between Build calls other than the added input.
+// Bakes a navigation mesh from world-space triangles (Recast), as Detour tiles. Synchronous: the
+// tiles are built on a few threads and Build returns when all are done. No state is kept
+// between Build calls other than the added input.
 class NavMeshBuilder {
 public:
     // Triangles (3 indices each) that may be walked on where their front faces up within the
@@ -22,9 +25,18 @@ public:
     void AddObstacleVolume(const std::vector<Vec3>& vertices);
 
     // Fills data with a Detour navigation mesh; on failure says why and leaves data empty.
-    NavBakeResult Build(const NavBakeSettings& settings, std::vector<unsigned char>& data) const;
+    NavBakeResult Build(const NavBakeSettings& settings, NavMeshData& data) const;
 
 private:
+    struct TileInput;
+    struct TileOutput {
+        std::vector<unsigned char> data;  // empty: nothing walkable in the tile
+        int polygons = 0;
+        int vertices = 0;
+        std::string error;
+    };
+    static TileOutput BuildTile(const TileInput& input, int tileX, int tileZ);
+
     std::vector<float> vertices_;  // x, y, z
     std::vector<int> walkable_;    // 3 indices a triangle
     std::vector<int> blocking_;

@@ -31,7 +31,7 @@ NavBakeResult NavSurface::Bake() {
             if (obstacle && piece.convex) builder.AddObstacleVolume(piece.vertices);
         }
     }
-    std::vector<unsigned char> data;
+    NavMeshData data;
     NavBakeResult result = builder.Build(settings, data);
     if (result && !GetWorld().GetService<NavWorld>().SetMesh(std::move(data), Id())) {
         result = NavBakeResult{};

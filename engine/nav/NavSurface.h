@@ -26,8 +26,9 @@ public:
     float cellSize = 0.0f;    // voxel edge, metres; 0: half the agent radius (at least 0.1)
     float cellHeight = 0.0f;  // voxel height, metres; 0: half the cell size
 
-    // Synchronous. A failure (no walkable surface, bad settings) is returned and written to
-    // standard error; the mesh from before stays.
+    // Synchronous (the mesh is built in tiles on a few threads, and ready on return). A failure
+    // (no walkable surface, bad settings) is returned and written to standard error; the mesh
+    // from before stays.
     NavBakeResult Bake();
 
     static void DeclareFields(FieldBuilder<NavSurface>& fields);

@@ -6,8 +6,10 @@
 #include <DetourDebugDraw.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -29,6 +31,30 @@ constexpr float kArriveDistance = 0.1f;             // metres; nearer than this 
 constexpr float kMovedByHand = 1e-3f;               // metres between the written and the found position
 constexpr float kSlideTarget = 1.0f;                // metres; a target moved less slides the path's end along
 constexpr float kMinTurnSpeed = 0.1f;               // m/s; slower agents keep their heading
+constexpr std::uint64_t kShortcutEvery = 8;         // crowd steps between an agent's path shortcuts
+// Avoidance per agent: one with kCrowdedNeighbours or more neighbours samples few velocities
+// (kAvoidance), where its neighbours' pushing decides anyway; one nearly alone samples finely
+// (Detour's default), so that it still walks up to a wall or the mesh's edge without wobbling.
+constexpr int kCrowdedNeighbours = 3;
+constexpr unsigned char kSparseAvoidance = 0;
+constexpr unsigned char kCrowdedAvoidance = 1;
+
+// Velocity sampling of a crowded agent: adaptive, 5 directions on 2 rings, refined once, so
+// 10 velocities a frame against Detour's 70 (7, 2, 5), which took most of a crowd update.
+const dtObstacleAvoidanceParams kAvoidance = [] {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    return p;
+}();
 
 Vec3 FromDt(const float* v) {
     return {v[0], v[1], v[2]};
@@ -105,12 +131,13 @@ struct NavWorld::Impl {
 
     // Order matters: the crowd and the query use the mesh, the mesh reads data.
     World& world;
-    std::vector<unsigned char> data;
+    NavMeshData data;  // the tiles the mesh reads in place
     DetourPtr<dtNavMesh> mesh;
     DetourPtr<dtNavMeshQuery> query;
     DetourPtr<dtCrowd> crowd;
     InstanceId owner = 0;
     dtQueryFilter filter;
+    std::uint64_t frame = 0;                                   // crowd steps so far
     std::map<InstanceId, std::unique_ptr<AgentState>> agents;  // by id: a repeatable order
 
     AgentState* Find(const NavAgent& agent) const {
@@ -124,7 +151,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.1f, agent.height);
         p.maxAcceleration = std::max(0.0f, agent.acceleration);
         p.maxSpeed = std::max(0.0f, agent.speed);
-        p.collisionQueryRange = p.radius * 12.0f;
+        p.collisionQueryRange = p.radius * 8.0f;  // neighbours and walls avoided within 4 m at 0.5 m
         p.pathOptimizationRange = p.radius * 30.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -187,6 +214,12 @@ struct NavWorld::Impl {
         if (!Nearest(target, kPlaceExtents, ref, p)) return false;
         const Vec3 snapped = FromDt(p);
         dtCrowdAgent* ag = crowd->getEditableAgent(state.index);
+        if (state.hasDestination && state.arrived && WithinReach(*ag, p, StopDistance(*state.agent))) {
+            // Asked again while it stands in reach (a chase asks every frame): sending it off
+            // would step it closer each frame until it stood on the target.
+            state.destination = snapped;
+            return true;
+        }
         if (state.hasDestination && !state.arrived &&
             glm::distance(snapped, state.destination) < kSlideTarget) {
             // A target that moves a little every frame (a chased hero): slide the end of the
@@ -214,6 +247,20 @@ struct NavWorld::Impl {
         state.arrived = false;
         state.stale = false;
         return true;
+    }
+
+    static float StopDistance(const NavAgent& agent) {
+        return std::max(agent.stoppingDistance, kArriveDistance);
+    }
+
+    // The target is no farther than reach from the agent, along a straight line on the mesh.
+    bool WithinReach(const dtCrowdAgent& ag, const float* target, float reach) const {
+        if (dtVdist(ag.npos, target) > reach) return false;
+        float hit = 0.0f;
+        float normal[3];
+        const dtStatus status = query->raycast(ag.corridor.getFirstPoly(), ag.npos, target, &filter, &hit,
+                                               normal, nullptr, nullptr, 0);
+        return dtStatusSucceed(status) && hit == FLT_MAX;
     }
 
     void Stop(AgentState& state) {
@@ -261,7 +308,19 @@ struct NavWorld::Impl {
                 state->stale = false;
                 Request(*state, state->latestTarget);
             }
+            dtCrowdAgent& ag = *crowd->getEditableAgent(state->index);
+            ag.params.obstacleAvoidanceType =
+                ag.nneis >= kCrowdedNeighbours ? kCrowdedAvoidance : kSparseAvoidance;
+            // The path shortcut casts a ray along the path; every few frames is enough, staggered
+            // so that each step shortcuts an eighth of the crowd.
+            unsigned char& flags = ag.params.updateFlags;
+            if ((frame + static_cast<std::uint64_t>(state->index)) % kShortcutEvery == 0) {
+                flags |= DT_CROWD_OPTIMIZE_VIS;
+            } else {
+                flags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+            }
         }
+        ++frame;
         crowd->update(dt, nullptr);
         for (auto& [id, state] : agents) {
             if (state->index < 0) continue;
@@ -274,7 +333,7 @@ struct NavWorld::Impl {
                 } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
                            ag.state == DT_CROWDAGENT_STATE_WALKING) {
                     const std::optional<float> left = PathLeft(ag);
-                    if (left && *left <= std::max(agent.stoppingDistance, kArriveDistance)) {
+                    if (left && *left <= StopDistance(agent)) {
                         state->arrived = true;
                         Stop(*state);
                     }
@@ -299,7 +358,7 @@ struct NavWorld::Impl {
         crowd.reset();
         query.reset();
         mesh.reset();
-        data.clear();
+        data = {};
         owner = 0;
     }
 };
@@ -316,20 +375,33 @@ void NavWorld::OnSceneUnloaded() {
     impl_->DropMesh();
 }
 
-bool NavWorld::SetMesh(std::vector<unsigned char> data, InstanceId owner) {
+bool NavWorld::SetMesh(NavMeshData data, InstanceId owner) {
     DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
     DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
     DetourPtr<dtCrowd> crowd(dtAllocCrowd());
-    if (!mesh || !query || !crowd || data.empty()) return false;
-    // Flags 0: the mesh reads data in place and leaves freeing it to us.
-    if (dtStatusFailed(mesh->init(data.data(), static_cast<int>(data.size()), 0))) return false;
+    if (!mesh || !query || !crowd || data.Empty()) return false;
+    dtNavMeshParams params{};
+    params.orig[0] = data.origin.x;
+    params.orig[1] = data.origin.y;
+    params.orig[2] = data.origin.z;
+    params.tileWidth = data.tileSize;
+    params.tileHeight = data.tileSize;
+    params.maxTiles = data.maxTiles;
+    params.maxPolys = data.maxPolygons;
+    if (dtStatusFailed(mesh->init(&params))) return false;
+    for (std::vector<unsigned char>& tile : data.tiles) {
+        // Flags 0: the mesh reads the tile in place and leaves freeing it to us.
+        if (dtStatusFailed(mesh->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr)))
+            return false;
+    }
     if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
     if (!crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) return false;
+    crowd->setObstacleAvoidanceParams(kCrowdedAvoidance, &kAvoidance);
     for (auto& [id, state] : impl_->agents) state->index = -1;  // the old crowd goes with its slots
     impl_->crowd.reset();
     impl_->query.reset();
     impl_->mesh.reset();
-    impl_->data = std::move(data);  // the buffer moves with the vector; the new mesh still reads it
+    impl_->data = std::move(data);  // the tile buffers move with their vectors; the new mesh still reads them
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
     impl_->crowd = std::move(crowd);

@@ -7,6 +7,7 @@
 #include "engine/core/InstanceId.h"
 #include "engine/core/Service.h"
 #include "engine/math/Vector.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavPathStatus.h"
 
 namespace engine {
@@ -32,10 +33,10 @@ public:
     void Step(FramePhase phase) override;
     void OnSceneUnloaded() override;
 
-    // Replaces the mesh with Detour mesh data (from NavMeshBuilder), made by owner; every
-    // agent is placed on the new mesh and asks again for its destination. False, and the old
-    // mesh kept, when Detour refuses the data.
-    bool SetMesh(std::vector<unsigned char> data, InstanceId owner);
+    // Replaces the mesh with Detour tiles (from NavMeshBuilder), made by owner; every agent is
+    // placed on the new mesh and asks again for its destination. False, and the old mesh
+    // kept, when Detour refuses the data.
+    bool SetMesh(NavMeshData data, InstanceId owner);
     // Drops the mesh if owner made it; agents then stand.
     void ClearMesh(InstanceId owner);
     bool HasMesh() const;

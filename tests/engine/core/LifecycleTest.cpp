@@ -27,12 +27,12 @@ TEST_F(LifecycleTest, ExecutionOrderDecidesCreateStartAndUpdateAmongAGroup) {
         world.CreateObject("Plain").AddComponent<Recorder>(&log, "plain");
         EXPECT_TRUE(log.empty()) << "a build scope holds every callback";
     }
-    EXPECT_EQ(log, (Log{"early:OnCreate", "early:OnEnable", "plain:OnCreate", "plain:OnEnable", "late:OnCreate",
-                        "late:OnEnable"}));
+    EXPECT_EQ(log, (Log{"early:OnCreate", "early:OnEnable", "plain:OnCreate", "plain:OnEnable",
+                        "late:OnCreate", "late:OnEnable"}));
     log.clear();
     Step();
-    EXPECT_EQ(log, (Log{"early:Start", "plain:Start", "late:Start", "early:Update", "plain:Update", "late:Update",
-                        "early:LateUpdate", "plain:LateUpdate", "late:LateUpdate"}));
+    EXPECT_EQ(log, (Log{"early:Start", "plain:Start", "late:Start", "early:Update", "plain:Update",
+                        "late:Update", "early:LateUpdate", "plain:LateUpdate", "late:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsInTheNextOne) {
@@ -46,8 +46,45 @@ TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsInTheNextOne) {
                         "child:OnEnable", "maker:LateUpdate"}));
     log.clear();
     Step();
-    EXPECT_EQ(log, (Log{"child:Start", "maker:Update", "child:Update", "maker:LateUpdate", "child:LateUpdate"}));
+    EXPECT_EQ(log,
+              (Log{"child:Start", "maker:Update", "child:Update", "maker:LateUpdate", "child:LateUpdate"}));
 }
+
+// Makes one object with a Recorder in the given phase of the next frame, as a trigger contact
+// (physics phase) or an input action callback (input phase) would.
+class MakerService : public Service {
+public:
+    explicit MakerService(World& world) : world_(world) {}
+    void Step(FramePhase phase) override {
+        if (!armed || phase != when) return;
+        armed = false;
+        world_.CreateObject("Made").AddComponent<Recorder>(log, "made");
+    }
+    bool armed = false;
+    FramePhase when = FramePhase::Physics;
+    std::vector<std::string>* log = nullptr;
+
+private:
+    World& world_;
+};
+
+class ObjectMadeInAPhaseTest : public WorldTest, public ::testing::WithParamInterface<FramePhase> {};
+
+TEST_P(ObjectMadeInAPhaseTest, StartsInTheNextFrame) {
+    auto& maker = world.GetService<MakerService>();
+    maker.log = &log;
+    maker.when = GetParam();
+    maker.armed = true;
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"made:OnCreate", "made:OnEnable"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"made:Start", "made:Update", "made:LateUpdate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ObjectMadeInAPhaseTest,
+                         ::testing::Values(FramePhase::Physics, FramePhase::Input, FramePhase::Navigation,
+                                           FramePhase::Animation));
 
 TEST_F(LifecycleTest, AnInactiveParentHoldsCreateUntilItBecomesActive) {
     SceneObject& parent = world.CreateObject("Parent");
@@ -88,7 +125,8 @@ TEST_F(LifecycleTest, ABehaviourDisabledInsideItsOwnUpdateStopsAtOnce) {
     };
     log.clear();
     Step();
-    EXPECT_EQ(log, (Log{"a:Update", "a:OnDisable", "b:OnDisable"})) << "b is not updated after being disabled";
+    EXPECT_EQ(log, (Log{"a:Update", "a:OnDisable", "b:OnDisable"}))
+        << "b is not updated after being disabled";
     log.clear();
     Step();
     EXPECT_TRUE(log.empty());

@@ -32,7 +32,7 @@ TEST_F(SequenceTest, TheFirstStepRunsInsideStartAndLaterStepsWaitInGameTime) {
     EXPECT_NEAR(world.GetTime().gameTime, 0.5, kStep + 1e-6) << "resumed in the first frame at or past 0.5 s";
     Step();
     EXPECT_EQ(s.steps.size(), 3u);
-    EXPECT_EQ(world.RunningSequenceCount(), 0u);
+    EXPECT_EQ(world.Sequences().RunningCount(), 0u);
 }
 
 TEST_F(SequenceTest, AZeroWaitStillLastsUntilTheNextFrame) {
@@ -84,7 +84,7 @@ TEST_F(SequenceTest, AStepThatDestroysItsOwnObjectEndsTheSequenceSafely) {
     s.middle = [this, &object](Sequencer&) { world.Destroy(object); };
     s.StartSequence(s.Blink(0.1f));
     StepSeconds(0.5);  // under the sanitizers, any touch of freed memory fails here
-    EXPECT_EQ(world.RunningSequenceCount(), 0u);
+    EXPECT_EQ(world.Sequences().RunningCount(), 0u);
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/InputTimeline.h"
 #include "engine/core/World.h"
 #include "engine/input/InputAction.h"
@@ -70,12 +71,14 @@ TEST_F(HeroInput, KeyboardCompositesGiveDirectionsOfLengthAtMostOne) {
         {{"<Keyboard>/s", "<Keyboard>/a"}, {-d, -d}},
         {{"<Keyboard>/upArrow", "<Keyboard>/leftArrow"}, {-d, d}},
         {{"<Keyboard>/downArrow", "<Keyboard>/rightArrow"}, {d, -d}},
-        {{"<Keyboard>/w", "<Keyboard>/s"}, {0, 0}},                    // opposite keys cancel
+        {{"<Keyboard>/w", "<Keyboard>/s"}, {0, 0}},  // opposite keys cancel
         {{"<Keyboard>/w", "<Keyboard>/a", "<Keyboard>/d"}, {0, 1}},
     };
     engine::InputAction& move = Action("Move");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys.empty() ? "no key" : c.keys[0] + std::string(" and ") + std::to_string(c.keys.size() - 1) + " more");
+        SCOPED_TRACE(c.keys.empty()
+                         ? "no key"
+                         : c.keys[0] + std::string(" and ") + std::to_string(c.keys.size() - 1) + " more");
         for (const char* key : c.keys) ASSERT_TRUE(input.Press(key));
         Tick();
         EXPECT_NEAR(move.ReadVector2().x, c.expected.x, 1e-5f);
@@ -94,9 +97,8 @@ TEST_F(HeroInput, StickGoesThroughTheRadialDeadZone) {
     };
     // Lengths from 0.125 to 0.925 map onto 0 to 1; the direction stays.
     const Case cases[] = {
-        {{0.1f, 0.0f}, {0.0f, 0.0f}},       {{0.0f, -0.125f}, {0.0f, 0.0f}},
-        {{0.525f, 0.0f}, {0.5f, 0.0f}},     {{0.0f, -0.925f}, {0.0f, -1.0f}},
-        {{0.6f, 0.8f}, {0.6f, 0.8f}},       {{2.0f, 0.0f}, {1.0f, 0.0f}},
+        {{0.1f, 0.0f}, {0.0f, 0.0f}},     {{0.0f, -0.125f}, {0.0f, 0.0f}}, {{0.525f, 0.0f}, {0.5f, 0.0f}},
+        {{0.0f, -0.925f}, {0.0f, -1.0f}}, {{0.6f, 0.8f}, {0.6f, 0.8f}},    {{2.0f, 0.0f}, {1.0f, 0.0f}},
     };
     engine::InputAction& move = Action("Move");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -135,8 +137,8 @@ TEST_F(HeroInput, ButtonsStartAndPerformOnPressAndCancelOnRelease) {
 
 TEST_F(HeroInput, LightningAttackHasNoGamepadControl) {
     PhaseLog lightning(Action("LightningAttack"));
-    for (const char* button : {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder",
-                               "start", "select"}) {
+    for (const char* button : {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder",
+                               "rightShoulder", "start", "select"}) {
         input.Press(std::string("<Gamepad>/") + button);
     }
     EXPECT_TRUE(lightning.Take().empty());
@@ -151,8 +153,9 @@ TEST_F(HeroInput, MoveStartsPerformsOnEachChangeAndCancelsAtRest) {
     Tick(3);
     input.Release("<Keyboard>/w");
     input.Release("<Keyboard>/d");
-    EXPECT_EQ(move.Take(), (Strings{"started (0.000, 1.000)", "performed (0.000, 1.000)", "performed (0.707, 0.707)",
-                                    "performed (1.000, 0.000)", "canceled (0.000, 0.000)"}));
+    EXPECT_EQ(move.Take(),
+              (Strings{"started (0.000, 1.000)", "performed (0.000, 1.000)", "performed (0.707, 0.707)",
+                       "performed (1.000, 0.000)", "canceled (0.000, 0.000)"}));
     // The stick and the keys: the stronger one drives the value.
     input.SetValue("<Gamepad>/leftStick", {0.0f, -0.525f});
     input.Press("<Keyboard>/a");
@@ -169,10 +172,34 @@ TEST_F(HeroInput, ATapWithinOneFrameReportsEveryPhase) {
             {"t": 0.02, "value": "<Gamepad>/leftStick", "x": 1, "y": 0}])",
         "tap.json"));
     Tick();
-    EXPECT_EQ(fire.Take(), (Strings{"started (1.000, 0.000)", "performed (1.000, 0.000)", "canceled (0.000, 0.000)"}));
+    EXPECT_EQ(fire.Take(),
+              (Strings{"started (1.000, 0.000)", "performed (1.000, 0.000)", "canceled (0.000, 0.000)"}));
     EXPECT_EQ(Action("Move").ReadVector2(), Vec2(0.0f));
     Tick();
     EXPECT_EQ(Action("Move").ReadVector2(), Vec2(1.0f, 0.0f));  // the timeline drives the pad too
+}
+
+// Notes the frame it starts in.
+class StartNoter : public engine::BehaviourOf<StartNoter> {
+public:
+    std::int64_t startFrame = 0;
+
+protected:
+    void Start() override { startFrame = GetWorld().GetTime().frameCount; }
+};
+
+TEST_F(HeroInput, AnObjectMadeInAnActionCallbackStartsInTheNextFrame) {
+    StartNoter* made = nullptr;
+    Action("Fire").performed.Add([&](const engine::InputCallbackContext&) {
+        made = &world.CreateObject("Made").AddComponent<StartNoter>();
+    });
+    world.GetService<engine::TimelinePlayer>().SetEvents(
+        engine::ParseTimelineText(R"([{"t": 0.01, "press": "<Keyboard>/enter"}])", "press.json"));
+    Tick();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->startFrame, 0);
+    Tick();
+    EXPECT_EQ(made->startFrame, 2);
 }
 
 struct Counter {

@@ -89,6 +89,65 @@ TEST_F(NavAgentTest, KeepsUpWithATargetThatMovesEveryFrame) {
     EXPECT_LT(glm::distance(agent.GetTransform().Position(), quarry), 1.0f + 0.3f);
 }
 
+TEST_F(NavAgentTest, AnArrivedAgentAskedEveryFrameStandsUntilItsTargetMovesOutOfReach) {
+    NavAgent& agent = AddAgent("Chaser", {-12, 0, 12});
+    agent.stoppingDistance = 2.0f;
+    Vec3 target{-4, 0, 12};
+    auto chase = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            agent.SetDestination(target);
+            Step();
+        }
+    };
+    chase(5 * 60);
+    const Vec3 arrived = agent.GetTransform().Position();
+    EXPECT_NEAR(glm::distance(arrived, target), 2.0f, 0.1f);
+    chase(15 * 60);
+    EXPECT_LT(glm::distance(agent.GetTransform().Position(), arrived), 0.01f) << "crept towards the target";
+    EXPECT_EQ(agent.DesiredVelocity(), kVecZero);
+    // A target that moves closer leaves it standing; one that moves away is followed.
+    target.x = -7.0f;
+    chase(60);
+    EXPECT_LT(glm::distance(agent.GetTransform().Position(), arrived), 0.01f);
+    target = {-4, 0, 16};
+    chase(5 * 60);
+    EXPECT_NEAR(glm::distance(agent.GetTransform().Position(), target), 2.0f, 0.1f);
+}
+
+TEST_F(NavAgentTest, ACrowdChasingOneTargetDoesNotWalkThroughItself) {
+    std::vector<NavAgent*> crowd;
+    for (int i = 0; i < 36; ++i) {
+        NavAgent& agent = AddAgent("Chaser", {-16.0f + 1.5f * static_cast<float>(i % 6), 0,
+                                              6.0f + 1.5f * static_cast<float>(i / 6)});
+        agent.stoppingDistance = 1.0f;
+        crowd.push_back(&agent);
+    }
+    // Frames in which some two agents stand closer than one radius, centre to centre.
+    int crossed = 0;
+    const int frames = 12 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float t = static_cast<float>(frame) / 60.0f;
+        const Vec3 target{8.0f + 4.0f * std::sin(0.5f * t), 0, 12.0f + 4.0f * std::cos(0.5f * t)};
+        for (NavAgent* agent : crowd) agent->SetDestination(target);
+        Step();
+        bool any = false;
+        for (std::size_t i = 0; i < crowd.size() && !any; ++i) {
+            for (std::size_t j = i + 1; j < crowd.size() && !any; ++j) {
+                any =
+                    glm::distance(crowd[i]->GetTransform().Position(), crowd[j]->GetTransform().Position()) <
+                    0.5f * (crowd[i]->radius + crowd[j]->radius);
+            }
+        }
+        if (any) ++crossed;
+    }
+    EXPECT_LT(crossed, frames / 20) << "agents walked through each other in " << crossed << " frames";
+    float nearest = 1e9f;
+    const Vec3 end{8.0f + 4.0f * std::sin(6.0f), 0, 12.0f + 4.0f * std::cos(6.0f)};
+    for (NavAgent* agent : crowd)
+        nearest = std::min(nearest, glm::distance(agent->GetTransform().Position(), end));
+    EXPECT_LT(nearest, 1.5f) << "the crowd reached the target";
+}
+
 TEST_F(NavAgentTest, TheTransformFollowsUnlessToldNot) {
     NavAgent& turner = AddAgent("Turner", {-5, 0, 12});
     NavAgent& still = AddAgent("Still", {-5, 0, -12});

@@ -52,7 +52,8 @@ TEST_F(NavSurfaceTest, NoIslandIsLeftInsideATallObstacle) {
     ASSERT_TRUE(surface->Bake());
     const auto nearest = nav.NearestPoint({0, 0, 0}, {5, 4, 5});
     ASSERT_TRUE(nearest.has_value());
-    EXPECT_GE(std::max(std::fabs(nearest->x), std::fabs(nearest->z)), 3.0f + 0.4f);
+    // Outside the rock by the agent's radius, less the 1.3 cells Recast may cut off an outline.
+    EXPECT_GE(std::max(std::fabs(nearest->x), std::fabs(nearest->z)), 3.0f + 0.5f - 1.3f * 0.25f);
 }
 
 TEST_F(NavSurfaceTest, TriggersAndLowStepsDoNotBlockButTallBoxesDo) {
