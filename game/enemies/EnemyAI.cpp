@@ -28,6 +28,8 @@ constexpr float kThrowPathRadius = 0.5f;
 constexpr float kThrowPathHeight = 1.0f;
 // How long the health bar stays up after a hit (s).
 constexpr float kHealthBarTime = 0.5f;
+// The hero must move this far (m) from the point last asked for before the agent is asked again.
+constexpr float kRetarget = 0.1f;
 // A dead enemy lies this long (s) before it is removed.
 constexpr float kCorpseTime = 2.0f;
 
@@ -95,20 +97,24 @@ void EnemyAI::Update() {
     // 1. A weapon in the air, a death or a recovery: no decision at all.
     if (ThrowingAction* thrower = throwingAction.Get(); thrower != nullptr && thrower->weaponSpining) return;
     if (death || hurting) return;
+    // Looked up once a frame: every look-up of a reference asks the world whether it lives.
     engine::Transform* hero = target.Get();
-    if (hero == nullptr || !anim || !agent) return;  // a scene without a hero or a broken template
+    engine::Animator* animator = anim.Get();
+    engine::NavAgent* nav = agent.Get();
+    if (hero == nullptr || animator == nullptr || nav == nullptr) return;  // no hero, or a broken template
 
     const engine::Vec3 own = GetTransform().Position();
     const engine::Vec3 heroAt = hero->Position();
     distance = glm::distance(heroAt, own);
     // 3. An attack plays out where it started.
-    if (AttackingNow()) {
-        DisableAgent();
+    if (animator->CurrentState().IsTag("Attacking")) {
+        if (nav->Enabled()) nav->SetEnabled(false);
         return;
     }
     const engine::Vec3 dir = heroAt - own;
     const engine::Vec3 flat(dir.x, 0.0f, dir.z);
-    TurnTowards(flat);
+    const engine::Quat facing = Facing(flat);
+    TurnTowards(facing);
     // 5. Far attacks only at a hero ahead of it (lower z), in the band past the chase radius.
     if (farAttack && distance < farRange && distance > moveRange && heroAt.z < own.z) {
         RotateAndAttack(flat, attackRate, true);
@@ -116,22 +122,38 @@ void EnemyAI::Update() {
     }
     // 6. A hero within reach, or one that got past, is chased.
     if (distance < moveRange || heroAt.z > own.z) {
-        TurnTowards(flat);
-        if (distance <= agent->stoppingDistance) {
+        TurnTowards(facing);
+        if (distance <= nav->stoppingDistance) {
             RotateAndAttack(flat, attackRate, false);
             return;
         }
-        if (!agent->Enabled()) agent->SetEnabled(true);
-        agent->SetDestination(heroAt);
+        Chase(*nav, heroAt);
     }
-    SetMoveFromAgent();
+    animator->SetFloat("Move", glm::length(nav->DesiredVelocity()));
 }
 
-void EnemyAI::TurnTowards(const engine::Vec3& direction) {
-    // Straight above or below: no heading to turn to.
-    if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
+void EnemyAI::Chase(engine::NavAgent& nav, const engine::Vec3& heroAt) {
+    if (!nav.Enabled()) {
+        nav.SetEnabled(true);
+        asked_ = false;  // a disabled agent forgot its destination
+    }
+    // Asking again for a point a hand's breadth from the last one changes nothing but costs a
+    // search of the mesh, 200 enemies a frame.
+    const engine::Vec3 moved = heroAt - askedFor_;
+    if (asked_ && glm::dot(moved, moved) < kRetarget * kRetarget) return;
+    asked_ = nav.SetDestination(heroAt);  // false while it is still being placed on the mesh: ask again
+    askedFor_ = heroAt;
+}
+
+engine::Quat EnemyAI::Facing(const engine::Vec3& flat) const {
+    // Straight above or below: no heading to turn to, so it keeps its own.
+    if (flat.x * flat.x + flat.z * flat.z < 1e-8f) return GetTransform().Rotation();
+    return engine::LookRotation(flat);
+}
+
+void EnemyAI::TurnTowards(const engine::Quat& facing) {
     engine::Transform& self = GetTransform();
-    self.SetRotation(Nlerp(self.Rotation(), engine::LookRotation(direction), kTurnFraction));
+    self.SetRotation(Nlerp(self.Rotation(), facing, kTurnFraction));
 }
 
 void EnemyAI::SetMoveFromAgent() {

@@ -96,7 +96,11 @@ protected:
     void OnTriggerContact(engine::Collider& other) override;
 
 private:
-    void TurnTowards(const engine::Vec3& direction);
+    // The heading along a horizontal direction to the hero.
+    engine::Quat Facing(const engine::Vec3& flat) const;
+    // One step of a tenth of the way to facing; per frame, not per second.
+    void TurnTowards(const engine::Quat& facing);
+    void Chase(engine::NavAgent& nav, const engine::Vec3& heroAt);
     void SetMoveFromAgent();
     void DisableAgent();
     bool AttackingNow() const;
@@ -106,6 +110,9 @@ private:
     void Die(const char* trigger);
     void ReportDeath();
     double Now() const;
+
+    bool asked_ = false;  // the agent has been given askedFor_ since it was enabled
+    engine::Vec3 askedFor_{0.0f};
 };
 
 template <class C>
