@@ -119,6 +119,18 @@ TEST_F(EnemyAITest, WhileTheHeroIsDeadEnemiesTurnAndStandButNeverAttack) {
     EXPECT_TRUE(attacked) << "within one attack rate of the hero getting up";
 }
 
+TEST_F(EnemyAITest, AfterAFlinchItTakesUpTheChaseOfAHeroWhoHasNotMoved) {
+    EnemyAI& enemy = Spawn("Grunt", {0.0f, 0.0f, 8.0f});
+    enemy.health = 10;
+    Step(0.5);
+    enemy.Shocking();  // the agent stops and forgets where it was going
+    EXPECT_FALSE(Agent(enemy).Enabled());
+    const float stoppedAt = enemy.GetTransform().Position().z;
+    Step(enemy.hurtingTime + 0.6);
+    EXPECT_TRUE(Agent(enemy).Enabled());
+    EXPECT_LT(enemy.GetTransform().Position().z, stoppedAt - 0.5f) << "walks on for the same hero";
+}
+
 TEST_F(EnemyAITest, ThereIsNoDecisionWhileItsThrownWeaponFlies) {
     EnemyAI& enemy = Spawn("Grunt", {0.0f, 0.0f, 5.0f});
     enemy.Owner().AddComponent<ThrowingAction>().weaponSpining = true;
