@@ -5,19 +5,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/EnemyTemplates.h"
 #include "game/enemies/EnemyAI.h"
@@ -34,13 +29,8 @@ constexpr int kPlayerLayer = 10;
 // the enemies (four grunts to every rider) on rings 12 to 40 m out, all inside their chase radius.
 struct Battle {
     explicit Battle(int enemies) {
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterRenderComponents();
-        engine::RegisterAudioComponents();
-        engine::RegisterAnimComponents();
-        RegisterBattleComponents();
         RegisterEnemyComponents();
+        RegisterBattleComponents();
         world.GetService<engine::PhysicsWorld>().SetSettings(
             engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
         LoadEnemyTemplates(world);

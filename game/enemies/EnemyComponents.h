@@ -2,8 +2,9 @@
 
 namespace game {
 
-// Registers the enemies' component types (EnemyAI, CavalryAI, ThrowingAction, EnemyHealthBar)
-// so that templates can name them. Call before loading the enemy templates.
+// Registers every component type the enemy templates name: the enemies' own (EnemyAI, CavalryAI,
+// ThrowingAction, EnemyHealthBar) and the engine's physics, navigation, render and animation
+// types. Call before loading the enemy templates.
 void RegisterEnemyComponents();
 
 }  // namespace game

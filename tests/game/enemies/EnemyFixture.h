@@ -4,18 +4,13 @@
 
 #include <string>
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/RenderComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GameControl.h"
 #include "game/content/EnemyTemplates.h"
@@ -36,13 +31,8 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     EnemyFixture() {
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterRenderComponents();
-        engine::RegisterAudioComponents();
-        engine::RegisterAnimComponents();
-        RegisterBattleComponents();
         RegisterEnemyComponents();
+        RegisterBattleComponents();
         LoadEnemyTemplates(world);
         {
             engine::World::BuildScope scope(world);
