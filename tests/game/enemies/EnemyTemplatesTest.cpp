@@ -7,6 +7,15 @@ namespace {
 
 using EnemyTemplatesTest = EnemyFixture;
 
+// Counts the enemy weapons that touch the object it is on.
+class WeaponContacts : public engine::BehaviourOf<WeaponContacts> {
+public:
+    int count = 0;
+    void OnTriggerContact(engine::Collider& other) override {
+        count += other.Owner().Tag() == "EnemyWeapon" ? 1 : 0;
+    }
+};
+
 const char* const kKinds[] = {"Grunt", "AxeThrower", "ShieldBearer", "Cavalry", "Boss"};
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
@@ -73,7 +82,12 @@ TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing
 
 // Enemies appear up to 23 m ahead (39 m when the hero stands higher): each kind must walk up to a
 // hero who waits, and start swinging.
-TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndAttacks) {
+TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
+    auto& body = player->Owner().AddComponent<engine::CapsuleCollider>();
+    body.radius = 0.35f;
+    body.height = 1.8f;
+    body.center = {0.0f, 0.9f, 0.0f};
+    auto& struck = player->Owner().AddComponent<WeaponContacts>();
     for (const char* kind : kKinds) {
         EnemyAI& enemy = Spawn(kind, {1.0f, 0.0f, 23.0f});
         EXPECT_GE(enemy.moveRange, 39.0f) << kind;
@@ -86,6 +100,9 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndAttacks) {
         }
         EXPECT_TRUE(attacked) << kind;
         EXPECT_LE(enemy.distance, Agent(enemy).stoppingDistance + 0.3f) << kind;
+        struck.count = 0;
+        Step(2.0 * enemy.attackRate);
+        EXPECT_GE(struck.count, 1) << kind << ": its swings reach the hero";
         world.Destroy(enemy.Owner());
         Frame();
     }
