@@ -108,7 +108,7 @@ void EnemyAI::Update() {
     distance = glm::distance(heroAt, own);
     // 3. An attack plays out where it started.
     if (animator->CurrentState().IsTag("Attacking")) {
-        if (nav->Enabled()) nav->SetEnabled(false);
+        StopAgent(*nav);
         return;
     }
     const engine::Vec3 dir = heroAt - own;
@@ -129,7 +129,7 @@ void EnemyAI::Update() {
         }
         Chase(*nav, heroAt);
     }
-    animator->SetFloat("Move", glm::length(nav->DesiredVelocity()));
+    SetMoveFromAgent(*animator, *nav);
 }
 
 void EnemyAI::Chase(engine::NavAgent& nav, const engine::Vec3& heroAt) {
@@ -156,12 +156,16 @@ void EnemyAI::TurnTowards(const engine::Quat& facing) {
     self.SetRotation(Nlerp(self.Rotation(), facing, kTurnFraction));
 }
 
-void EnemyAI::SetMoveFromAgent() {
-    anim->SetFloat("Move", glm::length(agent->DesiredVelocity()));
+void EnemyAI::SetMoveFromAgent(engine::Animator& animator, const engine::NavAgent& nav) {
+    animator.SetFloat("Move", glm::length(nav.DesiredVelocity()));
+}
+
+void EnemyAI::StopAgent(engine::NavAgent& nav) {
+    if (nav.Enabled()) nav.SetEnabled(false);
 }
 
 void EnemyAI::DisableAgent() {
-    if (engine::NavAgent* a = agent.Get(); a != nullptr && a->Enabled()) a->SetEnabled(false);
+    if (engine::NavAgent* nav = agent.Get()) StopAgent(*nav);
 }
 
 bool EnemyAI::AttackingNow() const {
@@ -175,17 +179,20 @@ bool EnemyAI::MayAttack() const {
 }
 
 void EnemyAI::RotateAndAttack(const engine::Vec3& direction, float rate, bool far) {
-    DisableAgent();
+    engine::Animator* animator = anim.Get();
+    engine::NavAgent* nav = agent.Get();
+    if (animator == nullptr || nav == nullptr) return;
+    StopAgent(*nav);
     const engine::Vec3 forward = GetTransform().Forward();
     const float lengths = glm::length(direction) * glm::length(forward);
     const float cosine =
         lengths > 0.0f ? glm::clamp(glm::dot(direction, forward) / lengths, -1.0f, 1.0f) : 1.0f;
     if (std::acos(cosine) * engine::kRadToDeg > angleRotateToAttack) {
         // Turning on the spot: the walk shows.
-        anim->SetFloat("Move", speedRotateToAttack);
+        animator->SetFloat("Move", speedRotateToAttack);
         return;
     }
-    SetMoveFromAgent();
+    SetMoveFromAgent(*animator, *nav);
     if (Now() > nextAttackTime) {
         // Advanced even when the attack then holds back, so a blocked throw retries a rate later.
         nextAttackTime = static_cast<float>(Now()) + rate;

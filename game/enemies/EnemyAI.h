@@ -101,7 +101,8 @@ private:
     // One step of a tenth of the way to facing; per frame, not per second.
     void TurnTowards(const engine::Quat& facing);
     void Chase(engine::NavAgent& nav, const engine::Vec3& heroAt);
-    void SetMoveFromAgent();
+    static void SetMoveFromAgent(engine::Animator& animator, const engine::NavAgent& nav);
+    static void StopAgent(engine::NavAgent& nav);  // switched off, it leaves the crowd
     void DisableAgent();
     bool AttackingNow() const;
     bool MayAttack() const;
