@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/enemies/CavalryAI.h"
 #include "game/enemies/EnemyHealthBar.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -173,6 +174,18 @@ TEST_F(EnemyDamageTest, TheWeaponColliderIsOnOnlyForAnEventOfOne) {
         enemy.CallOperation("ShowWeaponCollider", show);
         EXPECT_EQ(enemy.WeaponCollider->Enabled(), on) << show;
     }
+}
+
+TEST_F(EnemyDamageTest, TheBossSlamRaisesItsDustAndAsksForTheThudThroughTheSharedGate) {
+    GameControl& control = AddController();
+    EnemyAI& boss = Spawn("Boss", {0.0f, 0.0f, 20.0f});
+    EnemyAI& grunt = Spawn("Grunt", {5.0f, 0.0f, 20.0f});
+    Frame();
+    grunt.BodySlamp();
+    EXPECT_TRUE(control.playCatchHammerSFX) << "no slam effect, no cue";
+    boss.CallOperation("BodySlamp");
+    EXPECT_TRUE(boss.bodySlamEffect->IsPlaying());
+    EXPECT_FALSE(control.playCatchHammerSFX) << "the thud took the gate";
 }
 
 }  // namespace
