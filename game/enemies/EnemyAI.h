@@ -71,7 +71,8 @@ public:
     void HideArrow();
     void ShowArrow();
 
-    // ---- internal steps, public for the tests that drive them
+    // ---- parts of the frame step and targets of delayed calls; public so that the variants'
+    // operation tables can name them
     void RotateAndAttack(const engine::Vec3& direction, float rate, bool far);
     void SetAttackAnim();
     void SetFarAttackAnim();
