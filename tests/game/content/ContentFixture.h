@@ -12,11 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "game/battle/BattleComponents.h"
-#include "game/content/EnemyModels.h"
+#include "game/content/EnemyTemplates.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
 #include "game/data/DataComponents.h"
+#include "game/enemies/EnemyComponents.h"
 
 namespace game::test {
 
@@ -34,8 +35,9 @@ protected:
         engine::RegisterAnimComponents();
         RegisterDataComponents();
         RegisterBattleComponents();
+        RegisterEnemyComponents();
         BuildEnvironmentTemplates(world);
-        BuildEnemyModels(world);
+        LoadEnemyTemplates(world);
         BuildHeroTemplate(world);
     }
 
@@ -49,8 +51,8 @@ protected:
 
     // The walkable ground's height under a point, by a ray from 3 m above it.
     std::optional<float> GroundAt(float x, float z, float above) {
-        const auto hit = world.GetService<engine::PhysicsWorld>().Raycast({x, above + 3.0f, z}, -engine::kVecUp, 20.0f,
-                                                                          layers::kWalkableMask);
+        const auto hit = world.GetService<engine::PhysicsWorld>().Raycast(
+            {x, above + 3.0f, z}, -engine::kVecUp, 20.0f, layers::kWalkableMask);
         if (!hit) return std::nullopt;
         return hit->point.y;
     }

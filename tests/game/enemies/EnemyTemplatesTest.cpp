@@ -1,0 +1,112 @@
+#include "engine/physics/CapsuleCollider.h"
+#include "game/enemies/EnemyHealthBar.h"
+#include "tests/game/enemies/EnemyFixture.h"
+
+namespace game::test {
+namespace {
+
+using EnemyTemplatesTest = EnemyFixture;
+
+// Counts the enemy weapons that touch the object it is on.
+class WeaponContacts : public engine::BehaviourOf<WeaponContacts> {
+public:
+    int count = 0;
+    void OnTriggerContact(engine::Collider& other) override {
+        count += other.Owner().Tag() == "EnemyWeapon" ? 1 : 0;
+    }
+};
+
+const char* const kKinds[] = {"Grunt", "AxeThrower", "ShieldBearer", "Cavalry", "Boss"};
+constexpr int kEnemyLayer = 11;
+constexpr int kEnemyWeaponLayer = 13;
+
+TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
+    for (const char* kind : kKinds) {
+        const engine::SceneObject& root = world.Templates().Get(kind);
+        const auto* ai = root.GetComponent<EnemyAI>();
+        ASSERT_NE(ai, nullptr) << kind;
+        EXPECT_EQ(root.Layer(), kEnemyLayer) << kind;
+        EXPECT_GE(ai->health, 1) << kind;
+        EXPECT_FALSE(ai->attacks.empty()) << kind;
+        ASSERT_TRUE(ai->WeaponCollider) << kind;
+        const engine::SceneObject& weapon = ai->WeaponCollider->Owner();
+        EXPECT_EQ(weapon.Tag(), "EnemyWeapon") << kind;
+        EXPECT_EQ(weapon.Layer(), kEnemyWeaponLayer) << kind;
+        EXPECT_TRUE(ai->WeaponCollider->isTrigger) << kind;
+        EXPECT_FALSE(ai->WeaponCollider->Enabled()) << kind << ": only swings switch it on";
+        EXPECT_TRUE(ai->hitEffect) << kind;
+        ASSERT_TRUE(ai->healthBar) << kind;
+        EXPECT_FALSE(ai->healthBar->GetTransform().Parent()->Owner().ActiveSelf())
+            << kind << ": hidden until hurt";
+        ASSERT_TRUE(ai->headPos) << kind;
+        const auto* body = root.GetComponent<engine::CapsuleCollider>();
+        ASSERT_NE(body, nullptr) << kind;
+        EXPECT_GT(ai->headPos->LocalPosition().y, body->center.y + 0.5f * body->height)
+            << kind << ": above the head";
+    }
+    EXPECT_TRUE(world.Templates().Get("Boss").GetComponent<EnemyAI>()->bodySlamEffect);
+}
+
+// Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
+// off again; a hit in mid-swing switches it off at once, so no weapon is left live.
+TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
+    for (const char* kind : kKinds) {
+        EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
+        enemy.SetEnabled(false);  // the test, not the enemy, decides
+        Frame();
+        for (const std::string& attack : enemy.attacks) {
+            ASSERT_TRUE(Anim(enemy).SetTrigger(attack)) << kind << " " << attack;
+            bool tagged = false, on = false;
+            for (int i = 0; i < 180; ++i) {
+                Frame();
+                tagged = tagged || Anim(enemy).CurrentState().IsTag("Attacking");
+                on = on || enemy.WeaponCollider->Enabled();
+            }
+            EXPECT_TRUE(tagged) << kind << " " << attack;
+            EXPECT_TRUE(on) << kind << " " << attack;
+            EXPECT_FALSE(enemy.WeaponCollider->Enabled()) << kind << " " << attack;
+            EXPECT_EQ(StateOf(enemy), "Idle") << kind << " " << attack;
+
+            Anim(enemy).SetTrigger(attack);
+            for (int i = 0; i < 180 && !enemy.WeaponCollider->Enabled(); ++i) Frame();
+            ASSERT_TRUE(enemy.WeaponCollider->Enabled()) << kind << " " << attack;
+            Anim(enemy).SetTrigger("Damage");
+            Step(0.1);
+            EXPECT_FALSE(enemy.WeaponCollider->Enabled()) << kind << " " << attack << ": hit mid-swing";
+            Step(1.0);
+        }
+        world.Destroy(enemy.Owner());
+        Frame();
+    }
+}
+
+// Enemies appear up to 23 m ahead (39 m when the hero stands higher): each kind must walk up to a
+// hero who waits, and start swinging.
+TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
+    auto& body = player->Owner().AddComponent<engine::CapsuleCollider>();
+    body.radius = 0.35f;
+    body.height = 1.8f;
+    body.center = {0.0f, 0.9f, 0.0f};
+    auto& struck = player->Owner().AddComponent<WeaponContacts>();
+    for (const char* kind : kKinds) {
+        EnemyAI& enemy = Spawn(kind, {1.0f, 0.0f, 23.0f});
+        EXPECT_GE(enemy.moveRange, 39.0f) << kind;
+        Step(3.0);
+        EXPECT_EQ(StateOf(enemy), "Walk") << kind;
+        bool attacked = false;
+        for (int i = 0; i < 60 * 20 && !attacked; ++i) {
+            Frame();
+            attacked = Anim(enemy).CurrentState().IsTag("Attacking");
+        }
+        EXPECT_TRUE(attacked) << kind;
+        EXPECT_LE(enemy.distance, Agent(enemy).stoppingDistance + 0.3f) << kind;
+        struck.count = 0;
+        Step(2.0 * enemy.attackRate);
+        EXPECT_GE(struck.count, 1) << kind << ": its swings reach the hero";
+        world.Destroy(enemy.Owner());
+        Frame();
+    }
+}
+
+}  // namespace
+}  // namespace game::test
