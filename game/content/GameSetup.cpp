@@ -19,6 +19,8 @@
 #include "game/content/LevelScene.h"
 #include "game/content/StartScene.h"
 #include "game/data/DataComponents.h"
+#include "game/frontend/FrontendComponents.h"
+#include "game/player/PlayerComponents.h"
 #include "game/services/CrossScene.h"
 #include "game/services/ServiceComponents.h"
 
@@ -34,7 +36,9 @@ void RegisterGame(engine::World& world, const Setup&) {
     engine::RegisterAnimComponents();
     RegisterDataComponents();
     RegisterServiceComponents();
+    RegisterPlayerComponents();
     RegisterBattleComponents();
+    RegisterFrontendComponents();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(

@@ -17,6 +17,7 @@
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
 #include "game/data/DataComponents.h"
+#include "game/player/PlayerComponents.h"
 
 namespace game::test {
 
@@ -33,6 +34,7 @@ protected:
         engine::RegisterAudioComponents();
         engine::RegisterAnimComponents();
         RegisterDataComponents();
+        RegisterPlayerComponents();
         RegisterBattleComponents();
         BuildEnvironmentTemplates(world);
         BuildEnemyModels(world);
