@@ -65,8 +65,8 @@ int Run(const Options& options) {
         if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
         engine::NetworkReachability::SetOverride(options.online);
         try {
-            engine::Settings::Current();  // a malformed settings file is bad input, found before anything
-                                          // runs
+            // A malformed settings file is bad input, found before anything runs.
+            engine::Settings::Current();
         } catch (const std::runtime_error& error) {
             throw BadInput(error.what());
         }
