@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -38,6 +42,9 @@ public:
 private:
     void Record(const char* what) { shown.emplace_back(what, GetWorld().GetTime().gameTime); }
 };
+
+// A component that is not the hub, to stand before it on the hub's object.
+class Plain : public engine::ComponentOf<Plain> {};
 
 // A battle on flat pieces, each with a floor and its spawn points, the hero at the origin and
 // one level that may be given any levelIndex. The enemies are empty objects named after their
@@ -540,6 +547,31 @@ TEST_F(GameControlTest, APauseHoldsTheEndOfTheBattleUntilPlayResumes) {
     EXPECT_EQ(world.GetTime().timeScale, 1.0f);
     Step(3.55);
     EXPECT_EQ(ui->shown.size(), 1u);
+}
+
+TEST_F(GameControlTest, ContentNamesTheUiHubByItsObject) {
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<GameControl>("GameControl");
+    registry.Register<RecordingUi>("RecordingUi");
+    registry.Register<Plain>("Plain");
+    const auto load = [&](const char* uiControl) {
+        return engine::ContentLoader(world).LoadObjects(nlohmann::json::parse(std::string(R"({"objects": [
+                {"name": "UI", "components": [{"type": "Plain"}, {"type": "RecordingUi"}]},
+                {"name": "Battle", "components": [{"type": "GameControl", "uiControl": )") +
+                                                                              uiControl + "}]}]}"),
+                                                        "level.json");
+    };
+    const auto roots = load(R"("UI")");
+    const GameControl* loaded = roots[1]->GetComponent<GameControl>();
+    EXPECT_EQ(loaded->Ui(), roots[0]->GetComponent<RecordingUi>())
+        << "the component that is the hub, not the first";
+    try {
+        load(R"("Battle")");
+        ADD_FAILURE() << "expected an error";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Battle\" has no battle UI hub"), std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace
