@@ -383,33 +383,18 @@ void GameControl::PlaySFX(const std::shared_ptr<const engine::SoundClip>& clip, 
     if (engine::SoundPlayer* sfx = audioSFX.Get(); sfx != nullptr && clip) sfx->PlayOneShot(clip, volume);
 }
 
-void GameControl::PlayHammerWhoosh(float volume) {
-    PlaySFX(sfxHammerWhoosh, volume);
-}
-void GameControl::PlayHammerThrowSFX(float volume) {
-    PlaySFX(sfxThrowHammer, volume);
-}
-void GameControl::PlayHammerHitBody(float volume) {
-    PlaySFX(sfxHitBody, volume);
-}
-void GameControl::PlayHitGroundSFX(float volume) {
-    PlaySFX(sfxHitGround, volume);
-}
-void GameControl::PlayLightningFallSFX(float volume) {
-    PlaySFX(sfxLightningFall, volume);
-}
-void GameControl::PlayLightningChainSFX(float volume) {
-    PlaySFX(sfxLightningChain, volume);
-}
-void GameControl::PlayEnemyWeaponHitSFX(float volume) {
-    PlaySFX(sfxEnemyWeaponHit, volume);
-}
-void GameControl::PlayArrowHitSFX(float volume) {
-    PlaySFX(sfxArrowHit, volume);
-}
-void GameControl::PlayArrowHitGroundSFX(float volume) {
-    PlaySFX(sfxArrowHitGround, volume);
-}
+// One cue per line reads as the table it is.
+// clang-format off
+void GameControl::PlayHammerWhoosh(float volume) { PlaySFX(sfxHammerWhoosh, volume); }
+void GameControl::PlayHammerThrowSFX(float volume) { PlaySFX(sfxThrowHammer, volume); }
+void GameControl::PlayHammerHitBody(float volume) { PlaySFX(sfxHitBody, volume); }
+void GameControl::PlayHitGroundSFX(float volume) { PlaySFX(sfxHitGround, volume); }
+void GameControl::PlayLightningFallSFX(float volume) { PlaySFX(sfxLightningFall, volume); }
+void GameControl::PlayLightningChainSFX(float volume) { PlaySFX(sfxLightningChain, volume); }
+void GameControl::PlayEnemyWeaponHitSFX(float volume) { PlaySFX(sfxEnemyWeaponHit, volume); }
+void GameControl::PlayArrowHitSFX(float volume) { PlaySFX(sfxArrowHit, volume); }
+void GameControl::PlayArrowHitGroundSFX(float volume) { PlaySFX(sfxArrowHitGround, volume); }
+// clang-format on
 
 void GameControl::PlayCatchHammerSFX(float volume) {
     if (!playCatchHammerSFX) return;
