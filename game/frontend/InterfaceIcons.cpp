@@ -108,6 +108,8 @@ void AddInterfaceIcons() {
     engine::SpriteLibrary::Add(OutlinedIcon("IconStorm", Cloud));
     engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
         "UiPanel", 96, 96, 28.0f, {0.5f, 0.5f, 0.5f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f}, 4.0f));
+    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
+        "UiButton", 96, 96, 28.0f, {1.0f, 1.0f, 1.0f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}, 4.0f));
 }
 
 }  // namespace game

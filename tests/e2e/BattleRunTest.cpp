@@ -25,6 +25,7 @@ bool EnemiesFought(const nlohmann::json& report) {
 
 TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     const auto report = PlayLevel0({}, "1");
+    ASSERT_FALSE(report.empty());
     const nlohmann::json hud = {
         {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", "Level 1/8"}};
     EXPECT_EQ(report["hud"], hud);
@@ -42,6 +43,7 @@ TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
     std::ofstream(timeline)
         << R"([{"t": 0.2, "press": "<Keyboard>/w"}, {"t": 4, "release": "<Keyboard>/w"}])";
     const auto report = PlayLevel0({"--input", timeline}, "120");
+    ASSERT_FALSE(report.empty());
     if (!EnemiesFought(report)) GTEST_SKIP() << "the enemies of this build do not fight";
     const auto& battle = report["battle"];
     EXPECT_EQ(battle["outcome"], "lost");
@@ -68,6 +70,7 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
     for (const char* seed : {"1", "2", "3"}) {
         SCOPED_TRACE(seed);
         const auto report = PlayLevel0({"--bot", "--seed", seed}, "240");
+        ASSERT_FALSE(report.empty());
         EXPECT_GT(report["hero"]["position"][2].get<double>(), 2.0) << "it went for the enemies ahead";
         int swings = 0;
         for (const auto& sound : report["sounds"]) swings += sound["clip"] == "sfxHammerWhoosh";
