@@ -1,6 +1,7 @@
 #include "game/frontend/UIControl.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiButton.h"
 #include "game/battle/GameControl.h"
@@ -25,8 +26,28 @@ void SetShown(const engine::Ref<engine::Transform>& root, bool shown) {
 }
 }  // namespace
 
+UIControl* UIControl::Current() {
+    const GameControl* control = GameControl::Instance();
+    return control == nullptr ? nullptr : dynamic_cast<UIControl*>(control->Ui());
+}
+
 void UIControl::Start() {
     if (engine::UiButton* play = buttonPlay.Get()) play->onClick.Add([this] { LoadScene(); });
+    // Which panels a player sees, for the run report.
+    engine::Ref<UIControl> self(this);
+    GetWorld().GetService<engine::Report>().SetSection("panels", [self] {
+        nlohmann::json panels = nlohmann::json::object();
+        const UIControl* hub = self.Get();
+        if (hub == nullptr) return panels;
+        const auto shown = [](const engine::Ref<engine::Transform>& root) {
+            const engine::Transform* transform = root.Get();
+            return transform != nullptr && transform->Owner().ActiveInHierarchy();
+        };
+        panels["shop"] = shown(hub->shopUI);
+        panels["revival"] = shown(hub->revivalUI);
+        panels["indicator"] = shown(hub->indicatorUI);
+        return panels;
+    });
 }
 
 void UIControl::ShowIndicator(bool show) {

@@ -21,6 +21,9 @@ class HUD;
 // reference is set by the content.
 class UIControl : public engine::BehaviourOf<UIControl>, public BattleUi {
 public:
+    // The hub of the battle in play (the battle controller's uiControl), or nullptr.
+    static UIControl* Current();
+
     engine::Ref<HUD> hud;
     engine::Ref<engine::Transform> shopUI;
     engine::Ref<engine::Transform> revivalUI;

@@ -35,6 +35,8 @@ TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     EXPECT_TRUE(battle["isGenerating"].get<bool>());
     EXPECT_GT(battle["enemiesGenerated"].get<int>(), 0) << "the points ahead of the start produce at once";
     EXPECT_EQ(battle["enemiesKilled"], 0);
+    const nlohmann::json panels = {{"shop", false}, {"revival", false}, {"indicator", false}};
+    EXPECT_EQ(report["panels"], panels);
 }
 
 TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
@@ -62,6 +64,7 @@ TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
     }
     EXPECT_TRUE(jingle) << "sfxLose 1.5 s after the loss";
     EXPECT_EQ(report["hud"]["lives"], "0x");
+    EXPECT_TRUE(report["panels"]["shop"].get<bool>()) << "offline with no coins: the shop, 3.5 s later";
 }
 
 TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {

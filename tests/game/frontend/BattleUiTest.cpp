@@ -36,7 +36,7 @@ protected:
         world.Tick(kStep);
         control = GameControl::Instance();
         ASSERT_NE(control, nullptr);
-        hub = dynamic_cast<UIControl*>(control->Ui());
+        hub = UIControl::Current();
         ASSERT_NE(hub, nullptr) << "the controller reaches the UI's hub";
     }
     std::string Shown(const engine::Ref<engine::UiText>& text) const { return text->text; }
