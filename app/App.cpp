@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Loop.h"
+#include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/InputTimeline.h"
@@ -32,7 +33,8 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void WriteReport(engine::World& world, const Options& options, const LoopControl& control, double wallSeconds) {
+void WriteReport(engine::World& world, const Options& options, const LoopControl& control,
+                 double wallSeconds) {
     nlohmann::json report = nlohmann::json::object();
     report["scene"] = world.CurrentScene();
     report["frames"] = world.GetTime().frameCount;
@@ -51,7 +53,8 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
         return;
     }
     std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text << '\n')) throw std::runtime_error("cannot write the report to " + options.report);
+    if (!out || !(out << text << '\n'))
+        throw std::runtime_error("cannot write the report to " + options.report);
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ int Run(const Options& options) {
         if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
         engine::NetworkReachability::SetOverride(options.online);
         try {
-            engine::Settings::Current();  // a malformed settings file is bad input, found before anything runs
+            // A malformed settings file is bad input, found before anything runs.
+            engine::Settings::Current();
         } catch (const std::runtime_error& error) {
             throw BadInput(error.what());
         }
@@ -94,10 +98,14 @@ int Run(const Options& options) {
             throw BadInput(error.what());
         }
 
+        // After the devices, so that its controls land in the frame's input phase.
+        if (options.bot) world.GetService<BotPlayer>();
         LoopControl control(options);
-        const int status = options.headless ? RunHeadless(world, options, control) : RunWindowed(world, options, control);
+        const int status =
+            options.headless ? RunHeadless(world, options, control) : RunWindowed(world, options, control);
         if (!options.report.empty()) {
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             WriteReport(world, options, control, wall);
         }
         return status;

@@ -13,22 +13,27 @@ Options ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder for the save file");
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--scene", options.scene, "start directly in this scene");
-    auto* level = cli.add_option("--level", options.level, "0-based level to select")->check(CLI::NonNegativeNumber);
-    auto* frames = cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::PositiveNumber);
+    auto* level =
+        cli.add_option("--level", options.level, "0-based level to select")->check(CLI::NonNegativeNumber);
+    auto* frames =
+        cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::PositiveNumber);
     auto* seconds = cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")
                         ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
-    cli.add_option("--fixed-dt", options.fixedDt, "headless time step in seconds")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--fixed-dt", options.fixedDt, "headless time step in seconds")
+        ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--input", options.inputFile, "JSON timeline of device events")->check(CLI::ExistingFile);
     cli.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
     std::string size;
     cli.add_option("--size", size, "render size WxH");
-    cli.add_option("--report", options.report, "write a JSON report at exit to FILE, or - for standard output");
+    cli.add_option("--report", options.report,
+                   "write a JSON report at exit to FILE, or - for standard output");
     bool online = false;
     bool offline = false;
     auto* onlineFlag = cli.add_flag("--online", online, "report network reachability as present");
     auto* offlineFlag = cli.add_flag("--offline", offline, "report network reachability as absent");
     onlineFlag->excludes(offlineFlag);
+    cli.add_flag("--bot", options.bot, "a player program plays through the game's controls");
     level->needs(cli.get_option("--scene"));
 
     try {
@@ -55,7 +60,8 @@ Options ParseCommandLine(int argc, char** argv) {
         throw UsageError("--screenshot: expected a file name ending in .png");
     }
     if (!options.screenshot.empty() && options.screenshot.substr(options.screenshot.size() - 4) != ".png") {
-        throw UsageError("--screenshot: expected a file name ending in .png, got \"" + options.screenshot + "\"");
+        throw UsageError("--screenshot: expected a file name ending in .png, got \"" + options.screenshot +
+                         "\"");
     }
     if (online) options.online = true;
     if (offline) options.online = false;

@@ -19,8 +19,9 @@ struct Options {
     std::string screenshot;
     int width = 1280;
     int height = 720;
-    std::string report;             // file, or "-" for standard output
-    std::optional<bool> online;     // --online / --offline
+    std::string report;          // file, or "-" for standard output
+    std::optional<bool> online;  // --online / --offline
+    bool bot = false;            // a player program plays
 };
 
 }  // namespace app

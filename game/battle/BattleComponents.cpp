@@ -2,14 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/battle/GameControl.h"
-#include "game/player/PlayerController.h"
 
 namespace game {
 
 void RegisterBattleComponents() {
-    auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<GameControl>("GameControl");
-    registry.Register<PlayerController>("PlayerController");
+    engine::ComponentRegistry::Instance().Register<GameControl>("GameControl");
 }
 
 }  // namespace game

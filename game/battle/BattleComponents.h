@@ -2,8 +2,7 @@
 
 namespace game {
 
-// Registers the battle's and the hero's component types ("GameControl", "PlayerController")
-// with the content registry. Idempotent.
+// Registers the battle's component type ("GameControl") with the content registry. Idempotent.
 void RegisterBattleComponents();
 
 }  // namespace game

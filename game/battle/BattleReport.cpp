@@ -1,5 +1,6 @@
 #include "game/battle/BattleReport.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
@@ -44,6 +45,20 @@ void AddBattleReportSections(engine::World& world) {
         battle["pieces"] = control->pieces.size();
         battle["piecesShown"] = shown;
         battle["spawnPoints"] = control->points.size();
+        battle["enemiesGenerated"] = control->enemiesGenerated;
+        battle["enemiesKilled"] = control->enemiesKilled;
+        battle["isGenerating"] = control->isGenerating;
+        nlohmann::json ends = nlohmann::json::array();
+        // The last win, loss or revival decides; a revival puts the battle back on.
+        nlohmann::json outcome = nullptr;
+        for (const GameControl::EndCall& end : control->ends) {
+            ends.push_back({{"t", std::round(end.t * 1e6) / 1e6}, {"what", end.what}});
+            if (end.what == "WinTheGame") outcome = "won";
+            if (end.what == "LoseTheGame") outcome = "lost";
+            if (end.what == "Revival") outcome = nullptr;
+        }
+        battle["outcome"] = outcome;
+        battle["ends"] = ends;
         return battle;
     });
 }

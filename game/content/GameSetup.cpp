@@ -20,6 +20,8 @@
 #include "game/content/StartScene.h"
 #include "game/data/DataComponents.h"
 #include "game/enemies/EnemyComponents.h"
+#include "game/frontend/FrontendComponents.h"
+#include "game/player/PlayerComponents.h"
 #include "game/services/CrossScene.h"
 #include "game/services/ServiceComponents.h"
 
@@ -35,8 +37,10 @@ void RegisterGame(engine::World& world, const Setup&) {
     engine::RegisterAnimComponents();
     RegisterDataComponents();
     RegisterServiceComponents();
+    RegisterPlayerComponents();
     RegisterBattleComponents();
     RegisterEnemyComponents();
+    RegisterFrontendComponents();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(

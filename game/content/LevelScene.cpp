@@ -12,6 +12,7 @@
 #include "game/content/BattleSounds.h"
 #include "game/content/Layers.h"
 #include "game/content/TouchControls.h"
+#include "game/frontend/BattleUiContent.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,7 @@ void BuildLevelScene(engine::World& world) {
     engine::SceneObject& hero = world.Instantiate(world.Templates().Get("Hero"), engine::kVecZero, engine::kQuatIdentity);
     AddCameraAndSun(world, hero);
     BuildTouchControls(world);
+    AddBattleUi(world);
 }
 
 }  // namespace game

@@ -9,9 +9,12 @@
 #include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/battle/GameControl.h"
+#include "game/data/PlayerDatabase.h"
+#include "game/player/Assailant.h"
+#include "game/player/BattleHost.h"
 
 namespace game {
 
@@ -22,7 +25,8 @@ void PlayerController::DeclareOperations(engine::OperationList::Builder<PlayerCo
         .Add("HideWeaponCollider", &PlayerController::HideWeaponCollider)
         .Add("Attack_1_Effect", &PlayerController::Attack_1_Effect)
         .Add("Attack_5_Effect", &PlayerController::Attack_5_Effect)
-        .Add("PlayGroundEffect", &PlayerController::PlayGroundEffect);
+        .Add("PlayGroundEffect", &PlayerController::PlayGroundEffect)
+        .Add("CanHurtAgain", &PlayerController::CanHurtAgain);
 }
 
 void PlayerController::DeclareFields(engine::FieldBuilder<PlayerController>& f) {
@@ -97,7 +101,9 @@ void PlayerController::OnDisable() {
     if (playerInput) playerInput->Disable();
 }
 
-void PlayerController::OnDestroy() { playerInput.Reset(); }
+void PlayerController::OnDestroy() {
+    playerInput.Reset();
+}
 
 void PlayerController::Start() {
     characterRoot = engine::Ref<engine::Transform>(GetTransform());
@@ -123,7 +129,8 @@ void PlayerController::Update() {
         // While "Fire" is held the hero neither runs nor turns.
         return;
     }
-    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Damage") || CurrentStateHasTag("SKill")) return;
+    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Damage") || CurrentStateHasTag("SKill"))
+        return;
 
     const engine::Vec2 input = playerInput->PlayerAction().Move().ReadVector2();
     engine::Vec3 direction{input.x, 0.0f, input.y};
@@ -135,10 +142,11 @@ void PlayerController::Update() {
     // World axes: 0 is +z, 90 is +x. Any push, however slight, runs at full speed.
     const float heading = std::atan2(direction.x, direction.z) * 57.29578f;
     engine::Transform& transform = GetTransform();
-    const float yaw = engine::SmoothDampAngle(transform.EulerAngles().y, heading, turnSmoothVelocity, turnSmoothTime,
-                                              time.deltaTime);
+    const float yaw = engine::SmoothDampAngle(transform.EulerAngles().y, heading, turnSmoothVelocity,
+                                              turnSmoothTime, time.deltaTime);
     transform.SetRotation(engine::Euler(0.0f, yaw, 0.0f));
-    if (engine::CharacterMover* mover = controller.Get()) mover->Move(direction * time.deltaTime * playerSpeed);
+    if (engine::CharacterMover* mover = controller.Get())
+        mover->Move(direction * time.deltaTime * playerSpeed);
 }
 
 void PlayerController::RegularAttack() {
@@ -180,10 +188,16 @@ void PlayerController::ShowSwingVolumes(int show, float radius, const engine::Ve
     sphere->SetEnabled(show == 1);
 }
 
-void PlayerController::ShowWeaponCollider1(int show) { ShowSwingVolumes(show, WeaponRadius, engine::kVecZero); }
-void PlayerController::ShowWeaponCollider5(int show) { ShowSwingVolumes(show, weaponOriginRadius, weaponOriginCenter); }
+void PlayerController::ShowWeaponCollider1(int show) {
+    ShowSwingVolumes(show, WeaponRadius, engine::kVecZero);
+}
+void PlayerController::ShowWeaponCollider5(int show) {
+    ShowSwingVolumes(show, weaponOriginRadius, weaponOriginCenter);
+}
 
-void PlayerController::ShowHitGroundCollider(int show) { Enable(hitGroundCollider.Get(), show == 1); }
+void PlayerController::ShowHitGroundCollider(int show) {
+    Enable(hitGroundCollider.Get(), show == 1);
+}
 
 void PlayerController::HideWeaponCollider() {
     Enable(weaponCollider.Get(), false);
@@ -199,17 +213,110 @@ void PlayerController::PlaySlash(const engine::Vec3& offsetDegrees, float lifeti
         slash->startLifetime = lifetime;
         slash->Play();
     }
-    if (GameControl* control = GameControl::Instance()) control->PlayHammerWhoosh(0.25f);
+    if (BattleHost* host = BattleHost::Current()) host->PlayHammerWhoosh(0.25f);
 }
 
-void PlayerController::Attack_1_Effect() { PlaySlash({0.0f, 40.0f, -90.0f}, 0.5f); }
-void PlayerController::Attack_5_Effect() { PlaySlash({0.0f, -160.0f, 90.0f}, 0.3f); }
+void PlayerController::Attack_1_Effect() {
+    PlaySlash({0.0f, 40.0f, -90.0f}, 0.5f);
+}
+void PlayerController::Attack_5_Effect() {
+    PlaySlash({0.0f, -160.0f, 90.0f}, 0.3f);
+}
 
 void PlayerController::PlayGroundEffect() {
     if (engine::ParticleSystem* ground = psHitGround.Get()) ground->Play();
-    if (GameControl* control = GameControl::Instance()) control->PlayHitGroundSFX(0.25f);
+    if (BattleHost* host = BattleHost::Current()) host->PlayHitGroundSFX(0.25f);
 }
 
-void PlayerController::UpdateCoins(int earned) { coins += earned; }
+// ---------------------------------------------------------------- damage, coins and revival
+
+namespace {
+// Within this distance (metres) a weapon spares the hero while its enemy is down or staggered,
+// or while the hero swings or casts.
+constexpr float kCloseRange = 1.6f;
+constexpr float kRevivalProtection = 3.5f;  // seconds
+}  // namespace
+
+void PlayerController::OnTriggerContact(engine::Collider& other) {
+    if (dead || hurting) return;
+    const engine::SceneObject& object = other.Owner();
+    // Tags are tested as words inside the tag, in this order.
+    if (object.TagContains("EnemyWeapon")) {
+        if (!EnemyWeaponHurts(other)) return;
+        PlayHitFlash(other);
+        HealthStatus();
+        if (BattleHost* host = BattleHost::Current()) host->PlayEnemyWeaponHitSFX(0.15f);
+    } else if (object.TagContains("Missile")) {
+        HealthStatus();
+    } else if (object.TagContains("Arrow")) {
+        if (BattleHost* host = BattleHost::Current()) host->PlayArrowHitSFX(0.2f);
+        HealthStatus();
+    }
+}
+
+bool PlayerController::EnemyWeaponHurts(const engine::Collider& weapon) const {
+    const float range = glm::length(weapon.GetTransform().Position() - GetTransform().Position());
+    // A weapon thrown from afar always counts.
+    if (range > kCloseRange) return true;
+    const Assailant* enemy = weapon.Owner().Root().GetComponent<Assailant>();
+    if (enemy != nullptr && enemy->IsDeadOrHurting()) return false;
+    return !CurrentStateHasTag("StandAttack") && !CurrentStateHasTag("Skill");
+}
+
+void PlayerController::PlayHitFlash(const engine::Collider& weapon) {
+    engine::ParticleSystem* flash = psHit.Get();
+    if (flash == nullptr) return;
+    const engine::Vec3 at = weapon.GetTransform().Position();
+    const engine::Vec3 direction = at - weapon.ClosestPoint(GetTransform().Position());
+    if (glm::length(direction) > 1e-5f) flash->GetTransform().SetRotation(engine::LookRotation(direction));
+    flash->Play();
+}
+
+void PlayerController::HealthStatus() {
+    --health;
+    BattleHost* host = BattleHost::Current();
+    if (host != nullptr) host->ShowLives(health);
+    engine::Animator* a = animator.Get();
+    if (health <= 0) {
+        dead = true;
+        if (a != nullptr) a->SetTrigger("Death");
+        if (host != nullptr) host->LoseTheGame();
+        return;
+    }
+    hurting = true;
+    CallLater("CanHurtAgain", hurtingTime);
+    if (a != nullptr) a->SetTrigger("Damage");
+    // The interrupted swing's volumes must not stay on.
+    HideWeaponCollider();
+}
+
+void PlayerController::CanHurtAgain() {
+    hurting = false;
+    HideWeaponCollider();
+}
+
+void PlayerController::UpdateCoins(int coin) {
+    coins += coin;
+    if (BattleHost* host = BattleHost::Current()) host->ShowCoins(coins);
+}
+
+void PlayerController::SaveCoinsToDatabase() {
+    PlayerDatabase* database = PlayerDatabase::instance();
+    if (database == nullptr) return;
+    database->playerData.coins += coins - coinsCredited_;
+    coinsCredited_ = coins;
+    database->Save();
+}
+
+void PlayerController::Revival() {
+    ++health;
+    BattleHost* host = BattleHost::Current();
+    if (host != nullptr) host->ShowLives(health);
+    dead = false;
+    hurting = true;
+    CallLater("CanHurtAgain", kRevivalProtection);
+    if (engine::Animator* a = animator.Get()) a->Play("Knockdown_Back_Up");
+    if (host != nullptr) host->HeroRevived();
+}
 
 }  // namespace game

@@ -16,6 +16,7 @@ namespace engine {
 class Animator;
 class BoxCollider;
 class CharacterMover;
+class Collider;
 class ParticleSystem;
 class SphereCollider;
 template <class C>
@@ -31,23 +32,23 @@ namespace game {
 class PlayerController : public engine::BehaviourOf<PlayerController> {
 public:
     // ---- movement and melee
-    engine::InstanceOnly<PlayerInput> playerInput;       // made at creation; a copy makes its own
-    engine::Ref<engine::CharacterMover> controller;      // found at creation
-    float playerSpeed = 5.0f;                            // m/s
-    float turnSmoothTime = 0.25f;                        // s
-    engine::Ref<engine::Animator> animator;              // found at creation
-    float turnSmoothVelocity = 0.0f;                     // degrees/s, the heading smoother's state
+    engine::InstanceOnly<PlayerInput> playerInput;   // made at creation; a copy makes its own
+    engine::Ref<engine::CharacterMover> controller;  // found at creation
+    float playerSpeed = 5.0f;                        // m/s
+    float turnSmoothTime = 0.25f;                    // s
+    engine::Ref<engine::Animator> animator;          // found at creation
+    float turnSmoothVelocity = 0.0f;                 // degrees/s, the heading smoother's state
     // ---- damage, health and coins
-    int health = 3;
-    int coins = 0;
-    bool dead = false;
-    bool hurting = false;
-    float hurtingTime = 1.25f;
+    int health = 3;             // lives left
+    int coins = 0;              // earned in this battle
+    bool dead = false;          // set by the last life lost, cleared by Revival
+    bool hurting = false;       // recovering: every contact is ignored
+    float hurtingTime = 1.25f;  // s, the recovery after a hit
     // ---- melee
-    bool firing = false;                                 // "Fire" is held
-    float firingOffset = 0.25f;                          // spacing of attack attempts
-    float nextFire = 0.0f;                               // game time of the next attempt
-    std::vector<std::string> AttackTrigger;              // animation triggers of the attacks
+    bool firing = false;                     // "Fire" is held
+    float firingOffset = 0.25f;              // spacing of attack attempts
+    float nextFire = 0.0f;                   // game time of the next attempt
+    std::vector<std::string> AttackTrigger;  // animation triggers of the attacks
     engine::Ref<engine::ParticleSystem> psSlash;
     engine::Ref<engine::BoxCollider> weaponCollider;
     engine::Ref<engine::SphereCollider> weaponSphereCollider;
@@ -59,9 +60,9 @@ public:
     // ---- hammer throw
     engine::Ref<engine::Transform> propToSpin;
     engine::Ref<engine::Transform> hand;
-    engine::Ref<engine::Transform> characterRoot;        // set at start
-    engine::Vec3 zeroPosition{0.0f};                     // set at start
-    engine::Quat zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};   // set at start
+    engine::Ref<engine::Transform> characterRoot;       // set at start
+    engine::Vec3 zeroPosition{0.0f};                    // set at start
+    engine::Quat zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};  // set at start
     engine::Vec3 startPosition{0.0f};
     engine::Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec3 endPosition{0.0f};
@@ -70,8 +71,8 @@ public:
     float throwLong = 6.0f;
     float throwSpeed = 0.5f;
     float backSpeed = 0.5f;
-    float rotateSpeed = -15.0f;                          // degrees per frame
-    float backRotateSpeed = -16.0f;                      // degrees per frame
+    float rotateSpeed = -15.0f;      // degrees per frame
+    float backRotateSpeed = -16.0f;  // degrees per frame
     float catchDistance = 0.15f;
     float hitDistance = 0.1f;
     float rayLength = 12.0f;
@@ -79,7 +80,7 @@ public:
     float angleCast = 60.0f;
     int numberRays = 5;
     float sphereRadius = 0.25f;
-    std::uint32_t enemyLayer = 0;                        // layer mask
+    std::uint32_t enemyLayer = 0;  // layer mask
     bool hammerSpinning = false;
     engine::Ref<engine::ParticleSystem> psHitGround;
     // ---- lightning
@@ -108,8 +109,19 @@ public:
     // Start the throw or the ground slam animation, unless a "StandAttack" state plays.
     void ThrowHammer();
     void HitGround();
-    // A killed enemy's pay: its starting health in battle coins.
-    void UpdateCoins(int earned);
+    // ---- damage, lives, coins and revival
+    // Takes one life: a hurt hero recovers for hurtingTime, the last life lost ends the battle.
+    // Called by the hit test only.
+    void HealthStatus();
+    // Ends the recovery; runs as the delayed call "CanHurtAgain".
+    void CanHurtAgain();
+    // A killed enemy's pay, its starting health, added to this battle's coins and shown.
+    void UpdateCoins(int coin);
+    // Credits the saved balance with the coins earned since the last credit and saves, so a
+    // battle that ends, is revived and ends again pays each coin once. coins keeps its value.
+    void SaveCoinsToDatabase();
+    // Back from a defeat: one life, 3.5 s in which nothing hurts, up from the ground, music on.
+    void Revival();
 
     // ---- for animation events; show == 1 switches on, anything else off
     void ShowWeaponCollider1(int show);
@@ -130,12 +142,21 @@ protected:
     void OnDestroy() override;
     void Start() override;
     void Update() override;
+    // The hit test: what an enemy's weapon, missile or arrow costs the hero.
+    void OnTriggerContact(engine::Collider& other) override;
 
 private:
     bool CurrentStateHasTag(const char* tag) const;
     // The hammer head and the swing sphere on (show == 1, the sphere sized for the swing) or off.
     void ShowSwingVolumes(int show, float radius, const engine::Vec3& center);
     void PlaySlash(const engine::Vec3& offsetDegrees, float lifetime);
+    // False when an enemy weapon within close range must leave the hero alone.
+    bool EnemyWeaponHurts(const engine::Collider& weapon) const;
+    // Turns the hit flash from the weapon's nearest point towards its object, and plays it.
+    void PlayHitFlash(const engine::Collider& weapon);
+
+    // Coins of this battle already in the saved balance.
+    int coinsCredited_ = 0;
 };
 
 }  // namespace game

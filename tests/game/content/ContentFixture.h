@@ -18,6 +18,7 @@
 #include "game/content/Layers.h"
 #include "game/data/DataComponents.h"
 #include "game/enemies/EnemyComponents.h"
+#include "game/player/PlayerComponents.h"
 
 namespace game::test {
 
@@ -34,6 +35,7 @@ protected:
         engine::RegisterAudioComponents();
         engine::RegisterAnimComponents();
         RegisterDataComponents();
+        RegisterPlayerComponents();
         RegisterBattleComponents();
         RegisterEnemyComponents();
         BuildEnvironmentTemplates(world);

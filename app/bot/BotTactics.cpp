@@ -1,0 +1,80 @@
+#include "app/bot/BotTactics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+engine::Vec2 Flat(const engine::Vec3& v) {
+    return {v.x, v.z};
+}
+
+float AngleBetween(engine::Vec2 a, engine::Vec2 b) {
+    const float la = glm::length(a);
+    const float lb = glm::length(b);
+    if (la < 1e-5f || lb < 1e-5f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+BotMove BotTactics::Decide(const BotView& view) {
+    BotMove move;
+    const engine::Vec2 hero = Flat(view.hero);
+    const engine::Vec3* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    int crowd = 0;
+    for (const engine::Vec3& enemy : view.enemies) {
+        const float distance = glm::length(Flat(enemy) - hero);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &enemy;
+        }
+        if (distance <= slamRadius) ++crowd;
+    }
+    if (nearest == nullptr || nearestDistance > engageRange) {
+        attacking_ = false;
+        return RunAlong(view);
+    }
+    const engine::Vec2 toEnemy = Flat(*nearest) - hero;
+    const float off = AngleBetween(Flat(view.heroForward), toEnemy);
+    if (attacking_) {
+        attacking_ = nearestDistance <= releaseRange && off <= loseAimAngle;
+    } else {
+        attacking_ = nearestDistance <= strikeRange && off <= aimAngle;
+    }
+    if (crowd >= slamCrowd && view.time >= nextSlam_) {
+        move.slam = true;
+        nextSlam_ = view.time + slamPause;
+    }
+    move.attack = attacking_;
+    // A held attack stands the hero still; otherwise it walks (and so turns) at the enemy.
+    if (!attacking_) move.stick = glm::normalize(toEnemy);
+    progressTime_ = view.time;
+    progressAt_ = view.hero;
+    return move;
+}
+
+BotMove BotTactics::RunAlong(const BotView& view) {
+    BotMove move;
+    if (glm::length(Flat(view.hero - progressAt_)) >= 0.5f) {
+        progressAt_ = view.hero;
+        progressTime_ = view.time;
+    } else if (view.time - progressTime_ > stuckTime && view.time >= sidestepUntil_) {
+        // Something blocks the way: step aside, the other side next time.
+        sidestepUntil_ = view.time + sidestepTime;
+        sidestepSide_ = -sidestepSide_;
+        progressTime_ = view.time;
+    }
+    if (view.time < sidestepUntil_) {
+        move.stick = glm::normalize(engine::Vec2(sidestepSide_, 0.3f));
+        return move;
+    }
+    // Ahead along +z, drawn gently back to the middle of the path.
+    move.stick = glm::normalize(engine::Vec2(std::clamp(-0.15f * view.hero.x, -0.5f, 0.5f), 1.0f));
+    return move;
+}
+
+}  // namespace app

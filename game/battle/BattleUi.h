@@ -1,0 +1,25 @@
+#pragma once
+
+namespace game {
+
+// What the battle controller needs of the battle's UI: its end-of-battle panels, the replay
+// mark and the HUD's counters of the hero. The UI's panel hub implements it, so that the
+// controller needs nothing of the front end; the controller's uiControl names that hub.
+class BattleUi {
+public:
+    // Opens the end-of-battle shop.
+    virtual void ShowShop() = 0;
+    // Opens the revival offer.
+    virtual void ShowRevival() = 0;
+    // Shows or hides the replay mark of the end panel.
+    virtual void ShowReplayIcon(bool show) = 0;
+    virtual void UpdateLives(int lives) = 0;
+    virtual void UpdateCoins(int coins) = 0;
+
+protected:
+    BattleUi() = default;
+    BattleUi(const BattleUi&) = default;
+    ~BattleUi() = default;
+};
+
+}  // namespace game

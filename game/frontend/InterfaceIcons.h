@@ -1,0 +1,13 @@
+#pragma once
+
+namespace game {
+
+// Adds the interface's vector icons and panel to the sprite library, for content to name:
+// "IconHeart", "IconCoin", "IconLightning", "IconStorm" (white shapes with a black outline, so
+// an image's colour tints the shape and keeps the outline dark) and "UiPanel" (a rounded
+// panel, a grey fill inside a white border, so a tint gives a lighter border than the fill) and
+// "UiButton" (a white fill inside a grey border: the tint itself, edged darker).
+// Idempotent.
+void AddInterfaceIcons();
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "RunKelm.h"
+
+namespace e2e {
+namespace {
+
+nlohmann::json PlayLevel0(std::vector<std::string> extra, const std::string& seconds) {
+    const std::string folder = MakeTempFolder();
+    std::vector<std::string> arguments{"--headless", "--offline", "--data-dir", folder,  "--scene",  "Level",
+                                       "--level",    "0",         "--seconds",  seconds, "--report", "-"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const RunResult run = RunKelm(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+}
+
+// Enemies that fight back hurt the hero or fall to it; until they do, a battle cannot end.
+bool EnemiesFought(const nlohmann::json& report) {
+    return report["hero"]["health"].get<int>() < 3 || report["battle"]["enemiesKilled"].get<int>() > 0;
+}
+
+TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
+    const auto report = PlayLevel0({}, "1");
+    ASSERT_FALSE(report.empty());
+    const nlohmann::json hud = {
+        {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", "Level 1/8"}};
+    EXPECT_EQ(report["hud"], hud);
+    const auto& battle = report["battle"];
+    EXPECT_TRUE(battle["outcome"].is_null());
+    EXPECT_EQ(battle["ends"], nlohmann::json::array());
+    EXPECT_TRUE(battle["isGenerating"].get<bool>());
+    EXPECT_GT(battle["enemiesGenerated"].get<int>(), 0) << "the points ahead of the start produce at once";
+    EXPECT_EQ(battle["enemiesKilled"], 0);
+    const nlohmann::json panels = {{"shop", false}, {"revival", false}, {"indicator", false}};
+    EXPECT_EQ(report["panels"], panels);
+}
+
+TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
+    const std::string folder = MakeTempFolder();
+    const std::string timeline = folder + "/timeline.json";
+    std::ofstream(timeline)
+        << R"([{"t": 0.2, "press": "<Keyboard>/w"}, {"t": 4, "release": "<Keyboard>/w"}])";
+    const auto report = PlayLevel0({"--input", timeline}, "120");
+    ASSERT_FALSE(report.empty());
+    if (!EnemiesFought(report)) GTEST_SKIP() << "the enemies of this build do not fight";
+    const auto& battle = report["battle"];
+    EXPECT_EQ(battle["outcome"], "lost");
+    double lostAt = -1.0;
+    int losses = 0;
+    for (const auto& end : battle["ends"]) {
+        if (end["what"] != "LoseTheGame") continue;
+        ++losses;
+        lostAt = end["t"].get<double>();
+    }
+    EXPECT_EQ(losses, 1);
+    bool jingle = false;
+    for (const auto& sound : report["sounds"]) {
+        if (sound["clip"] == "sfxLose" && std::abs(sound["t"].get<double>() - (lostAt + 1.5)) < 0.05)
+            jingle = true;
+    }
+    EXPECT_TRUE(jingle) << "sfxLose 1.5 s after the loss";
+    EXPECT_EQ(report["hud"]["lives"], "0x");
+    EXPECT_TRUE(report["panels"]["shop"].get<bool>()) << "offline with no coins: the shop, 3.5 s later";
+}
+
+TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
+    int wins = 0;
+    bool fought = false;
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(seed);
+        const auto report = PlayLevel0({"--bot", "--seed", seed}, "240");
+        ASSERT_FALSE(report.empty());
+        EXPECT_GT(report["hero"]["position"][2].get<double>(), 2.0) << "it went for the enemies ahead";
+        int swings = 0;
+        for (const auto& sound : report["sounds"]) swings += sound["clip"] == "sfxHammerWhoosh";
+        EXPECT_GT(swings, 0) << "and swung at them";
+        fought = fought || EnemiesFought(report);
+        wins += report["battle"]["outcome"] == "won";
+    }
+    if (!fought) GTEST_SKIP() << "the enemies of this build do not fight";
+    EXPECT_GE(wins, 2);
+}
+
+}  // namespace
+}  // namespace e2e
