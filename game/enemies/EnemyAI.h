@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "game/player/Assailant.h"
 
 namespace engine {
 class Animator;
@@ -31,8 +32,11 @@ class ThrowingAction;
 // hero when it dies, reports the death to the battle controller once and is destroyed 2 s
 // later. Lives on the enemy's root beside a NavAgent, an Animator and the body's collider.
 // Distances in metres, times in seconds of game time, angles in degrees.
-class EnemyAI : public engine::BehaviourOf<EnemyAI> {
+class EnemyAI : public engine::BehaviourOf<EnemyAI>, public Assailant {
 public:
+    // The hero's hit test spares him the weapon of a dying or staggered enemy at close range.
+    bool IsDeadOrHurting() const override { return death || hurting; }
+
     engine::Ref<engine::NavAgent> agent;             // found at creation
     engine::Ref<engine::Transform> target;           // the hero's, found at creation
     engine::Ref<engine::Animator> anim;              // found at creation

@@ -89,6 +89,9 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
     for (const char* kind : kKinds) {
+        // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
+        player->health = 3;
+        player->dead = false;
         EnemyAI& enemy = Spawn(kind, {1.0f, 0.0f, 23.0f});
         EXPECT_GE(enemy.moveRange, 39.0f) << kind;
         Step(3.0);
