@@ -1,10 +1,16 @@
 #include "game/content/GameSetup.h"
 
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,9 +29,46 @@
 #include "game/services/ServiceComponents.h"
 
 namespace game {
+namespace {
 
-void RegisterGame(engine::World& world, const Setup&) {
-    // Types whose fields clips animate come before the animation module.
+// The *.json files under folder, by their paths relative to it, so that the order is the same
+// on every machine whatever the file system lists first.
+std::vector<std::filesystem::path> TemplateFilesIn(const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder))
+        throw engine::ContentError(folder.string(), "", "no such folder");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(), [&folder](const auto& a, const auto& b) {
+        return a.lexically_relative(folder).generic_string() < b.lexically_relative(folder).generic_string();
+    });
+    return files;
+}
+
+struct DeclaredName {
+    std::string name;
+    std::string jsonPath;
+};
+
+// The template names a file declares; entries without a name are left to the loader to refuse.
+std::vector<DeclaredName> DeclaredNames(const nlohmann::json& document) {
+    std::vector<DeclaredName> names;
+    if (!document.is_object()) return names;
+    const auto list = document.find("templates");
+    if (list == document.end() || !list->is_array()) return names;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& entry = (*list)[i];
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+            names.push_back({entry["name"].get<std::string>(), "/templates/" + std::to_string(i) + "/name"});
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+void RegisterComponentTypes() {
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
     engine::RegisterRenderComponents();
@@ -35,6 +78,38 @@ void RegisterGame(engine::World& world, const Setup&) {
     RegisterDataComponents();
     RegisterServiceComponents();
     RegisterBattleComponents();
+}
+
+std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
+                                                     const std::filesystem::path& folder) {
+    const std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
+    engine::ContentLoader loader(world);
+    std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
+    for (const std::filesystem::path& file : files) {
+        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
+        const std::vector<DeclaredName> names = DeclaredNames(document);
+        // A second definition would silently replace the first: refuse it before loading.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto same = [&](const DeclaredName& other) { return other.name == names[i].name; };
+            const bool twiceHere =
+                std::any_of(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), same);
+            if (!twiceHere && !world.Templates().Contains(names[i].name)) continue;
+            const auto earlier = definedIn.find(names[i].name);
+            const std::string where = twiceHere                    ? "earlier in this file"
+                                      : earlier == definedIn.end() ? "made by the game's code"
+                                                                   : "from " + earlier->second;
+            throw engine::ContentError(file.string(), names[i].jsonPath,
+                                       "a template \"" + names[i].name + "\" exists already (" + where + ")");
+        }
+        loader.LoadTemplates(document, file.string());
+        for (const DeclaredName& declared : names) definedIn[declared.name] = file.string();
+    }
+    loader.CheckTemplateNames();
+    return files;
+}
+
+void RegisterGame(engine::World& world, const Setup&) {
+    RegisterComponentTypes();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(
@@ -43,19 +118,23 @@ void RegisterGame(engine::World& world, const Setup&) {
     BuildEnvironmentTemplates(world);
     BuildEnemyModels(world);
     BuildHeroTemplate(world);
+    LoadTemplateFiles(world, engine::AssetPath("templates"));
 
     world.Scenes().Register({kStartScene, BuildStartScene, {}});
     world.Scenes().Register({kLevelScene, BuildLevelScene, {}});
 }
 
-const char* FirstScene() { return kStartScene; }
+const char* FirstScene() {
+    return kStartScene;
+}
 
 void SelectLevel(engine::World&, int level) {
     CrossScene* crossScene = CrossScene::Instance();
     if (crossScene == nullptr) throw std::logic_error("no cross-scene state to select a level in");
     if (level < 0 || crossScene->levelConfig == nullptr ||
         level >= static_cast<int>(crossScene->levelConfig->levels.size())) {
-        const int count = crossScene->levelConfig == nullptr ? 0 : static_cast<int>(crossScene->levelConfig->levels.size());
+        const int count =
+            crossScene->levelConfig == nullptr ? 0 : static_cast<int>(crossScene->levelConfig->levels.size());
         throw std::invalid_argument("--level " + std::to_string(level) + ": the game has levels 0 to " +
                                     std::to_string(count - 1));
     }
