@@ -25,7 +25,8 @@ namespace {
 const Json& RequireArray(const Json& document, const char* key, LoadContext& context) {
     if (!document.is_object()) context.Fail("", "expected an object at the top");
     auto found = document.find(key);
-    if (found == document.end() || !found->is_array()) context.Fail(std::string("/") + key, "expected an array");
+    if (found == document.end() || !found->is_array())
+        context.Fail(std::string("/") + key, "expected an array");
     return *found;
 }
 
@@ -39,9 +40,51 @@ SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_vi
     }
     return nullptr;
 }
+
+// Copies source's tag, layer, pose, components and children onto copy, an object kept out of
+// play, noting every copied object and component for the reference rewrite.
+void CopyTemplateInto(const SceneObject& source, SceneObject& copy, RefRemap& remap,
+                      std::vector<Component*>& copied) {
+    copy.SetTag(source.Tag());
+    copy.SetLayer(source.Layer());
+    copy.SetActive(source.ActiveSelf());
+    copy.GetTransform().SetLocalPosition(source.GetTransform().LocalPosition());
+    copy.GetTransform().SetLocalRotation(source.GetTransform().LocalRotation());
+    copy.GetTransform().SetLocalScale(source.GetTransform().LocalScale());
+    remap.objects[source.Id()] = &copy;
+    for (const auto& component : source.Components()) {
+        Component& cloned = copy.AddComponent(component->Clone());
+        remap.components[component->Id()] = &cloned;
+        copied.push_back(&cloned);
+    }
+    for (const Transform* child : source.GetTransform().Children()) {
+        CopyTemplateInto(child->Owner(), copy.CreateChild(child->Owner().Name()), remap, copied);
+    }
+}
 }  // namespace
 
-void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
+// A template may copy another ("template": "SlashFx") as a live object would instance it, so
+// that the parts shared by several templates are written once.
+void ContentLoader::CopyTemplate(const Json& node, LoadContext& context, const std::string& path,
+                                 SceneObject& copy) const {
+    const Json& name = node["template"];
+    if (!name.is_string()) context.Fail(path + "/template", "expected the name of a template");
+    const SceneObject* source = world_.Templates().Find(name.get<std::string>());
+    if (source == nullptr) {
+        context.Fail(path + "/template",
+                     "no template named \"" + name.get<std::string>() +
+                         "\" (a template copies only templates of the files loaded before its own)");
+    }
+    copy.SetName(source->Name());
+    RefRemap remap;
+    std::vector<Component*> copied;
+    CopyTemplateInto(*source, copy, remap, copied);
+    for (Component* component : copied) ComponentRegistry::Instance().RemapRefs(*component, remap);
+}
+
+void ContentLoader::LoadTemplates(const std::filesystem::path& file) {
+    LoadTemplates(ReadJson(file), file.string());
+}
 
 void ContentLoader::LoadTemplates(const Json& document, const std::string& fileName) {
     LoadContext context(fileName);
@@ -52,6 +95,11 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
         const std::string path = "/templates/" + std::to_string(i);
         auto root = world_.CreateTemplate("");
         SceneObject& ref = *root;
+        if (list[i].is_object() && list[i].contains("template")) {
+            // Without a name of its own the copy would replace its source.
+            if (!list[i].contains("name")) context.Fail(path, "a template needs a \"name\"");
+            CopyTemplate(list[i], context, path, ref);
+        }
         ApplyCommon(ref, list[i], context, path);
         roots.push_back(&ref);
         built.push_back(std::move(root));
@@ -59,7 +107,8 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
     // A reference inside a template names a path starting at that template's root.
     context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
     context.RunFixups();
-    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames)
+        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     for (auto& root : built) world_.Templates().Add(std::move(root));
 }
 
@@ -83,23 +132,26 @@ std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const
         for (SceneObject* root : roots) world_.Destroy(*root);
         throw;
     }
-    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames)
+        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     return roots;
 }
 
 void ContentLoader::CheckTemplateNames() const {
     for (const auto& [name, where] : templateNames_) {
-        if (!world_.Templates().Contains(name)) throw std::runtime_error(where + ": no template named \"" + name + "\"");
+        if (!world_.Templates().Contains(name))
+            throw std::runtime_error(where + ": no template named \"" + name + "\"");
     }
 }
 
-SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,
-                                  bool asTemplate, std::vector<SceneObject*>* roots) {
+SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path,
+                                  SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     if (auto from = node.find("template"); from != node.end() && !asTemplate) {
         if (!from->is_string()) context.Fail(path + "/template", "expected the name of a template");
         SceneObject* source = world_.Templates().Find(from->get<std::string>());
-        if (source == nullptr) context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
+        if (source == nullptr)
+            context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
         SceneObject& object = world_.Instantiate(*source, parent);
         if (roots != nullptr) roots->push_back(&object);
         ApplyCommon(object, node, context, path);
@@ -107,6 +159,7 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
     }
     if (asTemplate) {
         SceneObject& object = parent->CreateChild("");
+        if (node.contains("template")) CopyTemplate(node, context, path, object);
         ApplyCommon(object, node, context, path);
         return object;
     }
@@ -116,7 +169,8 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
     return object;
 }
 
-void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context, const std::string& path) {
+void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context,
+                                const std::string& path) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     const bool instance = node.contains("template");
     for (const auto& [key, value] : node.items()) {
@@ -160,9 +214,11 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                 if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
                     context.Fail(cat, "a component needs a \"type\"");
                 }
-                const ComponentType* type = ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
+                const ComponentType* type =
+                    ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
                 if (type == nullptr || !type->make) {
-                    context.Fail(cat + "/type", "unknown component type \"" + spec["type"].get<std::string>() + "\"");
+                    context.Fail(cat + "/type",
+                                 "unknown component type \"" + spec["type"].get<std::string>() + "\"");
                 }
                 std::unique_ptr<Component> component = type->make();
                 for (const auto& [field, fieldValue] : spec.items()) {
@@ -174,7 +230,8 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                         continue;
                     }
                     const FieldTable::Field* entry = type->fields.Find(field);
-                    if (entry == nullptr) context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
+                    if (entry == nullptr)
+                        context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
                     entry->load(*component, fieldValue, context, cat + "/" + field);
                 }
                 object.AddComponent(std::move(component));

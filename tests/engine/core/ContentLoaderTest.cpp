@@ -83,14 +83,21 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileThePathAndTheProblem) {
         {R"({"objects": [{"tag": "x"}]})", "at /objects/0: an object needs a \"name\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "at /objects/0/colour: unknown key"},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "at /objects/0/layer: a layer is 0 to 31"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/components/0/type: unknown component type"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "count": 1.5}]}]})", "/components/0/count: expected a whole number"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "offset": [1, 2]}]}]})", "/offset: expected an array of 3 numbers"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "brightness": 1}]}]})", "Lamp has no field \"brightness\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "target": "A/Missing"}]}]})", "/target: no object at \"A/Missing\""},
-        {R"({"objects": [{"template": "Ghost", "name": "G"}]})", "/objects/0/template: no template named \"Ghost\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "/components/0/type: unknown component type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "count": 1.5}]}]})",
+         "/components/0/count: expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "offset": [1, 2]}]}]})",
+         "/offset: expected an array of 3 numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "brightness": 1}]}]})",
+         "Lamp has no field \"brightness\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "target": "A/Missing"}]}]})",
+         "/target: no object at \"A/Missing\""},
+        {R"({"objects": [{"template": "Ghost", "name": "G"}]})",
+         "/objects/0/template: no template named \"Ghost\""},
     };
-    for (const Case& c : cases) EXPECT_NE(ErrorOf(c.text).find(c.expected), std::string::npos) << ErrorOf(c.text);
+    for (const Case& c : cases)
+        EXPECT_NE(ErrorOf(c.text).find(c.expected), std::string::npos) << ErrorOf(c.text);
 
     world.Tick(1.0 / 60.0);
     EXPECT_EQ(world.ObjectCount(), 0u) << "a failed load leaves nothing behind";
@@ -108,18 +115,70 @@ TEST_F(ContentLoaderTest, TemplatesLoadAndInstancesOverrideTheirPose) {
     EXPECT_EQ(roots[0]->Name(), "Pine 2");
     EXPECT_EQ(roots[0]->Tag(), "Tree");
     auto* lamp = roots[0]->GetComponent<Lamp>();
-    EXPECT_EQ(lamp->target.Get(), roots[0]->FindChild("Crown")) << "the instance's reference points into the instance";
+    EXPECT_EQ(lamp->target.Get(), roots[0]->FindChild("Crown"))
+        << "the instance's reference points into the instance";
     EXPECT_EQ(lamp->spark.Get(), &world.Templates().Get("Pine"));
 }
 
+TEST_F(ContentLoaderTest, ATemplateCopiesAnEarlierTemplateWithItsOwnReferences) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Spark", "layer": 4, "components": [{"type": "Lamp", "target": "Spark/Tip"}],
+         "children": [{"name": "Tip", "position": [0, 1, 0]}]}]})"),
+                         "effects.json");
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Torch", "components": [{"type": "Lamp", "target": "Torch/Flame/Tip"}],
+         "children": [{"template": "Spark", "name": "Flame", "position": [0, 2, 0]}]},
+        {"template": "Spark", "name": "BlueSpark", "tag": "Blue"}]})"),
+                         "props.json");
+    const SceneObject& torch = world.Templates().Get("Torch");
+    const SceneObject* flame = torch.FindChild("Flame");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_EQ(flame->Layer(), 4);
+    EXPECT_NEAR(flame->GetTransform().LocalPosition().y, 2.0f, 1e-6f) << "the copy's own pose wins";
+    ASSERT_NE(flame->FindChild("Tip"), nullptr);
+    EXPECT_EQ(flame->GetComponent<Lamp>()->target.Get(), flame->FindChild("Tip"))
+        << "the copy points into itself";
+    EXPECT_EQ(torch.GetComponent<Lamp>()->target.Get(), flame->FindChild("Tip"));
+    const SceneObject& blue = world.Templates().Get("BlueSpark");
+    EXPECT_EQ(blue.Tag(), "Blue");
+    EXPECT_EQ(blue.GetComponent<Lamp>()->target.Get(), blue.FindChild("Tip"));
+    EXPECT_NE(world.Templates().Get("Spark").Tag(), "Blue") << "the source is untouched";
+
+    auto roots = Load(R"({"objects": [{"template": "Torch", "name": "Torch 1"}]})");
+    EXPECT_EQ(roots[0]->GetComponent<Lamp>()->target.Get(), roots[0]->FindChild("Flame/Tip"));
+}
+
+TEST_F(ContentLoaderTest, ATemplateCopyNeedsATemplateOfAnEarlierFileAndANameOfItsOwn) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A"}]})"), "a.json");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"templates": [{"name": "B", "children": [{"template": "Later", "name": "L"}]}, {"name": "Later"}]})",
+         "t.json: at /templates/0/children/0/template: no template named \"Later\""},
+        {R"({"templates": [{"template": "A"}]})", "t.json: at /templates/0: a template needs a \"name\""},
+        {R"({"templates": [{"template": "A", "name": "B", "components": []}]})",
+         "t.json: at /templates/0/components: unknown key"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string message = "no error";
+        try {
+            loader.LoadTemplates(nlohmann::json::parse(text), "t.json");
+        } catch (const ContentError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+}
+
 TEST_F(ContentLoaderTest, AnUnknownTemplateNameInAFieldIsReportedWithItsPlace) {
-    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
-                         "t.json");
+    loader.LoadTemplates(
+        nlohmann::json::parse(
+            R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
+        "t.json");
     try {
         loader.CheckTemplateNames();
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("t.json: at /templates/0/components/0/spark: no template named \"Nope\""),
+        EXPECT_NE(std::string(error.what())
+                      .find("t.json: at /templates/0/components/0/spark: no template named \"Nope\""),
                   std::string::npos)
             << error.what();
     }
