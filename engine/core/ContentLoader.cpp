@@ -25,8 +25,7 @@ namespace {
 const Json& RequireArray(const Json& document, const char* key, LoadContext& context) {
     if (!document.is_object()) context.Fail("", "expected an object at the top");
     auto found = document.find(key);
-    if (found == document.end() || !found->is_array())
-        context.Fail(std::string("/") + key, "expected an array");
+    if (found == document.end() || !found->is_array()) context.Fail(std::string("/") + key, "expected an array");
     return *found;
 }
 
@@ -82,9 +81,7 @@ void ContentLoader::CopyTemplate(const Json& node, LoadContext& context, const s
     for (Component* component : copied) ComponentRegistry::Instance().RemapRefs(*component, remap);
 }
 
-void ContentLoader::LoadTemplates(const std::filesystem::path& file) {
-    LoadTemplates(ReadJson(file), file.string());
-}
+void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
 
 void ContentLoader::LoadTemplates(const Json& document, const std::string& fileName) {
     LoadContext context(fileName);
@@ -107,8 +104,7 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
     // A reference inside a template names a path starting at that template's root.
     context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
     context.RunFixups();
-    for (auto& entry : context.templateNames)
-        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     for (auto& root : built) world_.Templates().Add(std::move(root));
 }
 
@@ -132,26 +128,23 @@ std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const
         for (SceneObject* root : roots) world_.Destroy(*root);
         throw;
     }
-    for (auto& entry : context.templateNames)
-        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     return roots;
 }
 
 void ContentLoader::CheckTemplateNames() const {
     for (const auto& [name, where] : templateNames_) {
-        if (!world_.Templates().Contains(name))
-            throw std::runtime_error(where + ": no template named \"" + name + "\"");
+        if (!world_.Templates().Contains(name)) throw std::runtime_error(where + ": no template named \"" + name + "\"");
     }
 }
 
-SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path,
-                                  SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots) {
+SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,
+                                  bool asTemplate, std::vector<SceneObject*>* roots) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     if (auto from = node.find("template"); from != node.end() && !asTemplate) {
         if (!from->is_string()) context.Fail(path + "/template", "expected the name of a template");
         SceneObject* source = world_.Templates().Find(from->get<std::string>());
-        if (source == nullptr)
-            context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
+        if (source == nullptr) context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
         SceneObject& object = world_.Instantiate(*source, parent);
         if (roots != nullptr) roots->push_back(&object);
         ApplyCommon(object, node, context, path);
@@ -169,8 +162,7 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
     return object;
 }
 
-void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context,
-                                const std::string& path) {
+void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context, const std::string& path) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     const bool instance = node.contains("template");
     for (const auto& [key, value] : node.items()) {
@@ -214,11 +206,9 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                 if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
                     context.Fail(cat, "a component needs a \"type\"");
                 }
-                const ComponentType* type =
-                    ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
+                const ComponentType* type = ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
                 if (type == nullptr || !type->make) {
-                    context.Fail(cat + "/type",
-                                 "unknown component type \"" + spec["type"].get<std::string>() + "\"");
+                    context.Fail(cat + "/type", "unknown component type \"" + spec["type"].get<std::string>() + "\"");
                 }
                 std::unique_ptr<Component> component = type->make();
                 for (const auto& [field, fieldValue] : spec.items()) {
@@ -230,8 +220,7 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                         continue;
                     }
                     const FieldTable::Field* entry = type->fields.Find(field);
-                    if (entry == nullptr)
-                        context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
+                    if (entry == nullptr) context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
                     entry->load(*component, fieldValue, context, cat + "/" + field);
                 }
                 object.AddComponent(std::move(component));
