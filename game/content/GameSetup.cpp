@@ -21,7 +21,6 @@
 #include "game/battle/BattleComponents.h"
 #include "game/content/EnemyModels.h"
 #include "game/content/EnvironmentKit.h"
-#include "game/content/HeroTemplate.h"
 #include "game/content/LevelScene.h"
 #include "game/content/StartScene.h"
 #include "game/data/DataComponents.h"
@@ -117,24 +116,20 @@ void RegisterGame(engine::World& world, const Setup&) {
 
     BuildEnvironmentTemplates(world);
     BuildEnemyModels(world);
-    BuildHeroTemplate(world);
     LoadTemplateFiles(world, engine::AssetPath("templates"));
 
     world.Scenes().Register({kStartScene, BuildStartScene, {}});
     world.Scenes().Register({kLevelScene, BuildLevelScene, {}});
 }
 
-const char* FirstScene() {
-    return kStartScene;
-}
+const char* FirstScene() { return kStartScene; }
 
 void SelectLevel(engine::World&, int level) {
     CrossScene* crossScene = CrossScene::Instance();
     if (crossScene == nullptr) throw std::logic_error("no cross-scene state to select a level in");
     if (level < 0 || crossScene->levelConfig == nullptr ||
         level >= static_cast<int>(crossScene->levelConfig->levels.size())) {
-        const int count =
-            crossScene->levelConfig == nullptr ? 0 : static_cast<int>(crossScene->levelConfig->levels.size());
+        const int count = crossScene->levelConfig == nullptr ? 0 : static_cast<int>(crossScene->levelConfig->levels.size());
         throw std::invalid_argument("--level " + std::to_string(level) + ": the game has levels 0 to " +
                                     std::to_string(count - 1));
     }

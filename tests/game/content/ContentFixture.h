@@ -4,19 +4,14 @@
 
 #include <optional>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "game/battle/BattleComponents.h"
 #include "game/content/EnemyModels.h"
 #include "game/content/EnvironmentKit.h"
+#include "game/content/GameSetup.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
-#include "game/data/DataComponents.h"
 
 namespace game::test {
 
@@ -27,16 +22,10 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     ContentFixture() {
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterRenderComponents();
-        engine::RegisterAudioComponents();
-        engine::RegisterAnimComponents();
-        RegisterDataComponents();
-        RegisterBattleComponents();
+        RegisterComponentTypes();
         BuildEnvironmentTemplates(world);
         BuildEnemyModels(world);
-        BuildHeroTemplate(world);
+        LoadTemplateFiles(world, engine::AssetPath("templates"));
     }
 
     void Step(double seconds) {
