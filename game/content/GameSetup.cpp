@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
@@ -19,10 +21,15 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
+#include "game/content/BattleSounds.h"
 #include "game/content/EnemyModels.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
+#include "game/content/SaveOpener.h"
+#include "game/content/SceneFile.h"
 #include "game/content/StartScene.h"
+#include "game/content/StartupRoute.h"
+#include "game/content/TouchControls.h"
 #include "game/data/DataComponents.h"
 #include "game/services/CrossScene.h"
 #include "game/services/ServiceComponents.h"
@@ -67,7 +74,7 @@ std::vector<DeclaredName> DeclaredNames(const nlohmann::json& document) {
 
 }  // namespace
 
-void RegisterComponentTypes() {
+void RegisterContentTypes() {
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
     engine::RegisterRenderComponents();
@@ -77,6 +84,9 @@ void RegisterComponentTypes() {
     RegisterDataComponents();
     RegisterServiceComponents();
     RegisterBattleComponents();
+    engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
+    engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");
+    AddTouchControlSprites();
 }
 
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
@@ -108,7 +118,7 @@ std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
 }
 
 void RegisterGame(engine::World& world, const Setup&) {
-    RegisterComponentTypes();
+    RegisterContentTypes();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(
@@ -118,8 +128,10 @@ void RegisterGame(engine::World& world, const Setup&) {
     BuildEnemyModels(world);
     LoadTemplateFiles(world, engine::AssetPath("templates"));
 
-    world.Scenes().Register({kStartScene, BuildStartScene, {}});
-    world.Scenes().Register({kLevelScene, BuildLevelScene, {}});
+    // The clip the battle scene's music player names: the battle's own, synthesised once a run.
+    world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);
+    world.Scenes().Register(SceneFromFile(kStartScene));
+    world.Scenes().Register(SceneFromFile(kLevelScene, GiveBattleSounds));
 }
 
 const char* FirstScene() { return kStartScene; }

@@ -19,9 +19,10 @@ struct Setup {
 // Registers the game's component types and scenes and loads the shared content.
 void RegisterGame(engine::World& world, const Setup& setup);
 
-// Registers every component type the game's content may name. Types whose fields clips animate
-// come before the animation module. Safe to call more than once.
-void RegisterComponentTypes();
+// Registers what the game's content may name and code makes: every component type (those whose
+// fields clips animate before the animation module) and the generated sprites. Safe to call
+// more than once.
+void RegisterContentTypes();
 
 // Loads every template file into world.Templates(): each *.json file under folder, sub-folders
 // included, in the order of their paths relative to folder ("effects.json" before

@@ -22,7 +22,7 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     ContentFixture() {
-        RegisterComponentTypes();
+        RegisterContentTypes();
         BuildEnvironmentTemplates(world);
         BuildEnemyModels(world);
         LoadTemplateFiles(world, engine::AssetPath("templates"));

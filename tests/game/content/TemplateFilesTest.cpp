@@ -14,7 +14,7 @@ namespace {
 // A templates folder of hand-written files in a temporary folder.
 class TemplateFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterComponentTypes(); }
+    void SetUp() override { RegisterContentTypes(); }
 
     void Write(const std::string& relative, const std::string& text) {
         const std::filesystem::path file = folder.Path() / relative;
