@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,26 @@ std::vector<DeclaredName> DeclaredNames(const nlohmann::json& document) {
     return names;
 }
 
+// A second definition would silently replace the first: refuse it before the file loads, and
+// say where the first one came from.
+void RefuseRedefinitions(engine::World& world, const std::vector<DeclaredName>& names,
+                         const std::map<std::string, std::string, std::less<>>& definedIn,
+                         const std::filesystem::path& file) {
+    std::set<std::string_view> here;
+    for (const DeclaredName& declared : names) {
+        const bool twiceHere = !here.insert(declared.name).second;
+        if (!twiceHere && !world.Templates().Contains(declared.name)) continue;
+        std::string where = "made by the game's code";
+        if (twiceHere) {
+            where = "earlier in this file";
+        } else if (const auto earlier = definedIn.find(declared.name); earlier != definedIn.end()) {
+            where = "from " + earlier->second;
+        }
+        throw engine::ContentError(file.string(), declared.jsonPath,
+                                   "a template \"" + declared.name + "\" exists already (" + where + ")");
+    }
+}
+
 }  // namespace
 
 void RegisterContentTypes() {
@@ -97,19 +118,7 @@ std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
     for (const std::filesystem::path& file : files) {
         const nlohmann::json document = engine::ContentLoader::ReadJson(file);
         const std::vector<DeclaredName> names = DeclaredNames(document);
-        // A second definition would silently replace the first: refuse it before loading.
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const auto same = [&](const DeclaredName& other) { return other.name == names[i].name; };
-            const bool twiceHere =
-                std::any_of(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), same);
-            if (!twiceHere && !world.Templates().Contains(names[i].name)) continue;
-            const auto earlier = definedIn.find(names[i].name);
-            const std::string where = twiceHere                    ? "earlier in this file"
-                                      : earlier == definedIn.end() ? "made by the game's code"
-                                                                   : "from " + earlier->second;
-            throw engine::ContentError(file.string(), names[i].jsonPath,
-                                       "a template \"" + names[i].name + "\" exists already (" + where + ")");
-        }
+        RefuseRedefinitions(world, names, definedIn, file);
         loader.LoadTemplates(document, file.string());
         for (const DeclaredName& declared : names) definedIn[declared.name] = file.string();
     }
