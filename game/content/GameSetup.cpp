@@ -26,6 +26,7 @@
 #include "game/content/EnemyModels.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
+#include "game/content/MeshSharing.h"
 #include "game/content/SaveOpener.h"
 #include "game/content/SceneFile.h"
 #include "game/content/StartScene.h"
@@ -115,12 +116,16 @@ std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
     const std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
     engine::ContentLoader loader(world);
     std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
+    MeshSharing meshes;
     for (const std::filesystem::path& file : files) {
         const nlohmann::json document = engine::ContentLoader::ReadJson(file);
         const std::vector<DeclaredName> names = DeclaredNames(document);
         RefuseRedefinitions(world, names, definedIn, file);
         loader.LoadTemplates(document, file.string());
-        for (const DeclaredName& declared : names) definedIn[declared.name] = file.string();
+        for (const DeclaredName& declared : names) {
+            definedIn[declared.name] = file.string();
+            meshes.Share(world.Templates().Get(declared.name));
+        }
     }
     loader.CheckTemplateNames();
     return files;

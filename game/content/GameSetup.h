@@ -29,6 +29,7 @@ void RegisterContentTypes();
 // "enemies/grunt.json" before "hero.json"). Each is {"templates": [...]}; a template may copy
 // one from a file loaded before it. Two files defining one template name is an error, and so is
 // a template reference that names no template once every file is in. Other files are skipped.
+// Equal meshes of all the templates are made one (MeshSharing), so the renderer batches them.
 // Returns the files in the order they were loaded. Throws engine::ContentError naming the file,
 // the JSON path and the problem (or the folder, when it is missing).
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,

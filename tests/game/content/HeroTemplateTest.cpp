@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/content/ContentFixture.h"
@@ -71,6 +73,18 @@ TEST_F(HeroTemplateTest, TheCopySetsEveryPartReferenceToItsOwnParts) {
     EXPECT_EQ(player->animator.Get(), animator);
 }
 
+// The renderer draws the parts of one mesh as instances of one call.
+TEST_F(HeroTemplateTest, TheBodysPartsShareAFewUnitMeshes) {
+    std::set<const engine::Mesh*> meshes;
+    std::size_t parts = 0;
+    for (const engine::MeshRenderer* part : hero->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        meshes.insert(part->mesh.get());
+        ++parts;
+    }
+    EXPECT_GT(parts, 40u);
+    EXPECT_LE(meshes.size(), 4u) << "a box, a cylinder, a cone and a sphere";
+}
+
 TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
     EXPECT_EQ(hero->Tag(), "Player");
     EXPECT_EQ(hero->Layer(), layers::kPlayer);
@@ -91,7 +105,8 @@ TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
         EXPECT_EQ(v.collider->Owner().Tag(), v.tag) << v.name;
         EXPECT_EQ(v.collider->Owner().Layer(), layers::kPlayerWeapon) << v.name;
     }
-    EXPECT_NE(&player->weaponSphereCollider->Owner(), &player->hitGroundCollider->Owner()) << "each on its own child";
+    EXPECT_NE(&player->weaponSphereCollider->Owner(), &player->hitGroundCollider->Owner())
+        << "each on its own child";
 
     for (engine::ParticleSystem* effect : {player->psSlash.Get(), player->psHit.Get(), player->psHitGround.Get()}) {
         EXPECT_FALSE(effect->looping) << effect->Owner().Name();
@@ -139,7 +154,8 @@ TEST_F(HeroTemplateTest, TheControllerHasTheStatesTagsAndParametersTheGameAsksFo
     std::vector<Parameter> parameters{{"Move", T::Float}, {"Lightning", T::Bool}, {"HitGround", T::Trigger},
                                       {"Throw", T::Trigger}, {"Catch", T::Trigger}, {"LightningAir", T::Trigger},
                                       {"Damage", T::Trigger}, {"Death", T::Trigger}};
-    for (const std::string& attack : player->AttackTrigger) parameters.push_back({attack.c_str(), T::Trigger});
+    for (const std::string& attack : player->AttackTrigger)
+        parameters.push_back({attack.c_str(), T::Trigger});
     for (const Parameter& p : parameters) {
         const int index = controller.FindParameter(p.name);
         ASSERT_GE(index, 0) << p.name;

@@ -5,6 +5,7 @@
 #include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/content/GameSetup.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -50,6 +51,30 @@ TEST_F(TemplateFilesTest, EveryJsonFileInEverySubFolderLoadsInTheOrderOfItsPath)
     for (const char* name : {"Hero", "Grunt", "SlashFx", "HitFx"})
         EXPECT_TRUE(world.Templates().Contains(name)) << name;
     EXPECT_EQ(world.Templates().Get("Grunt").Tag(), "Enemy");
+}
+
+// The renderer batches parts by mesh: a mesh per mention would cost a draw per part.
+TEST_F(TemplateFilesTest, EqualMeshesOfEveryTemplateAreOneMesh) {
+    const std::string box = R"({"type": "MeshRenderer", "mesh": "box"})";
+    Write("a.json", R"({"templates": [{"name": "Crate", "components": [)" + box + R"(],
+        "children": [{"name": "Lid", "components": [)" +
+                        box + R"(]},
+                     {"name": "Post", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}]}]})");
+    Write("b.json", R"({"templates": [{"name": "Chest", "components": [)" + box + R"(], "children": [
+        {"name": "Big", "components": [{"type": "MeshRenderer", "mesh": {"primitive": "box", "size": [2, 2, 2]}}]}]}]})");
+    LoadTemplateFiles(world, folder.Path());
+    auto meshOf = [&](const char* path) {
+        const std::string text(path);
+        const std::size_t slash = text.find('/');
+        engine::SceneObject& root = world.Templates().Get(text.substr(0, slash));
+        engine::SceneObject* object =
+            slash == std::string::npos ? &root : root.FindChild(text.substr(slash + 1));
+        return object->GetComponent<engine::MeshRenderer>()->mesh.get();
+    };
+    EXPECT_EQ(meshOf("Crate"), meshOf("Crate/Lid"));
+    EXPECT_EQ(meshOf("Crate"), meshOf("Chest")) << "across files";
+    EXPECT_NE(meshOf("Crate"), meshOf("Chest/Big")) << "another size is another mesh";
+    EXPECT_NE(meshOf("Crate"), meshOf("Crate/Post"));
 }
 
 TEST_F(TemplateFilesTest, FaultsNameTheFileTheJsonPathAndTheProblem) {
