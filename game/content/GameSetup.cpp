@@ -145,7 +145,7 @@ void RegisterGame(engine::World& world, const Setup&) {
     // The clip the battle scene's music player names: the battle's own, synthesised once a run.
     world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);
     world.Scenes().Register(SceneFromFile(kStartScene));
-    world.Scenes().Register(SceneFromFile(kLevelScene, GiveBattleSounds));
+    world.Scenes().Register(SceneFromFile(kLevelScene, FinishLevelScene));
 }
 
 const char* FirstScene() { return kStartScene; }

@@ -8,7 +8,7 @@
 
 namespace game {
 
-void GiveBattleSounds(engine::World&, const std::vector<engine::SceneObject*>& roots) {
+void FinishLevelScene(engine::World&, const std::vector<engine::SceneObject*>& roots) {
     for (engine::SceneObject* root : roots) {
         if (GameControl* control = root->GetComponent<GameControl>()) {
             BattleSounds::Get().AssignTo(*control);

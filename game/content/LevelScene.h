@@ -15,8 +15,8 @@ namespace game {
 // when it starts.
 inline constexpr const char* kLevelScene = "Level";
 
-// The scene's step of C++: hands the battle's synthesised sounds to the controller, which
-// content cannot name yet. Throws std::runtime_error when no root has a GameControl.
-void GiveBattleSounds(engine::World& world, const std::vector<engine::SceneObject*>& roots);
+// The scene's step of C++, for what its file cannot say yet: hands the battle's synthesised
+// sounds to the controller. Throws std::runtime_error when no root has a GameControl.
+void FinishLevelScene(engine::World& world, const std::vector<engine::SceneObject*>& roots);
 
 }  // namespace game
