@@ -14,7 +14,8 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battle/BattleComponents.h"
-#include "game/content/EnemyTemplates.h"
+#include "engine/core/AssetPath.h"
+#include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/player/PlayerController.h"
@@ -33,7 +34,7 @@ struct Battle {
         RegisterBattleComponents();
         world.GetService<engine::PhysicsWorld>().SetSettings(
             engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
-        LoadEnemyTemplates(world);
+        LoadTemplateFiles(world, engine::AssetPath("templates/enemies"));
         {
             engine::World::BuildScope scope(world);
             engine::SceneObject& floor = world.CreateObject("Floor");

@@ -39,7 +39,47 @@ SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_vi
     }
     return nullptr;
 }
+
+// Copies source's tag, layer, pose, components and children onto copy, an object kept out of
+// play, noting every copied object and component for the reference rewrite.
+void CopyTemplateInto(const SceneObject& source, SceneObject& copy, RefRemap& remap,
+                      std::vector<Component*>& copied) {
+    copy.SetTag(source.Tag());
+    copy.SetLayer(source.Layer());
+    copy.SetActive(source.ActiveSelf());
+    copy.GetTransform().SetLocalPosition(source.GetTransform().LocalPosition());
+    copy.GetTransform().SetLocalRotation(source.GetTransform().LocalRotation());
+    copy.GetTransform().SetLocalScale(source.GetTransform().LocalScale());
+    remap.objects[source.Id()] = &copy;
+    for (const auto& component : source.Components()) {
+        Component& cloned = copy.AddComponent(component->Clone());
+        remap.components[component->Id()] = &cloned;
+        copied.push_back(&cloned);
+    }
+    for (const Transform* child : source.GetTransform().Children()) {
+        CopyTemplateInto(child->Owner(), copy.CreateChild(child->Owner().Name()), remap, copied);
+    }
+}
 }  // namespace
+
+// A template may copy another ("template": "SlashFx") as a live object would instance it, so
+// that the parts shared by several templates are written once.
+void ContentLoader::CopyTemplate(const Json& node, LoadContext& context, const std::string& path,
+                                 SceneObject& copy) const {
+    const Json& name = node["template"];
+    if (!name.is_string()) context.Fail(path + "/template", "expected the name of a template");
+    const SceneObject* source = world_.Templates().Find(name.get<std::string>());
+    if (source == nullptr) {
+        context.Fail(path + "/template",
+                     "no template named \"" + name.get<std::string>() +
+                         "\" (a template copies only templates of the files loaded before its own)");
+    }
+    copy.SetName(source->Name());
+    RefRemap remap;
+    std::vector<Component*> copied;
+    CopyTemplateInto(*source, copy, remap, copied);
+    for (Component* component : copied) ComponentRegistry::Instance().RemapRefs(*component, remap);
+}
 
 void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
 
@@ -52,6 +92,11 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
         const std::string path = "/templates/" + std::to_string(i);
         auto root = world_.CreateTemplate("");
         SceneObject& ref = *root;
+        if (list[i].is_object() && list[i].contains("template")) {
+            // Without a name of its own the copy would replace its source.
+            if (!list[i].contains("name")) context.Fail(path, "a template needs a \"name\"");
+            CopyTemplate(list[i], context, path, ref);
+        }
         ApplyCommon(ref, list[i], context, path);
         roots.push_back(&ref);
         built.push_back(std::move(root));
@@ -107,6 +152,7 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
     }
     if (asTemplate) {
         SceneObject& object = parent->CreateChild("");
+        if (node.contains("template")) CopyTemplate(node, context, path, object);
         ApplyCommon(object, node, context, path);
         return object;
     }

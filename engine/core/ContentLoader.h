@@ -16,6 +16,8 @@ class LoadContext;
 //    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "components": [{"type": "BoxCollider", "size": [1, 2, 1]}], "children": [ ... ]}
 // or an instance of a template with overrides: {"template": "Pine", "name": "Pine 3", "position": [...]}.
+// Inside a template file such an instance is a copy of the template, made at once: a template
+// copies only templates of the files loaded before its own.
 // Only "name" is required; unknown keys and fields are errors (they are usually typos).
 // References name objects by path from the roots of the same file ("Hero/Hand/Hammer").
 // Every error is a ContentError naming the file, the JSON path and the problem.
@@ -39,6 +41,8 @@ public:
 private:
     SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path, SceneObject* parent,
                        bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
+    void CopyTemplate(const nlohmann::json& node, LoadContext& context, const std::string& path,
+                      SceneObject& copy) const;
     void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context, const std::string& path);
 
     World& world_;

@@ -1,10 +1,19 @@
 #include "game/content/GameSetup.h"
 
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -13,11 +22,15 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
-#include "game/content/EnemyTemplates.h"
+#include "game/content/BattleSounds.h"
 #include "game/content/EnvironmentKit.h"
-#include "game/content/HeroTemplate.h"
 #include "game/content/LevelScene.h"
+#include "game/content/MeshSharing.h"
+#include "game/content/SaveOpener.h"
+#include "game/content/SceneFile.h"
 #include "game/content/StartScene.h"
+#include "game/content/StartupRoute.h"
+#include "game/content/TouchControls.h"
 #include "game/data/DataComponents.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/frontend/FrontendComponents.h"
@@ -26,9 +39,66 @@
 #include "game/services/ServiceComponents.h"
 
 namespace game {
+namespace {
 
-void RegisterGame(engine::World& world, const Setup&) {
-    // Types whose fields clips animate come before the animation module.
+// The *.json files under folder, by their paths relative to it, so that the order is the same
+// on every machine whatever the file system lists first.
+std::vector<std::filesystem::path> TemplateFilesIn(const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder))
+        throw engine::ContentError(folder.string(), "", "no such folder");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(), [&folder](const auto& a, const auto& b) {
+        return a.lexically_relative(folder).generic_string() < b.lexically_relative(folder).generic_string();
+    });
+    return files;
+}
+
+struct DeclaredName {
+    std::string name;
+    std::string jsonPath;
+};
+
+// The template names a file declares; entries without a name are left to the loader to refuse.
+std::vector<DeclaredName> DeclaredNames(const nlohmann::json& document) {
+    std::vector<DeclaredName> names;
+    if (!document.is_object()) return names;
+    const auto list = document.find("templates");
+    if (list == document.end() || !list->is_array()) return names;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& entry = (*list)[i];
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+            names.push_back({entry["name"].get<std::string>(), "/templates/" + std::to_string(i) + "/name"});
+        }
+    }
+    return names;
+}
+
+// A second definition would silently replace the first: refuse it before the file loads, and
+// say where the first one came from.
+void RefuseRedefinitions(engine::World& world, const std::vector<DeclaredName>& names,
+                         const std::map<std::string, std::string, std::less<>>& definedIn,
+                         const std::filesystem::path& file) {
+    std::set<std::string_view> here;
+    for (const DeclaredName& declared : names) {
+        const bool twiceHere = !here.insert(declared.name).second;
+        if (!twiceHere && !world.Templates().Contains(declared.name)) continue;
+        std::string where = "made by the game's code";
+        if (twiceHere) {
+            where = "earlier in this file";
+        } else if (const auto earlier = definedIn.find(declared.name); earlier != definedIn.end()) {
+            where = "from " + earlier->second;
+        }
+        throw engine::ContentError(file.string(), declared.jsonPath,
+                                   "a template \"" + declared.name + "\" exists already (" + where + ")");
+    }
+}
+
+}  // namespace
+
+void RegisterContentTypes() {
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
     engine::RegisterRenderComponents();
@@ -41,17 +111,45 @@ void RegisterGame(engine::World& world, const Setup&) {
     RegisterBattleComponents();
     RegisterEnemyComponents();
     RegisterFrontendComponents();
+    engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
+    engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");
+    AddTouchControlSprites();
+}
+
+std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
+                                                     const std::filesystem::path& folder) {
+    const std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
+    engine::ContentLoader loader(world);
+    std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
+    MeshSharing meshes;
+    for (const std::filesystem::path& file : files) {
+        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
+        const std::vector<DeclaredName> names = DeclaredNames(document);
+        RefuseRedefinitions(world, names, definedIn, file);
+        loader.LoadTemplates(document, file.string());
+        for (const DeclaredName& declared : names) {
+            definedIn[declared.name] = file.string();
+            meshes.Share(world.Templates().Get(declared.name));
+        }
+    }
+    loader.CheckTemplateNames();
+    return files;
+}
+
+void RegisterGame(engine::World& world, const Setup&) {
+    RegisterContentTypes();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(
         engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
 
     BuildEnvironmentTemplates(world);
-    LoadEnemyTemplates(world);
-    BuildHeroTemplate(world);
+    LoadTemplateFiles(world, engine::AssetPath("templates"));
 
-    world.Scenes().Register({kStartScene, BuildStartScene, {}});
-    world.Scenes().Register({kLevelScene, BuildLevelScene, {}});
+    // The clip the battle scene's music player names: the battle's own, synthesised once a run.
+    world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);
+    world.Scenes().Register(SceneFromFile(kStartScene));
+    world.Scenes().Register(SceneFromFile(kLevelScene, FinishLevelScene));
 }
 
 const char* FirstScene() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class World;
@@ -16,6 +18,22 @@ struct Setup {
 
 // Registers the game's component types and scenes and loads the shared content.
 void RegisterGame(engine::World& world, const Setup& setup);
+
+// Registers what the game's content may name and code makes: every component type (those whose
+// fields clips animate before the animation module) and the generated sprites. Safe to call
+// more than once.
+void RegisterContentTypes();
+
+// Loads every template file into world.Templates(): each *.json file under folder, sub-folders
+// included, in the order of their paths relative to folder ("effects.json" before
+// "enemies/grunt.json" before "hero.json"). Each is {"templates": [...]}; a template may copy
+// one from a file loaded before it. Two files defining one template name is an error, and so is
+// a template reference that names no template once every file is in. Other files are skipped.
+// Equal meshes of all the templates are made one (MeshSharing), so the renderer batches them.
+// Returns the files in the order they were loaded. Throws engine::ContentError naming the file,
+// the JSON path and the problem (or the folder, when it is missing).
+std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
+                                                     const std::filesystem::path& folder);
 
 // The scene every run starts in. It is never loaded by name from the game itself.
 const char* FirstScene();

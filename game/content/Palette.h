@@ -6,21 +6,9 @@
 // textures, so these are their whole look.
 namespace game::palette {
 
-// ---- the hero
-inline constexpr engine::Vec4 kTunic{0.25f, 0.45f, 0.68f, 1.0f};        // steel blue
-inline constexpr engine::Vec4 kTunicDark{0.18f, 0.33f, 0.52f, 1.0f};    // the tunic's hem
-inline constexpr engine::Vec4 kTrousers{0.32f, 0.27f, 0.24f, 1.0f};
-inline constexpr engine::Vec4 kLeather{0.45f, 0.27f, 0.13f, 1.0f};      // belt, bracers
-inline constexpr engine::Vec4 kBoots{0.36f, 0.21f, 0.11f, 1.0f};
-inline constexpr engine::Vec4 kSilver{0.9f, 0.92f, 0.96f, 1.0f};        // breastplate, pauldrons
-inline constexpr engine::Vec4 kBrass{0.9f, 0.7f, 0.25f, 1.0f};          // buckle, rivets
-inline constexpr engine::Vec4 kSkin{0.95f, 0.75f, 0.58f, 1.0f};
-inline constexpr engine::Vec4 kHair{0.16f, 0.11f, 0.08f, 1.0f};         // short, dark
-inline constexpr engine::Vec4 kEyes{0.1f, 0.1f, 0.14f, 1.0f};
-inline constexpr engine::Vec4 kHammerSteel{0.74f, 0.77f, 0.82f, 1.0f};
-inline constexpr engine::Vec4 kHammerBand{0.34f, 0.33f, 0.36f, 1.0f};
-inline constexpr engine::Vec4 kHandle{0.55f, 0.36f, 0.2f, 1.0f};
-inline constexpr engine::Vec4 kGrip{0.3f, 0.17f, 0.09f, 1.0f};
+// ---- leather and hair, as the hero wears them (its colours are content: assets/templates/hero.json)
+inline constexpr engine::Vec4 kLeather{0.45f, 0.27f, 0.13f, 1.0f};
+inline constexpr engine::Vec4 kHair{0.16f, 0.11f, 0.08f, 1.0f};
 
 // ---- enemies: each kind its own colour
 inline constexpr engine::Vec4 kOliveSkin{0.52f, 0.6f, 0.27f, 1.0f};
@@ -49,11 +37,5 @@ inline constexpr engine::Vec4 kPlankDark{0.48f, 0.32f, 0.18f, 1.0f};
 inline constexpr engine::Vec4 kWater{0.24f, 0.58f, 0.85f, 1.0f};
 inline constexpr engine::Vec4 kFlowerYellow{1.0f, 0.86f, 0.25f, 1.0f};
 inline constexpr engine::Vec4 kFlowerWhite{0.97f, 0.97f, 0.92f, 1.0f};
-
-// ---- effects (additive unless said)
-inline constexpr engine::Vec4 kSlash{1.0f, 1.0f, 1.0f, 0.9f};
-inline constexpr engine::Vec4 kShock{0.8f, 0.95f, 1.0f, 0.9f};
-inline constexpr engine::Vec4 kDust{0.78f, 0.67f, 0.5f, 0.75f};        // alpha-blended
-inline constexpr engine::Vec4 kHitFlash{1.0f, 0.92f, 0.6f, 1.0f};
 
 }  // namespace game::palette

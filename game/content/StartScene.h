@@ -1,15 +1,9 @@
 #pragma once
 
-namespace engine {
-class World;
-}
-
 namespace game {
 
+// The first scene, assets/scenes/Start.json: the save, the state that lives for the whole run
+// (the level catalogue and the chosen level) and the way on to the next scene.
 inline constexpr const char* kStartScene = "Start";
-
-// The first scene: the state that lives for the whole run (the level catalogue and the chosen
-// level), the save data, and the way on to the next scene.
-void BuildStartScene(engine::World& world);
 
 }  // namespace game

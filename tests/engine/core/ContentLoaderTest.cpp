@@ -112,6 +112,54 @@ TEST_F(ContentLoaderTest, TemplatesLoadAndInstancesOverrideTheirPose) {
     EXPECT_EQ(lamp->spark.Get(), &world.Templates().Get("Pine"));
 }
 
+TEST_F(ContentLoaderTest, ATemplateCopiesAnEarlierTemplateWithItsOwnReferences) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Spark", "layer": 4, "components": [{"type": "Lamp", "target": "Spark/Tip"}],
+         "children": [{"name": "Tip", "position": [0, 1, 0]}]}]})"),
+                         "effects.json");
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Torch", "components": [{"type": "Lamp", "target": "Torch/Flame/Tip"}],
+         "children": [{"template": "Spark", "name": "Flame", "position": [0, 2, 0]}]},
+        {"template": "Spark", "name": "BlueSpark", "tag": "Blue"}]})"),
+                         "props.json");
+    const SceneObject& torch = world.Templates().Get("Torch");
+    const SceneObject* flame = torch.FindChild("Flame");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_EQ(flame->Layer(), 4);
+    EXPECT_NEAR(flame->GetTransform().LocalPosition().y, 2.0f, 1e-6f) << "the copy's own pose wins";
+    ASSERT_NE(flame->FindChild("Tip"), nullptr);
+    EXPECT_EQ(flame->GetComponent<Lamp>()->target.Get(), flame->FindChild("Tip"))
+        << "the copy points into itself";
+    EXPECT_EQ(torch.GetComponent<Lamp>()->target.Get(), flame->FindChild("Tip"));
+    const SceneObject& blue = world.Templates().Get("BlueSpark");
+    EXPECT_EQ(blue.Tag(), "Blue");
+    EXPECT_EQ(blue.GetComponent<Lamp>()->target.Get(), blue.FindChild("Tip"));
+    EXPECT_NE(world.Templates().Get("Spark").Tag(), "Blue") << "the source is untouched";
+
+    auto roots = Load(R"({"objects": [{"template": "Torch", "name": "Torch 1"}]})");
+    EXPECT_EQ(roots[0]->GetComponent<Lamp>()->target.Get(), roots[0]->FindChild("Flame/Tip"));
+}
+
+TEST_F(ContentLoaderTest, ATemplateCopyNeedsATemplateOfAnEarlierFileAndANameOfItsOwn) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A"}]})"), "a.json");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"templates": [{"name": "B", "children": [{"template": "Later", "name": "L"}]}, {"name": "Later"}]})",
+         "t.json: at /templates/0/children/0/template: no template named \"Later\""},
+        {R"({"templates": [{"template": "A"}]})", "t.json: at /templates/0: a template needs a \"name\""},
+        {R"({"templates": [{"template": "A", "name": "B", "components": []}]})",
+         "t.json: at /templates/0/components: unknown key"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string message = "no error";
+        try {
+            loader.LoadTemplates(nlohmann::json::parse(text), "t.json");
+        } catch (const ContentError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+}
+
 TEST_F(ContentLoaderTest, AnUnknownTemplateNameInAFieldIsReportedWithItsPlace) {
     loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
                          "t.json");

@@ -4,21 +4,13 @@
 
 #include <optional>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "game/battle/BattleComponents.h"
-#include "game/content/EnemyTemplates.h"
 #include "game/content/EnvironmentKit.h"
+#include "game/content/GameSetup.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
-#include "game/data/DataComponents.h"
-#include "game/enemies/EnemyComponents.h"
-#include "game/player/PlayerComponents.h"
 
 namespace game::test {
 
@@ -29,18 +21,9 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     ContentFixture() {
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterRenderComponents();
-        engine::RegisterAudioComponents();
-        engine::RegisterAnimComponents();
-        RegisterDataComponents();
-        RegisterPlayerComponents();
-        RegisterBattleComponents();
-        RegisterEnemyComponents();
+        RegisterContentTypes();
         BuildEnvironmentTemplates(world);
-        LoadEnemyTemplates(world);
-        BuildHeroTemplate(world);
+        LoadTemplateFiles(world, engine::AssetPath("templates"));
     }
 
     void Step(double seconds) {

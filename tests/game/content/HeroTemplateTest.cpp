@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/content/Effects.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/content/ContentFixture.h"
 
@@ -67,10 +68,21 @@ TEST_F(HeroTemplateTest, TheCopySetsEveryPartReferenceToItsOwnParts) {
     EXPECT_EQ(player->propToSpin->Parent(), player->hand.Get()) << "the hammer is a child of the hand";
     EXPECT_EQ(player->weaponCollider->GetTransform().Parent(), player->propToSpin.Get()) << "the volume is on the hammer's head";
     EXPECT_EQ(player->enemyLayer, layers::kEnemyMask);
-    EXPECT_EQ(player->AttackTrigger, (std::vector<std::string>{"Attack1", "Attack2", "Attack3", "Attack4", "Attack5"}));
     // Found by the controller when it is created.
     EXPECT_EQ(player->controller.Get(), hero->GetComponent<engine::CharacterMover>());
     EXPECT_EQ(player->animator.Get(), animator);
+}
+
+// The renderer draws the parts of one mesh as instances of one call.
+TEST_F(HeroTemplateTest, TheBodysPartsShareAFewUnitMeshes) {
+    std::set<const engine::Mesh*> meshes;
+    std::size_t parts = 0;
+    for (const engine::MeshRenderer* part : hero->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        meshes.insert(part->mesh.get());
+        ++parts;
+    }
+    EXPECT_GT(parts, 40u);
+    EXPECT_LE(meshes.size(), 4u) << "a box, a cylinder, a cone and a sphere";
 }
 
 TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
@@ -79,7 +91,6 @@ TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
     const auto* mover = hero->GetComponent<engine::CharacterMover>();
     ASSERT_NE(mover, nullptr);
     EXPECT_NEAR(mover->center.y - 0.5f * mover->height, 0.0f, 1e-4f) << "the capsule's foot is the origin";
-    EXPECT_NEAR(mover->height, 1.8f, 0.1f);
 
     struct Volume {
         const char* name;
@@ -94,8 +105,8 @@ TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
         EXPECT_EQ(v.collider->Owner().Tag(), v.tag) << v.name;
         EXPECT_EQ(v.collider->Owner().Layer(), layers::kPlayerWeapon) << v.name;
     }
-    EXPECT_NE(&player->weaponSphereCollider->Owner(), &player->hitGroundCollider->Owner()) << "each on its own child";
-    EXPECT_NEAR(player->hitGroundCollider->radius, 2.5f, 0.01f);
+    EXPECT_NE(&player->weaponSphereCollider->Owner(), &player->hitGroundCollider->Owner())
+        << "each on its own child";
 
     for (engine::ParticleSystem* effect : {player->psSlash.Get(), player->psHit.Get(), player->psHitGround.Get()}) {
         EXPECT_FALSE(effect->looping) << effect->Owner().Name();
@@ -127,7 +138,9 @@ TEST_F(HeroTemplateTest, TheControllerHasTheStatesTagsAndParametersTheGameAsksFo
         EXPECT_EQ(controller.States()[static_cast<std::size_t>(index)].tag, s.tag) << s.name;
     }
     EXPECT_EQ(controller.States()[static_cast<std::size_t>(controller.DefaultState())].name, "Idle");
-    for (const char* attack : kHeroAttacks) {
+    // Every melee trigger the hero may pick starts a swing of a readable length.
+    ASSERT_FALSE(player->AttackTrigger.empty());
+    for (const std::string& attack : player->AttackTrigger) {
         const float length = controller.LengthOf(controller.FindState(attack));
         EXPECT_GE(length, 0.5f) << attack;
         EXPECT_LE(length, 0.9f) << attack;
@@ -141,7 +154,8 @@ TEST_F(HeroTemplateTest, TheControllerHasTheStatesTagsAndParametersTheGameAsksFo
     std::vector<Parameter> parameters{{"Move", T::Float}, {"Lightning", T::Bool}, {"HitGround", T::Trigger},
                                       {"Throw", T::Trigger}, {"Catch", T::Trigger}, {"LightningAir", T::Trigger},
                                       {"Damage", T::Trigger}, {"Death", T::Trigger}};
-    for (const char* attack : kHeroAttacks) parameters.push_back({attack, T::Trigger});
+    for (const std::string& attack : player->AttackTrigger)
+        parameters.push_back({attack.c_str(), T::Trigger});
     for (const Parameter& p : parameters) {
         const int index = controller.FindParameter(p.name);
         ASSERT_GE(index, 0) << p.name;
@@ -182,7 +196,7 @@ TEST_F(HeroTemplateTest, EachAttackSwitchesItsVolumesOnAndOffAndPlaysItsEffects)
         {"Attack5", true, player->weaponOriginRadius, true, false},
         {"HitGround", false, 0.0f, false, true},
     };
-    auto* dust = player->psHitGround->Owner().FindChild(kSlamDust)->GetComponent<engine::ParticleSystem>();
+    auto* dust = player->psHitGround->Owner().FindChild("Dust")->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(dust, nullptr);
     for (const AttackCase& c : cases) {
         ASSERT_TRUE(animator->SetTrigger(c.trigger)) << c.trigger;

@@ -13,7 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GameControl.h"
-#include "game/content/EnemyTemplates.h"
+#include "engine/core/AssetPath.h"
+#include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/player/PlayerController.h"
@@ -33,7 +34,7 @@ protected:
     EnemyFixture() {
         RegisterEnemyComponents();
         RegisterBattleComponents();
-        LoadEnemyTemplates(world);
+        LoadTemplateFiles(world, engine::AssetPath("templates/enemies"));
         {
             engine::World::BuildScope scope(world);
             engine::SceneObject& floor = world.CreateObject("Floor");

@@ -6,6 +6,7 @@
 #include "game/battle/GameControl.h"
 #include "game/content/GameSetup.h"
 #include "game/content/LevelScene.h"
+#include "game/content/SceneFile.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/UIControl.h"
 #include "game/player/PlayerController.h"
@@ -64,13 +65,14 @@ TEST_F(BattleUiTest, TheHudShowsTheHeroTheChargesAndTheLevelFromTheStart) {
 
 TEST_F(BattleUiTest, AHudMadeBeforeTheControllerStillReadsTheHeroThroughIt) {
     engine::Ref<engine::UiText> lives;
+    const engine::SceneDefinition level = SceneFromFile(kLevelScene, FinishLevelScene);
     world.Scenes().Register({"HudFirst",
                              [&](engine::World& w) {
                                  engine::SceneObject& early = w.CreateObject("EarlyHud");
                                  auto& text = w.CreateObject("Lives", &early).AddComponent<engine::UiText>();
                                  early.AddComponent<HUD>().txtLive = engine::Ref<engine::UiText>(text);
                                  lives = engine::Ref<engine::UiText>(text);
-                                 BuildLevelScene(w);
+                                 level.build(w);
                              },
                              {}});
     StartLevel(0, "HudFirst");

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneRegistry.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+// A step of C++ that a scene needs beyond its file, run on the scene's root objects once every
+// object of the file exists and has been created, before any of them starts.
+using SceneStep = std::function<void(engine::World&, const std::vector<engine::SceneObject*>& roots)>;
+
+// The scene `name` made from assets/scenes/<name>.json: {"objects": [object, ...]} in the
+// content loader's format (see docs/content.md), then `step` when given. The file is read and
+// parsed here, at registration, so a malformed file stops the program before any scene runs;
+// the objects are built, and their names checked, each time the scene loads. Errors are
+// engine::ContentError naming the file, the JSON path and the problem; a failed load leaves no
+// object of the file behind.
+engine::SceneDefinition SceneFromFile(std::string name, SceneStep step = {});
+
+}  // namespace game
