@@ -35,12 +35,13 @@ void RegisterGame(engine::World& world, const Setup&) {
     RegisterDataComponents();
     RegisterServiceComponents();
     RegisterBattleComponents();
+    RegisterSceneryComponents();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(
         engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
 
-    BuildEnvironmentTemplates(world);
+    LoadEnvironmentPieces(world);
     BuildEnemyModels(world);
     BuildHeroTemplate(world);
 

@@ -1,13 +1,11 @@
 #include "game/data/LevelCatalogue.h"
 
-#include <functional>
-#include <map>
-
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateStore.h"
+#include "game/data/JsonRecord.h"
 #include "game/data/PieceProperties.h"
 
 namespace game {
@@ -16,28 +14,8 @@ namespace {
 using engine::Json;
 using engine::LoadContext;
 
-using FieldLoader = std::function<void(const Json&, const std::string&)>;
-
-// Loads the keys of an object through a table of loaders; any other key is an error.
-void LoadObject(const Json& json, LoadContext& context, const std::string& path,
-                const std::map<std::string, FieldLoader, std::less<>>& fields) {
-    if (!json.is_object()) context.Fail(path, "expected an object");
-    for (const auto& [key, value] : json.items()) {
-        const auto field = fields.find(key);
-        if (field == fields.end()) context.Fail(path + "/" + key, "unknown field \"" + key + "\"");
-        field->second(value, path + "/" + key);
-    }
-}
-
-template <class T>
-FieldLoader Into(T& target, LoadContext& context) {
-    return [&target, &context](const Json& json, const std::string& path) {
-        engine::FieldCodec<T>::Load(target, json, context, path);
-    };
-}
-
 template <class T, class LoadEntry>
-FieldLoader List(std::vector<T>& target, LoadContext& context, LoadEntry loadEntry) {
+RecordField List(std::vector<T>& target, LoadContext& context, LoadEntry loadEntry) {
     return [&target, &context, loadEntry](const Json& json, const std::string& path) {
         if (!json.is_array()) context.Fail(path, "expected an array");
         target.assign(json.size(), T{});
@@ -56,11 +34,11 @@ public:
         auto layouts = std::make_shared<LevelData>();
         bool hasConfig = false;
         bool hasData = false;
-        LoadObject(document, context_, "",
+        LoadRecord(document, context_, "",
                    {{"levelConfig",
                      [&](const Json& json, const std::string& path) {
                          hasConfig = true;
-                         LoadObject(json, context_, path,
+                         LoadRecord(json, context_, path,
                                     {{"levels", List(levels->levels, context_,
                                                      [this](auto& e, const Json& j, const std::string& p) {
                                                          Config(e, j, p);
@@ -68,7 +46,7 @@ public:
                      }},
                     {"levelData", [&](const Json& json, const std::string& path) {
                          hasData = true;
-                         LoadObject(json, context_, path,
+                         LoadRecord(json, context_, path,
                                     {{"levels", List(layouts->levels, context_,
                                                      [this](auto& e, const Json& j, const std::string& p) {
                                                          Layout(e, j, p);
@@ -86,7 +64,7 @@ public:
 
 private:
     void Config(LevelConfigProperties& entry, const Json& json, const std::string& path) {
-        LoadObject(json, context_, path,
+        LoadRecord(json, context_, path,
                    {{"levelIndex", Into(entry.levelIndex, context_)},
                     {"levelIndexEnv", Into(entry.levelIndexEnv, context_)},
                     {"numBoss", Into(entry.numBoss, context_)},
@@ -97,13 +75,13 @@ private:
     }
 
     void Layout(LevelProperties& layout, const Json& json, const std::string& path) {
-        LoadObject(json, context_, path,
+        LoadRecord(json, context_, path,
                    {{"levelIndex", Into(layout.levelIndex, context_)},
                     {"numBoss", Into(layout.numBoss, context_)},
                     {"indexEnemyThrowing", Into(layout.indexEnemyThrowing, context_)},
                     {"Sections", List(layout.Sections, context_,
                                       [this](Piece& piece, const Json& j, const std::string& p) {
-                                          LoadObject(j, context_, p,
+                                          LoadRecord(j, context_, p,
                                                      {{"piecePrefab", Into(piece.piecePrefab, context_)},
                                                       {"postion", Into(piece.postion, context_)},
                                                       {"farAttack", Into(piece.farAttack, context_)}});

@@ -34,7 +34,8 @@ protected:
         engine::RegisterAnimComponents();
         RegisterDataComponents();
         RegisterBattleComponents();
-        BuildEnvironmentTemplates(world);
+        RegisterSceneryComponents();
+        LoadEnvironmentPieces(world);
         BuildEnemyModels(world);
         BuildHeroTemplate(world);
     }

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/MeshCollider.h"
+#include "game/content/PieceScenery.h"
 #include "game/data/PieceProperties.h"
 #include "tests/game/content/ContentFixture.h"
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading small JSON records key by key, for the .cpp files of content that is not a component
+// (the level catalogue) and for the codecs of records inside component fields. Include it in
+// .cpp files only: it brings in the JSON library through Fields.h.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+
+namespace game {
+
+// Loads the value of one key, given the value and its JSON path.
+using RecordField = std::function<void(const engine::Json&, const std::string&)>;
+using RecordFields = std::map<std::string, RecordField, std::less<>>;
+
+// Loads the keys of an object through a table of loaders; any other key is an error, and a key
+// left out keeps the target's value.
+inline void LoadRecord(const engine::Json& json, engine::LoadContext& context, const std::string& path,
+                       const RecordFields& fields) {
+    if (!json.is_object()) context.Fail(path, "expected an object");
+    for (const auto& [key, value] : json.items()) {
+        const auto field = fields.find(key);
+        if (field == fields.end()) context.Fail(path + "/" + key, "unknown field \"" + key + "\"");
+        field->second(value, path + "/" + key);
+    }
+}
+
+// A loader that reads the value into target through its field codec.
+template <class T>
+RecordField Into(T& target, engine::LoadContext& context) {
+    return [&target, &context](const engine::Json& json, const std::string& path) {
+        engine::FieldCodec<T>::Load(target, json, context, path);
+    };
+}
+
+}  // namespace game
