@@ -24,7 +24,7 @@
 
 namespace game {
 
-void RegisterGame(engine::World& world, const Setup&) {
+void RegisterComponentTypes() {
     // Types whose fields clips animate come before the animation module.
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
@@ -36,14 +36,22 @@ void RegisterGame(engine::World& world, const Setup&) {
     RegisterServiceComponents();
     RegisterBattleComponents();
     RegisterSceneryComponents();
+}
+
+void BuildCodeTemplates(engine::World& world) {
+    BuildEnemyModels(world);
+    BuildHeroTemplate(world);
+}
+
+void RegisterGame(engine::World& world, const Setup&) {
+    RegisterComponentTypes();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(
         engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
 
     LoadEnvironmentPieces(world);
-    BuildEnemyModels(world);
-    BuildHeroTemplate(world);
+    BuildCodeTemplates(world);
 
     world.Scenes().Register({kStartScene, BuildStartScene, {}});
     world.Scenes().Register({kLevelScene, BuildLevelScene, {}});

@@ -17,6 +17,13 @@ struct Setup {
 // Registers the game's component types and scenes and loads the shared content.
 void RegisterGame(engine::World& world, const Setup& setup);
 
+// Registers every component type, state hook and template step the game's content may name.
+// Types whose fields clips animate come before the animation module. Safe to call more than once.
+void RegisterComponentTypes();
+
+// Adds the templates the game still builds in code rather than loads from assets/.
+void BuildCodeTemplates(engine::World& world);
+
 // The scene every run starts in. It is never loaded by name from the game itself.
 const char* FirstScene();
 

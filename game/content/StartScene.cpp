@@ -41,7 +41,8 @@ void BuildStartScene(engine::World& world) {
     if (CrossScene::Instance() == nullptr) {
         engine::SceneObject& state = world.CreateObject("CrossScene");
         auto& crossScene = state.AddComponent<CrossScene>();
-        crossScene.UseCatalogue(LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json")));
+        crossScene.UseCatalogue(
+            LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"), world.Templates()));
     }
     world.CreateObject("Startup").AddComponent<StartupRoute>();
 }
