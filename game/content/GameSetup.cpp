@@ -24,7 +24,7 @@
 
 namespace game {
 
-void RegisterComponentTypes() {
+void RegisterContentTypes() {
     // Types whose fields clips animate come before the animation module.
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
@@ -44,7 +44,7 @@ void BuildCodeTemplates(engine::World& world) {
 }
 
 void RegisterGame(engine::World& world, const Setup&) {
-    RegisterComponentTypes();
+    RegisterContentTypes();
 
     // The layer contact matrix: which layers' colliders touch at all.
     world.GetService<engine::PhysicsWorld>().SetSettings(

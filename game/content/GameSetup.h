@@ -17,9 +17,10 @@ struct Setup {
 // Registers the game's component types and scenes and loads the shared content.
 void RegisterGame(engine::World& world, const Setup& setup);
 
-// Registers every component type, state hook and template step the game's content may name.
-// Types whose fields clips animate come before the animation module. Safe to call more than once.
-void RegisterComponentTypes();
+// Registers what the game's content may name and code makes: every component type (those whose
+// fields clips animate before the animation module), state hook and template step. The content
+// checker calls it too, so whatever content can name belongs here. Safe to call more than once.
+void RegisterContentTypes();
 
 // Adds the templates the game still builds in code rather than loads from assets/.
 void BuildCodeTemplates(engine::World& world);
