@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -19,6 +21,10 @@
 #include "game/data/DataComponents.h"
 
 namespace game::test {
+
+// The environment pieces of the kit, as assets/templates/pieces/ defines them.
+inline const std::vector<std::string> kKitPieces{"Meadow",   "MeadowRocks", "PineGrove", "RampUp", "RampDown",
+                                                 "StairsUp", "StairsDown",  "Bridge",    "Arena"};
 
 // A headless world with the game's component types and every content template built, stepped
 // by hand at 60 frames a second.
