@@ -3,28 +3,15 @@
 #include "game/content/SceneryLooks.h"
 #include "game/data/JsonRecord.h"
 
-namespace engine {
-template <>
-struct FieldCodec<game::BoxPlacement> {
-    static void Load(game::BoxPlacement& b, const Json& json, LoadContext& context, const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"position", game::Into(b.position, context)},
-                          {"size", game::Into(b.size, context)},
-                          {"rotation", game::Into(b.rotation, context)},
-                          {"count", game::Into(b.count, context)},
-                          {"step", game::Into(b.step, context)}});
-    }
-    static Json Dump(const game::BoxPlacement& b) {
-        return {{"position", FieldCodec<Vec3>::Dump(b.position)},
-                {"size", FieldCodec<Vec3>::Dump(b.size)},
-                {"rotation", FieldCodec<Vec3>::Dump(b.rotation)},
-                {"count", b.count},
-                {"step", FieldCodec<Vec3>::Dump(b.step)}};
-    }
-};
-}  // namespace engine
-
 namespace game {
+
+template <>
+struct RecordKeys<BoxPlacement> {
+    static constexpr auto keys =
+        std::make_tuple(Key("position", &BoxPlacement::position), Key("size", &BoxPlacement::size),
+                        Key("rotation", &BoxPlacement::rotation), Key("count", &BoxPlacement::count),
+                        Key("step", &BoxPlacement::step));
+};
 
 std::optional<GeneratorFault> BoxGenerator::Fault() const {
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -6,20 +6,12 @@
 #include "game/content/SceneryLooks.h"
 #include "game/data/JsonRecord.h"
 
-namespace engine {
-template <>
-struct FieldCodec<game::FenceLine> {
-    static void Load(game::FenceLine& f, const Json& json, LoadContext& context, const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"from", game::Into(f.from, context)}, {"to", game::Into(f.to, context)}});
-    }
-    static Json Dump(const game::FenceLine& f) {
-        return {{"from", FieldCodec<Vec3>::Dump(f.from)}, {"to", FieldCodec<Vec3>::Dump(f.to)}};
-    }
-};
-}  // namespace engine
-
 namespace game {
+
+template <>
+struct RecordKeys<FenceLine> {
+    static constexpr auto keys = std::make_tuple(Key("from", &FenceLine::from), Key("to", &FenceLine::to));
+};
 
 using engine::Vec3;
 

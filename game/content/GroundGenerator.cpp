@@ -10,35 +10,18 @@
 #include "game/content/PieceScenery.h"
 #include "game/data/JsonRecord.h"
 
-namespace engine {
-template <>
-struct FieldCodec<game::GroundArea> {
-    static void Load(game::GroundArea& a, const Json& json, LoadContext& context, const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"x", game::Into(a.x, context)},
-                          {"z", game::Into(a.z, context)},
-                          {"visible", game::Into(a.visible, context)}});
-    }
-    static Json Dump(const game::GroundArea& a) {
-        return {
-            {"x", FieldCodec<Vec2>::Dump(a.x)}, {"z", FieldCodec<Vec2>::Dump(a.z)}, {"visible", a.visible}};
-    }
-};
-template <>
-struct FieldCodec<game::GroundDeck> {
-    static void Load(game::GroundDeck& d, const Json& json, LoadContext& context, const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"x", game::Into(d.x, context)},
-                          {"z", game::Into(d.z, context)},
-                          {"y", game::Into(d.y, context)}});
-    }
-    static Json Dump(const game::GroundDeck& d) {
-        return {{"x", FieldCodec<Vec2>::Dump(d.x)}, {"z", FieldCodec<Vec2>::Dump(d.z)}, {"y", d.y}};
-    }
-};
-}  // namespace engine
-
 namespace game {
+
+template <>
+struct RecordKeys<GroundArea> {
+    static constexpr auto keys = std::make_tuple(Key("x", &GroundArea::x), Key("z", &GroundArea::z),
+                                                 Key("visible", &GroundArea::visible));
+};
+template <>
+struct RecordKeys<GroundDeck> {
+    static constexpr auto keys =
+        std::make_tuple(Key("x", &GroundDeck::x), Key("z", &GroundDeck::z), Key("y", &GroundDeck::y));
+};
 namespace {
 
 using engine::Vec3;

@@ -3,24 +3,14 @@
 #include "game/content/SceneryLooks.h"
 #include "game/data/JsonRecord.h"
 
-namespace engine {
-template <>
-struct FieldCodec<game::PinePlacement> {
-    static void Load(game::PinePlacement& p, const Json& json, LoadContext& context,
-                     const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"position", game::Into(p.position, context)},
-                          {"height", game::Into(p.height, context)},
-                          {"obstacle", game::Into(p.obstacle, context)}});
-    }
-    static Json Dump(const game::PinePlacement& p) {
-        return {
-            {"position", FieldCodec<Vec3>::Dump(p.position)}, {"height", p.height}, {"obstacle", p.obstacle}};
-    }
-};
-}  // namespace engine
-
 namespace game {
+
+template <>
+struct RecordKeys<PinePlacement> {
+    static constexpr auto keys =
+        std::make_tuple(Key("position", &PinePlacement::position), Key("height", &PinePlacement::height),
+                        Key("obstacle", &PinePlacement::obstacle));
+};
 
 PineGenerator::PineGenerator() : look(DefaultPineLook()) {}
 

@@ -3,27 +3,14 @@
 #include "game/content/SceneryLooks.h"
 #include "game/data/JsonRecord.h"
 
-namespace engine {
-template <>
-struct FieldCodec<game::RockPlacement> {
-    static void Load(game::RockPlacement& r, const Json& json, LoadContext& context,
-                     const std::string& path) {
-        game::LoadRecord(json, context, path,
-                         {{"position", game::Into(r.position, context)},
-                          {"size", game::Into(r.size, context)},
-                          {"yaw", game::Into(r.yaw, context)},
-                          {"obstacle", game::Into(r.obstacle, context)}});
-    }
-    static Json Dump(const game::RockPlacement& r) {
-        return {{"position", FieldCodec<Vec3>::Dump(r.position)},
-                {"size", FieldCodec<Vec3>::Dump(r.size)},
-                {"yaw", r.yaw},
-                {"obstacle", r.obstacle}};
-    }
-};
-}  // namespace engine
-
 namespace game {
+
+template <>
+struct RecordKeys<RockPlacement> {
+    static constexpr auto keys =
+        std::make_tuple(Key("position", &RockPlacement::position), Key("size", &RockPlacement::size),
+                        Key("yaw", &RockPlacement::yaw), Key("obstacle", &RockPlacement::obstacle));
+};
 
 using engine::Vec3;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -36,4 +37,49 @@ RecordField Into(T& target, engine::LoadContext& context) {
     };
 }
 
+// A record read and written as a JSON object of its members, each under its key. A record type
+// declares its keys once:
+//   template <> struct RecordKeys<RockPlacement> {
+//       static constexpr auto keys = std::make_tuple(Key("position", &RockPlacement::position), ...);
+//   };
+// and the FieldCodec below loads it (keys left out keep their defaults, others are errors) and
+// dumps it, so that a vector of them can be a component field.
+template <class T, class M>
+struct RecordKey {
+    const char* name;
+    M T::*member;
+};
+template <class T, class M>
+constexpr RecordKey<T, M> Key(const char* name, M T::*member) {
+    return {name, member};
+}
+template <class T>
+struct RecordKeys;
+template <class T>
+concept KeyedRecord = requires {
+    RecordKeys<T>::keys;
+};
+
 }  // namespace game
+
+template <game::KeyedRecord T>
+struct engine::FieldCodec<T> {
+    static void Load(T& record, const Json& json, LoadContext& context, const std::string& path) {
+        game::RecordFields fields;
+        std::apply(
+            [&](const auto&... key) { ((fields[key.name] = game::Into(record.*key.member, context)), ...); },
+            game::RecordKeys<T>::keys);
+        game::LoadRecord(json, context, path, fields);
+    }
+    static Json Dump(const T& record) {
+        Json out = Json::object();
+        std::apply(
+            [&](const auto&... key) {
+                ((out[key.name] = FieldCodec<std::remove_cvref_t<decltype(record.*key.member)>>::Dump(
+                      record.*key.member)),
+                 ...);
+            },
+            game::RecordKeys<T>::keys);
+        return out;
+    }
+};

@@ -2,12 +2,14 @@
 #include <set>
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderCodecs.h"
+#include "game/content/RockGenerator.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace game::test {
@@ -63,6 +65,11 @@ TEST_F(SceneryGeneratorTest, ARockStandsOnItsFootWithAnObstacleInsideIt) {
     EXPECT_NEAR(at.z, 5.0f, 1e-5f);
     EXPECT_NEAR(engine::ToEuler(obstacle->GetTransform().LocalRotation()).y, 30.0f, 1e-3f);
     EXPECT_EQ(piece.FindChild("Obstacle1"), nullptr);
+    // The debug dump writes the placement back as it was read.
+    const auto dumped = engine::ComponentRegistry::Instance().Dump(*piece.GetComponent<RockGenerator>());
+    EXPECT_EQ(dumped["rocks"],
+              nlohmann::json::parse(
+                  R"([{"position": [2, 1, 5], "size": [2, 1, 2], "yaw": 30, "obstacle": true}])"));
 }
 
 // The same seeds give the same scenery on every load, so a piece looks the same on every run.
