@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/TemplateStore.h"
 #include "engine/core/World.h"
 #include "game/data/DataComponents.h"
 #include "game/data/LevelCatalogue.h"
@@ -145,6 +146,13 @@ TEST_F(CatalogueTemplates, TheFixtureCataloguePasses) {
     EXPECT_EQ(meadow->Length, 24.0f);
     ASSERT_EQ(meadow->points.size(), 2u);
     EXPECT_EQ(meadow->points[1]->Owner().Name(), "B");
+}
+
+// What the game does when it loads the catalogue: the template checks run with the load.
+TEST_F(CatalogueTemplates, LoadingAgainstTheTemplatesRunsTheirChecks) {
+    EXPECT_NO_THROW(LevelCatalogue::Load(kFixtures + "catalogue.json", world.Templates()));
+    const engine::TemplateStore none;
+    EXPECT_THROW(LevelCatalogue::Load(kFixtures + "catalogue.json", none), engine::ContentError);
 }
 
 TEST_F(CatalogueTemplates, EveryBreachNamesItsEntry) {
