@@ -29,6 +29,11 @@ const Json& RequireArray(const Json& document, const char* key, LoadContext& con
     return *found;
 }
 
+std::vector<std::pair<std::string, ContentLoader::TemplateStep>>& TemplateSteps() {
+    static std::vector<std::pair<std::string, ContentLoader::TemplateStep>> steps;
+    return steps;
+}
+
 SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
@@ -81,6 +86,16 @@ void ContentLoader::CopyTemplate(const Json& node, LoadContext& context, const s
     for (Component* component : copied) ComponentRegistry::Instance().RemapRefs(*component, remap);
 }
 
+void ContentLoader::AddTemplateStep(const std::string& name, TemplateStep step) {
+    for (auto& [known, existing] : TemplateSteps()) {
+        if (known == name) {
+            existing = std::move(step);
+            return;
+        }
+    }
+    TemplateSteps().emplace_back(name, std::move(step));
+}
+
 void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
 
 void ContentLoader::LoadTemplates(const Json& document, const std::string& fileName) {
@@ -104,6 +119,10 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
     // A reference inside a template names a path starting at that template's root.
     context.resolve = [&roots](std::string_view path) { return ResolveAmong(roots, path); };
     context.RunFixups();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        for (const auto& [name, step] : TemplateSteps())
+            step(*built[i], fileName, "/templates/" + std::to_string(i));
+    }
     for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     for (auto& root : built) world_.Templates().Add(std::move(root));
 }
@@ -133,9 +152,17 @@ std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const
 }
 
 void ContentLoader::CheckTemplateNames() const {
+    const std::vector<std::string> missing = MissingTemplateNames();
+    if (!missing.empty()) throw std::runtime_error(missing.front());
+}
+
+std::vector<std::string> ContentLoader::MissingTemplateNames() const {
+    std::vector<std::string> missing;
     for (const auto& [name, where] : templateNames_) {
-        if (!world_.Templates().Contains(name)) throw std::runtime_error(where + ": no template named \"" + name + "\"");
+        if (!world_.Templates().Contains(name))
+            missing.push_back(where + ": no template named \"" + name + "\"");
     }
+    return missing;
 }
 
 SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ class ContentLoader {
 public:
     explicit ContentLoader(World& world) : world_(world) {}
 
+    // Runs on every template root a file defines, once its references are resolved and before
+    // it joins the store, whoever loads the file: content that derives parts from its fields
+    // (the meshes of generator components) builds them here, once per template. A step throws
+    // ContentError for a fault and the file then adds nothing. A second step of one name
+    // replaces the first.
+    using TemplateStep =
+        std::function<void(SceneObject& root, const std::string& fileName, const std::string& jsonPath)>;
+    static void AddTemplateStep(const std::string& name, TemplateStep step);
+
     // Reads and parses a JSON file; ContentError when it is missing or malformed.
     static nlohmann::json ReadJson(const std::filesystem::path& file);
 
@@ -37,6 +47,8 @@ public:
 
     // Every template named so far by a TemplateRef field or a "template" key must exist by now.
     void CheckTemplateNames() const;
+    // The same check, every fault as one line ("file: at path: no template named ...").
+    std::vector<std::string> MissingTemplateNames() const;
 
 private:
     SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path, SceneObject* parent,

@@ -32,6 +32,7 @@
 #include "game/content/StartupRoute.h"
 #include "game/content/TouchControls.h"
 #include "game/data/DataComponents.h"
+#include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/player/PlayerComponents.h"
@@ -111,6 +112,7 @@ void RegisterContentTypes() {
     RegisterBattleComponents();
     RegisterEnemyComponents();
     RegisterFrontendComponents();
+    RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
     engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");
     AddTouchControlSprites();
@@ -143,8 +145,10 @@ void RegisterGame(engine::World& world, const Setup&) {
     world.GetService<engine::PhysicsWorld>().SetSettings(
         engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
 
-    BuildEnvironmentTemplates(world);
     LoadTemplateFiles(world, engine::AssetPath("templates"));
+    // The catalogue against the templates, once at start-up: a level naming a missing piece or
+    // enemy, or pieces that do not chain, stops the game here rather than in the middle of play.
+    LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"), world.Templates());
 
     // The clip the battle scene's music player names: the battle's own, synthesised once a run.
     world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);

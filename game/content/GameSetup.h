@@ -20,8 +20,9 @@ struct Setup {
 void RegisterGame(engine::World& world, const Setup& setup);
 
 // Registers what the game's content may name and code makes: every component type (those whose
-// fields clips animate before the animation module) and the generated sprites. Safe to call
-// more than once.
+// fields clips animate before the animation module), template step and generated sprite. The
+// content checker calls it too, so whatever content can name belongs here. Safe to call more
+// than once.
 void RegisterContentTypes();
 
 // Loads every template file into world.Templates(): each *.json file under folder, sub-folders

@@ -1,13 +1,14 @@
 #include "game/data/LevelCatalogue.h"
 
-#include <functional>
-#include <map>
+#include <cmath>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateStore.h"
+#include "engine/core/Transform.h"
+#include "game/data/JsonRecord.h"
 #include "game/data/PieceProperties.h"
 
 namespace game {
@@ -16,28 +17,8 @@ namespace {
 using engine::Json;
 using engine::LoadContext;
 
-using FieldLoader = std::function<void(const Json&, const std::string&)>;
-
-// Loads the keys of an object through a table of loaders; any other key is an error.
-void LoadObject(const Json& json, LoadContext& context, const std::string& path,
-                const std::map<std::string, FieldLoader, std::less<>>& fields) {
-    if (!json.is_object()) context.Fail(path, "expected an object");
-    for (const auto& [key, value] : json.items()) {
-        const auto field = fields.find(key);
-        if (field == fields.end()) context.Fail(path + "/" + key, "unknown field \"" + key + "\"");
-        field->second(value, path + "/" + key);
-    }
-}
-
-template <class T>
-FieldLoader Into(T& target, LoadContext& context) {
-    return [&target, &context](const Json& json, const std::string& path) {
-        engine::FieldCodec<T>::Load(target, json, context, path);
-    };
-}
-
 template <class T, class LoadEntry>
-FieldLoader List(std::vector<T>& target, LoadContext& context, LoadEntry loadEntry) {
+RecordField List(std::vector<T>& target, LoadContext& context, LoadEntry loadEntry) {
     return [&target, &context, loadEntry](const Json& json, const std::string& path) {
         if (!json.is_array()) context.Fail(path, "expected an array");
         target.assign(json.size(), T{});
@@ -56,11 +37,11 @@ public:
         auto layouts = std::make_shared<LevelData>();
         bool hasConfig = false;
         bool hasData = false;
-        LoadObject(document, context_, "",
+        LoadRecord(document, context_, "",
                    {{"levelConfig",
                      [&](const Json& json, const std::string& path) {
                          hasConfig = true;
-                         LoadObject(json, context_, path,
+                         LoadRecord(json, context_, path,
                                     {{"levels", List(levels->levels, context_,
                                                      [this](auto& e, const Json& j, const std::string& p) {
                                                          Config(e, j, p);
@@ -68,7 +49,7 @@ public:
                      }},
                     {"levelData", [&](const Json& json, const std::string& path) {
                          hasData = true;
-                         LoadObject(json, context_, path,
+                         LoadRecord(json, context_, path,
                                     {{"levels", List(layouts->levels, context_,
                                                      [this](auto& e, const Json& j, const std::string& p) {
                                                          Layout(e, j, p);
@@ -86,7 +67,7 @@ public:
 
 private:
     void Config(LevelConfigProperties& entry, const Json& json, const std::string& path) {
-        LoadObject(json, context_, path,
+        LoadRecord(json, context_, path,
                    {{"levelIndex", Into(entry.levelIndex, context_)},
                     {"levelIndexEnv", Into(entry.levelIndexEnv, context_)},
                     {"numBoss", Into(entry.numBoss, context_)},
@@ -97,13 +78,13 @@ private:
     }
 
     void Layout(LevelProperties& layout, const Json& json, const std::string& path) {
-        LoadObject(json, context_, path,
+        LoadRecord(json, context_, path,
                    {{"levelIndex", Into(layout.levelIndex, context_)},
                     {"numBoss", Into(layout.numBoss, context_)},
                     {"indexEnemyThrowing", Into(layout.indexEnemyThrowing, context_)},
                     {"Sections", List(layout.Sections, context_,
                                       [this](Piece& piece, const Json& j, const std::string& p) {
-                                          LoadObject(j, context_, p,
+                                          LoadRecord(j, context_, p,
                                                      {{"piecePrefab", Into(piece.piecePrefab, context_)},
                                                       {"postion", Into(piece.postion, context_)},
                                                       {"farAttack", Into(piece.farAttack, context_)}});
@@ -111,6 +92,8 @@ private:
     }
 
     void Check(const Levels& levels, const LevelData& layouts) {
+        if (levels.levels.empty()) context_.Fail("/levelConfig/levels", "the catalogue lists no level");
+        if (layouts.levels.empty()) context_.Fail("/levelData/levels", "the catalogue lists no layout");
         for (std::size_t i = 0; i < levels.levels.size(); ++i) {
             const LevelConfigProperties& entry = levels.levels[i];
             const std::string path = "/levelConfig/levels/" + std::to_string(i);
@@ -142,7 +125,28 @@ private:
                 context_.Fail(path + "/bossPrefab", which + " has numBoss " + std::to_string(entry.numBoss) +
                                                         " but no boss template");
             }
+            // Levels that share a layout differ in their enemies or bosses; a repeat is a slip.
+            for (std::size_t j = 0; j < i; ++j) {
+                if (SamePlay(levels.levels[j], entry)) {
+                    context_.Fail(path, which + " plays like level entry " + std::to_string(j) +
+                                            ": the same layout, enemies and bosses");
+                }
+            }
         }
+    }
+
+    static bool SamePlay(const LevelConfigProperties& a, const LevelConfigProperties& b) {
+        const auto names = [](const std::vector<engine::TemplateRef>& refs) {
+            std::vector<std::string> out;
+            for (const auto& ref : refs) out.push_back(ref.Name());
+            return out;
+        };
+        const auto boss = [](const LevelConfigProperties& level) {
+            return level.numBoss >= 1 ? level.bossPrefab.Name() : std::string();
+        };
+        return a.levelIndexEnv == b.levelIndexEnv && a.numBoss == b.numBoss && boss(a) == boss(b) &&
+               names(a.enemyPrefabs) == names(b.enemyPrefabs) &&
+               names(a.throwEnemyPrefabs) == names(b.throwEnemyPrefabs);
     }
 
     LoadContext context_;
@@ -162,37 +166,102 @@ LevelCatalogue LevelCatalogue::Load(const nlohmann::json& document, const std::s
     return catalogue;
 }
 
+LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& file,
+                                    const engine::TemplateStore& templates) {
+    LevelCatalogue catalogue = Load(file);
+    catalogue.CheckTemplates(templates);
+    return catalogue;
+}
+
 void LevelCatalogue::CheckTemplates(const engine::TemplateStore& templates) const {
+    const std::vector<engine::ContentError> faults = TemplateFaults(templates);
+    if (!faults.empty()) throw faults.front();
+}
+
+namespace {
+
+// Where a spawn point stands from its piece's root, in world axes: a piece keeps its template's
+// rotation, so the offset in the template is the offset in play.
+engine::Vec3 OffsetFromRoot(const engine::SceneObject& root, const engine::Transform& point) {
+    return point.Position() - root.GetTransform().Position();
+}
+
+}  // namespace
+
+std::vector<engine::ContentError> LevelCatalogue::TemplateFaults(
+    const engine::TemplateStore& templates) const {
+    std::vector<engine::ContentError> faults;
     for (const auto& [name, path] : templateNames_) {
-        if (!templates.Contains(name)) {
-            throw engine::ContentError(fileName_, path, "no template \"" + name + "\"");
-        }
+        if (!templates.Contains(name)) faults.emplace_back(fileName_, path, "no template \"" + name + "\"");
     }
     for (std::size_t i = 0; i < levelData->levels.size(); ++i) {
         const LevelProperties& layout = levelData->levels[i];
         const std::string path = "/levelData/levels/" + std::to_string(i);
-        std::size_t points = 0;
+        const std::string which = "layout " + std::to_string(i);
+        std::vector<std::pair<float, std::string>> points;  // world z, and the piece that holds it
+        bool complete = true;
         for (std::size_t j = 0; j < layout.Sections.size(); ++j) {
             const Piece& piece = layout.Sections[j];
-            const std::string piecePath = path + "/Sections/" + std::to_string(j) + "/piecePrefab";
+            const std::string piecePath = path + "/Sections/" + std::to_string(j);
+            const std::string whichPiece = "piece " + std::to_string(j) + " of " + which;
+            const engine::SceneObject* root = templates.Find(piece.piecePrefab.Name());
             if (!piece.piecePrefab.IsSet()) {
-                throw engine::ContentError(
-                    fileName_, piecePath,
-                    "piece " + std::to_string(j) + " of layout " + std::to_string(i) + " names no template");
+                faults.emplace_back(fileName_, piecePath + "/piecePrefab", whichPiece + " names no template");
             }
-            const auto* properties = templates.Get(piece.piecePrefab.Name()).GetComponent<PieceProperties>();
-            if (properties == nullptr) {
-                throw engine::ContentError(
-                    fileName_, piecePath,
+            const auto* properties = root == nullptr ? nullptr : root->GetComponent<PieceProperties>();
+            if (root != nullptr && properties == nullptr) {
+                faults.emplace_back(
+                    fileName_, piecePath + "/piecePrefab",
                     "template \"" + piece.piecePrefab.Name() + "\" has no PieceProperties on its root");
             }
-            points += properties->points.size();
+            if (properties == nullptr) {
+                complete = false;
+                continue;
+            }
+            for (const auto& point : properties->points) {
+                if (point.Get() == nullptr) continue;
+                const float z = OffsetFromRoot(*root, *point).z;
+                if (z < 0.0f || z > properties->Length) {
+                    faults.emplace_back(fileName_, piecePath + "/piecePrefab",
+                                        "spawn point \"" + point->Owner().Name() + "\" of template \"" +
+                                            piece.piecePrefab.Name() + "\" lies outside its piece's Length");
+                }
+                points.emplace_back(piece.postion.z + z, whichPiece);
+            }
+            // The ground runs on from one piece to the next: each starts where the one before ends.
+            if (j == 0) continue;
+            const Piece& before = layout.Sections[j - 1];
+            const auto* beforeProperties =
+                templates.Find(before.piecePrefab.Name()) == nullptr
+                    ? nullptr
+                    : templates.Find(before.piecePrefab.Name())->GetComponent<PieceProperties>();
+            if (beforeProperties == nullptr) continue;
+            const float end = before.postion.z + beforeProperties->Length;
+            if (std::fabs(piece.postion.z - end) > 1e-3f ||
+                std::fabs(piece.postion.x - before.postion.x) > 1e-3f) {
+                faults.emplace_back(fileName_, piecePath + "/postion",
+                                    whichPiece + " starts at x " + std::to_string(piece.postion.x) + ", z " +
+                                        std::to_string(piece.postion.z) + "; the piece before ends at x " +
+                                        std::to_string(before.postion.x) + ", z " + std::to_string(end));
+            }
         }
-        if (points == 0) {
-            throw engine::ContentError(fileName_, path,
-                                       "layout " + std::to_string(i) + " has no spawn point");
+        if (!complete) continue;
+        if (points.empty()) {
+            faults.emplace_back(fileName_, path, which + " has no spawn point");
+            continue;
+        }
+        // The waves end once the last point has made its enemies: nothing may lie beyond it.
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            if (points[k].first >= points.back().first) {
+                faults.emplace_back(fileName_, path,
+                                    which + ": spawn point " + std::to_string(k) + " (in " +
+                                        points[k].second +
+                                        ") lies as far along z as the last one, where the boss wave starts");
+                break;
+            }
         }
     }
+    return faults;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ContentError.h"
 #include "game/data/LevelData.h"
 #include "game/data/Levels.h"
 
@@ -31,17 +32,24 @@ public:
     std::shared_ptr<const Levels> levelConfig;
     std::shared_ptr<const LevelData> levelData;
 
-    // Reads and checks the file: its structure and the invariants that need no templates
-    // (levelIndex equals the entry's position; levelIndexEnv names a layout; at least one enemy
-    // template; throwing enemy templates when the layout has a farAttack piece; a boss template
-    // when numBoss is 1 or more).
+    // Reads and checks the file: its structure and the invariants that need no templates (at
+    // least one level and one layout; levelIndex equals the entry's position; levelIndexEnv
+    // names a layout; at least one enemy template; throwing enemy templates when the layout has
+    // a farAttack piece; a boss template when numBoss is 1 or more; no level plays like an
+    // earlier one, with the same layout, enemies and bosses).
     static LevelCatalogue Load(const std::filesystem::path& file);
     static LevelCatalogue Load(const nlohmann::json& document, const std::string& fileName);
+    // Load, then CheckTemplates: what the game does once its templates are in.
+    static LevelCatalogue Load(const std::filesystem::path& file, const engine::TemplateStore& templates);
 
     // The invariants that need the templates, once they are loaded: every named template
-    // exists, every piece template carries PieceProperties on its root, and every layout has
-    // at least one spawn point.
+    // exists; every piece template carries PieceProperties on its root, with its spawn points
+    // inside its Length; each piece of a layout starts where the one before ends (same x, z at
+    // its end); every layout has a spawn point, and its last lies farther along z than every
+    // other (the boss wave ends the waves). The first fault as an engine::ContentError.
     void CheckTemplates(const engine::TemplateStore& templates) const;
+    // Every fault CheckTemplates would find, in file order.
+    std::vector<engine::ContentError> TemplateFaults(const engine::TemplateStore& templates) const;
 
     // The file it came from, for error messages.
     const std::string& FileName() const { return fileName_; }

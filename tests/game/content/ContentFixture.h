@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
@@ -14,6 +16,10 @@
 
 namespace game::test {
 
+// The environment pieces of the kit, as assets/templates/pieces/ defines them.
+inline const std::vector<std::string> kKitPieces{"Meadow",   "MeadowRocks", "PineGrove", "RampUp", "RampDown",
+                                                 "StairsUp", "StairsDown",  "Bridge",    "Arena"};
+
 // A headless world with the game's component types and every content template built, stepped
 // by hand at 60 frames a second.
 class ContentFixture : public ::testing::Test {
@@ -22,7 +28,6 @@ protected:
 
     ContentFixture() {
         RegisterContentTypes();
-        BuildEnvironmentTemplates(world);
         LoadTemplateFiles(world, engine::AssetPath("templates"));
     }
 

@@ -5,14 +5,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/MeshCollider.h"
+#include "game/content/PieceScenery.h"
 #include "game/data/PieceProperties.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace game::test {
 namespace {
-
-const std::vector<std::string> kPieces{"Meadow",   "MeadowRocks", "PineGrove", "RampUp", "RampDown",
-                                       "StairsUp", "StairsDown",  "Bridge",    "Arena"};
 
 class EnvironmentKitTest : public ContentFixture {
 protected:
@@ -24,7 +22,7 @@ protected:
 };
 
 TEST_F(EnvironmentKitTest, EveryPieceRunsTenToTwentyMetresWithItsSpawnPointsInsideInOrder) {
-    for (const std::string& piece : kPieces) {
+    for (const std::string& piece : kKitPieces) {
         const PieceProperties& properties = Properties(piece);
         EXPECT_GE(properties.Length, 10.0f) << piece;
         EXPECT_LE(properties.Length, 20.0f) << piece;
@@ -43,7 +41,7 @@ TEST_F(EnvironmentKitTest, EveryPieceRunsTenToTwentyMetresWithItsSpawnPointsInsi
 }
 
 TEST_F(EnvironmentKitTest, GroundIsWalkableAndEverythingInTheWayIsAnObstacle) {
-    for (const std::string& piece : kPieces) {
+    for (const std::string& piece : kKitPieces) {
         int walkable = 0;
         world.Templates().Get(piece).VisitSubtree([&](engine::SceneObject& object) {
             if (const auto* ground = object.GetComponent<engine::MeshCollider>()) {
@@ -67,7 +65,7 @@ TEST_F(EnvironmentKitTest, GroundIsWalkableAndEverythingInTheWayIsAnObstacle) {
 TEST_F(EnvironmentKitTest, TheWayAlongEachPieceHasNoGapAndNoSlopeTooSteep) {
     float x = 0.0f;
     std::vector<std::pair<std::string, engine::Vec3>> placed;
-    for (const std::string& piece : kPieces) {
+    for (const std::string& piece : kKitPieces) {
         placed.emplace_back(piece, engine::Vec3{x, 10.0f, 0.0f});
         Spawn(piece.c_str(), placed.back().second);
         x += 40.0f;

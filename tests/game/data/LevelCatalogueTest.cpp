@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/TemplateStore.h"
 #include "engine/core/World.h"
 #include "game/data/DataComponents.h"
 #include "game/data/LevelCatalogue.h"
@@ -86,6 +87,10 @@ const Breach kBreaches[] = {
      "/levelConfig/levels/0/numBosses", "unknown field"},
     {"WrongType", R"({"enemyPrefabs": "Grunt", "bossPrefab": "Boss"})", "/levelConfig/levels/0/enemyPrefabs",
      "expected an array"},
+    {"NoLevel", "", "/levelConfig/levels", "the catalogue lists no level"},
+    {"RepeatsAnEarlierLevel",
+     R"({"enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"}, {"levelIndex": 1, "enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"})",
+     "/levelConfig/levels/1", "level entry 1 plays like level entry 0"},
 };
 
 class CatalogueBreach : public ::testing::TestWithParam<Breach> {};
@@ -143,6 +148,13 @@ TEST_F(CatalogueTemplates, TheFixtureCataloguePasses) {
     EXPECT_EQ(meadow->points[1]->Owner().Name(), "B");
 }
 
+// What the game does when it loads the catalogue: the template checks run with the load.
+TEST_F(CatalogueTemplates, LoadingAgainstTheTemplatesRunsTheirChecks) {
+    EXPECT_NO_THROW(LevelCatalogue::Load(kFixtures + "catalogue.json", world.Templates()));
+    const engine::TemplateStore none;
+    EXPECT_THROW(LevelCatalogue::Load(kFixtures + "catalogue.json", none), engine::ContentError);
+}
+
 TEST_F(CatalogueTemplates, EveryBreachNamesItsEntry) {
     EXPECT_NE(ErrorOf(R"({"Sections": [{"piecePrefab": "Meadow"}]})",
                       R"({"enemyPrefabs": ["Ghost"], "bossPrefab": "Boss"})")
@@ -159,6 +171,49 @@ TEST_F(CatalogueTemplates, EveryBreachNamesItsEntry) {
     EXPECT_NE(ErrorOf(R"({"Sections": []})").find("no spawn point"), std::string::npos);
     EXPECT_NE(ErrorOf(R"({"Sections": [{"postion": [0, 0, 0]}]})").find("names no template"),
               std::string::npos);
+}
+
+// The rules between the layouts and their piece templates, each breach one case: the fault's
+// JSON path and what it says.
+TEST_F(CatalogueTemplates, EveryLayoutRuleNamesThePieceThatBreaksIt) {
+    struct Case {
+        const char* name;
+        const char* layout;
+        const char* path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a gap between pieces",
+         R"({"Sections": [{"piecePrefab": "Meadow"}, {"piecePrefab": "Meadow", "postion": [0, 0, 30]}]})",
+         "/levelData/levels/0/Sections/1/postion", "the piece before ends at x 0.000000, z 24.000000"},
+        {"a piece off to the side",
+         R"({"Sections": [{"piecePrefab": "Meadow"}, {"piecePrefab": "Meadow", "postion": [2, 0, 24]}]})",
+         "/levelData/levels/0/Sections/1/postion", "piece 1 of layout 0 starts at x 2.000000"},
+        {"a point beyond the last", R"({"Sections": [{"piecePrefab": "Backwards"}]})", "/levelData/levels/0",
+         "spawn point 0 (in piece 0 of layout 0) lies as far along z as the last one"},
+        {"a point outside its piece", R"({"Sections": [{"piecePrefab": "Overhang"}]})",
+         "/levelData/levels/0/Sections/0/piecePrefab",
+         "spawn point \"Out\" of template \"Overhang\" lies outside"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.layout);
+        EXPECT_EQ(error.rfind(std::string(c.path) + ": ", 0), 0u) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST_F(CatalogueTemplates, EveryFaultIsListedNotOnlyTheFirst) {
+    const auto catalogue = LevelCatalogue::Load(
+        nlohmann::json::parse(
+            R"({"levelData": {"levels": [{"Sections": [{"piecePrefab": "Ghost"}, {"piecePrefab": "Bare"}]}]},
+                                  "levelConfig": {"levels": [{"enemyPrefabs": ["Wraith"], "bossPrefab": "Boss"}]}})"),
+        "levels.json");
+    std::vector<std::string> paths;
+    for (const engine::ContentError& fault : catalogue.TemplateFaults(world.Templates()))
+        paths.push_back(fault.JsonPath());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/levelConfig/levels/0/enemyPrefabs/0",
+                                               "/levelData/levels/0/Sections/0/piecePrefab",
+                                               "/levelData/levels/0/Sections/1/piecePrefab"}));
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetPath.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "game/check/ContentCheck.h"
+#include "game/content/Layers.h"
+#include "tests/e2e/RunKelm.h"
+
+namespace game {
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(KELM_SOURCE_DIR) / "tests/fixtures/content";
+
+// A component that names an operation of its object's behaviours, as a delayed call would.
+class LaterCall : public engine::BehaviourOf<LaterCall> {
+public:
+    std::string operation;
+    static void DeclareFields(engine::FieldBuilder<LaterCall>& fields) {
+        fields.Add("operation", &LaterCall::operation);
+    }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(ContentCheck, TheShippedContentBreaksNoRule) {
+    const std::vector<std::string> breaches = CheckContent(engine::AssetRoot());
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+}
+
+TEST(ContentCheck, TheCleanFixtureBreaksNoRule) {
+    const std::vector<std::string> breaches = CheckContent(kFixtures / "clean");
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+}
+
+// Each fixture is the clean one with one fault, found as one line naming the file and the JSON
+// path of the fault.
+TEST(ContentCheck, EachFaultOfAFixtureIsOneLineNamingItsFileAndPath) {
+    struct Case {
+        const char* folder;
+        const char* line;  // after the fixture's folder
+    };
+    const Case cases[] = {
+        {"missing-part",
+         "/anim/dancer/Wave.clip.json: at /transforms/1/path: no part \"Arm/Paw\" under \"Dancer\", whose "
+         "animator plays this "
+         "clip"},
+        {"unknown-template",
+         "/templates/dancer.json: at /templates/1/children/0/template: no template named \"Ghost\" (a template "
+         "copies only templates of the files loaded before its own)"},
+        {"unknown-operation",
+         "/anim/dancer/Wave.clip.json: at /events/0/operation: no behaviour of \"Dancer\" declares the "
+         "operation \"Pirouette\""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> breaches = CheckContent(kFixtures / c.folder);
+        ASSERT_EQ(breaches.size(), 1u) << c.folder << ":\n" << Joined(breaches);
+        EXPECT_EQ(breaches[0], (kFixtures / c.folder).string() + c.line) << c.folder;
+    }
+}
+
+// Rules whose fault shows in a file or two: each case writes its files into an empty folder.
+TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
+    struct Case {
+        const char* rule;
+        std::map<std::string, std::string> files;
+        const char* file;  // of the breach, under the folder
+        const char* rest;  // the line after the file's name
+    };
+    const std::string tags = R"({"tags": ["Player"], "layers": {"Default": 0, "Walkable": 8}})";
+    const std::vector<Case> cases{
+        {"a file that is no JSON",
+         {{"anim/broken.clip.json", "{\"length\": "}},
+         "anim/broken.clip.json",
+         ": at /: malformed JSON"},
+        {"an unknown component type",
+         {{"templates/a.json", R"({"templates": [{"name": "A", "components": [{"type": "Wobble"}]}]})"}},
+         "templates/a.json",
+         ": at /templates/0/components/0/type: unknown component type \"Wobble\""},
+        {"a template defined twice",
+         {{"templates/a.json", R"({"templates": [{"name": "A"}]})"},
+          {"templates/b.json", R"({"templates": [{"name": "A"}]})"}},
+         "templates/b.json",
+         ": at /templates/0/name: a template \"A\" is defined already in "},
+        {"a tag that is not listed",
+         {{"settings/tags-and-layers.json", tags},
+          {"templates/a.json", R"({"templates": [{"name": "A", "tag": "Playr"}]})"}},
+         "templates/a.json",
+         ": at /templates/0/tag: the tag \"Playr\" is not in "},
+        {"a layer that is not listed",
+         {{"settings/tags-and-layers.json", tags},
+          {"templates/a.json", R"({"templates": [{"name": "A", "children": [{"name": "B", "layer": 9}]}]})"}},
+         "templates/a.json",
+         ": at /templates/0/children/0/layer: layer 9 is not in "},
+        {"a field naming an operation no behaviour has",
+         {{"templates/a.json",
+           R"({"templates": [{"name": "A", "components": [{"type": "PlayerController"},
+                                                           {"type": "LaterCall", "operation": "Moonwalk"}]}]})"}},
+         "templates/a.json",
+         ": at /templates/0/components/1/operation: no behaviour of \"A\" declares the operation "
+         "\"Moonwalk\""},
+        {"a catalogue naming a missing template",
+         {{"levels/catalogue.json",
+           R"({"levelData": {"levels": [{"Sections": []}]}, "levelConfig": {"levels": [{"enemyPrefabs": ["Ghost"], "numBoss": 0}]}})"}},
+         "levels/catalogue.json",
+         ": at /levelConfig/levels/0/enemyPrefabs/0: no template \"Ghost\""},
+    };
+    engine::ComponentRegistry::Instance().Register<LaterCall>("LaterCall");
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = e2e::MakeTempFolder();
+        for (const auto& [name, text] : c.files) {
+            std::filesystem::create_directories((folder / name).parent_path());
+            std::ofstream(folder / name) << text;
+        }
+        const std::vector<std::string> breaches = CheckContent(folder);
+        const std::string expected = (folder / c.file).string() + c.rest;
+        bool found = false;
+        for (const std::string& line : breaches) found = found || line.rfind(expected, 0) == 0;
+        EXPECT_TRUE(found) << c.rule << ": expected " << expected << "\n" << Joined(breaches);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// The checker's list of layers names the numbers the code uses.
+TEST(ContentCheck, TheListedLayersAreTheCodesLayers) {
+    std::ifstream in(engine::AssetPath("settings/tags-and-layers.json"));
+    const nlohmann::json names = nlohmann::json::parse(in);
+    const std::map<std::string, int> code{{"Default", layers::kDefault},
+                                          {"Walkable", layers::kWalkable},
+                                          {"Obstacle", layers::kObstacle},
+                                          {"Player", layers::kPlayer},
+                                          {"Enemy", layers::kEnemy},
+                                          {"PlayerWeapon", layers::kPlayerWeapon},
+                                          {"EnemyWeapon", layers::kEnemyWeapon}};
+    const auto listed = names["layers"].get<std::map<std::string, int>>();
+    EXPECT_EQ(listed, code);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,35 @@
+// kelm-content: checks the game's content files and every reference between them.
+//   kelm-content [ASSETS_DIR]   the shipped assets/ when left out
+// Prints each breach as one line, "file: at /json/path: problem", and exits with status 1
+// when there is any, 0 when the content is clean, 2 when ASSETS_DIR is no folder.
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/core/AssetPath.h"
+#include "game/check/ContentCheck.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks the game's content files and the references between them"};
+    std::string assets = engine::AssetRoot().string();
+    app.add_option("assets", assets, "The content folder (default: the shipped assets)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (!std::filesystem::is_directory(assets)) {
+        std::cerr << "kelm-content: " << assets << ": no such folder\n";
+        return 2;
+    }
+    try {
+        const auto breaches = game::CheckContent(assets);
+        for (const std::string& line : breaches) std::cout << line << "\n";
+        return breaches.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "kelm-content: " << error.what() << "\n";
+        return 2;
+    }
+}
