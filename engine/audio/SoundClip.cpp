@@ -1,5 +1,8 @@
 #include "engine/audio/SoundClip.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -8,11 +11,50 @@ namespace engine {
 SoundClip::SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
 
-std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
+std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<float> samples,
+                                                  int sampleRate) {
     if (name.empty()) throw std::invalid_argument("SoundClip: a clip needs a name");
-    if (sampleRate < 1) throw std::invalid_argument("SoundClip \"" + name + "\": sample rate " + std::to_string(sampleRate));
+    if (sampleRate < 1)
+        throw std::invalid_argument("SoundClip \"" + name + "\": sample rate " + std::to_string(sampleRate));
     if (samples.empty()) throw std::invalid_argument("SoundClip \"" + name + "\": no samples");
     return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(samples), sampleRate);
+}
+
+std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, std::string name) {
+    const std::string where = file.string();
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(where.c_str(), &spec, &bytes, &length) == nullptr)
+        throw std::runtime_error(where + ": " + SDL_GetError());
+    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(bytes, SDL_FreeWAV);
+    // SDL converts the samples to mono floats at the file's own rate.
+    const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq),
+        SDL_FreeAudioStream);
+    if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        throw std::runtime_error(where + ": " + SDL_GetError());
+    }
+    std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
+                               sizeof(float));
+    const int got =
+        SDL_AudioStreamGet(stream.get(), samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+    if (got < 0) throw std::runtime_error(where + ": " + SDL_GetError());
+    samples.resize(static_cast<std::size_t>(got) / sizeof(float));
+    if (samples.empty()) throw std::runtime_error(where + ": no samples");
+    return FromSamples(std::move(name), std::move(samples), spec.freq);
+}
+
+std::shared_ptr<SoundClip> SoundClip::Silence(std::string name) {
+    return FromSamples(std::move(name), std::vector<float>(kDefaultSampleRate / 10, 0.0f));
+}
+
+bool SoundClip::IsFileName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
 }
 
 float SoundClip::Peak() const {
