@@ -1,6 +1,5 @@
 #include "game/content/LevelScene.h"
 
-#include "engine/audio/SoundKit.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
