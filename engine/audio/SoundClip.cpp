@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -28,21 +29,21 @@ std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, st
     if (SDL_LoadWAV(where.c_str(), &spec, &bytes, &length) == nullptr)
         throw std::runtime_error(where + ": " + SDL_GetError());
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(bytes, SDL_FreeWAV);
-    // SDL converts the samples to mono floats at the file's own rate.
-    const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq),
-        SDL_FreeAudioStream);
-    if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(length)) != 0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
+    if (length == 0) throw std::runtime_error(where + ": no samples");
+    // SDL converts the samples to mono floats at the file's own rate, in place in the buffer
+    // the clip keeps, so they are not copied again.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
         throw std::runtime_error(where + ": " + SDL_GetError());
     }
-    std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
-                               sizeof(float));
-    const int got =
-        SDL_AudioStreamGet(stream.get(), samples.data(), static_cast<int>(samples.size() * sizeof(float)));
-    if (got < 0) throw std::runtime_error(where + ": " + SDL_GetError());
-    samples.resize(static_cast<std::size_t>(got) / sizeof(float));
-    if (samples.empty()) throw std::runtime_error(where + ": no samples");
+    const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult);
+    std::vector<float> samples((room + sizeof(float) - 1) / sizeof(float));
+    std::memcpy(samples.data(), bytes, length);
+    cvt.buf = reinterpret_cast<Uint8*>(samples.data());
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(where + ": " + SDL_GetError());
+    samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    samples.shrink_to_fit();
     return FromSamples(std::move(name), std::move(samples), spec.freq);
 }
 
