@@ -12,13 +12,11 @@ int main(int argc, char** argv) {
     CLI::App cli("Synthesises sound recipes into WAV clips, one per sound, named after it.", "kelm-synth");
     std::filesystem::path out;
     std::vector<std::filesystem::path> recipes;
-    int rate = engine::SoundClip::kDefaultSampleRate;
     cli.add_option("--out", out, "folder to write the clips into")->required();
-    cli.add_option("--rate", rate, "sample rate in Hz")->check(CLI::Range(8000, 192000));
     cli.add_option("recipes", recipes, "recipe files (JSON)")->required()->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
     try {
-        tools::BuildClips(recipes, out, rate);
+        tools::BuildClips(recipes, out, engine::SoundClip::kDefaultSampleRate);
         return 0;
     } catch (const engine::ContentError& error) {
         std::cerr << "kelm-synth: " << error.what() << '\n';
