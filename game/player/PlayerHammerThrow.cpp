@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/player/BattleHost.h"
+#include "game/player/FanRays.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -18,18 +19,6 @@ constexpr float kThrowVolume = 0.35f;
 constexpr float kCatchVolume = 0.05f;
 // A target this near the origin (squared length) is no target.
 constexpr float kNoTarget = 1e-10f;
-
-// Angle of ray i of a fan spaced s degrees: 0, -s, +s, -2s, +2s, ...
-float FanAngle(int i, float s) {
-    if (i == 0) return 0.0f;
-    return i % 2 == 1 ? -s * static_cast<float>((i + 1) / 2) : s * static_cast<float>(i / 2);
-}
-
-// An even count is raised to the next odd one, so the fan stays symmetric about the facing.
-int OddCount(int& count) {
-    if (count % 2 == 0) ++count;
-    return count;
-}
 
 engine::Vec3 MoveTowards(const engine::Vec3& from, const engine::Vec3& to, float maxStep) {
     const engine::Vec3 way = to - from;
@@ -64,7 +53,7 @@ void PlayerController::SpinHammer() {
 }
 
 engine::Vec3 PlayerController::DrawRays() {
-    if (OddCount(numberRays) < 1) return engine::kVecZero;
+    if (RaiseToOdd(numberRays) < 1) return engine::kVecZero;
     const float spacing = angleCast / static_cast<float>(numberRays);
     auto& physics = GetWorld().GetService<engine::PhysicsWorld>();
     const engine::Vec3 origin = CastOrigin();

@@ -10,6 +10,7 @@
 #include "game/data/PlayerDatabase.h"
 #include "game/effects/LineRenderContrl.h"
 #include "game/player/BattleHost.h"
+#include "game/player/FanRays.h"
 #include "game/player/LightningTargets.h"
 #include "game/player/PlayerController.h"
 
@@ -30,12 +31,6 @@ bool SpendCharge(int PlayerData::*count) {
     return true;
 }
 
-// Rays of a full circle: 0, -s, +s, -2s, ... with s = 360 / count in whole degrees.
-float SweepAngle(int i, int count) {
-    const auto s = static_cast<float>(360 / count);
-    if (i == 0) return 0.0f;
-    return i % 2 == 1 ? -s * static_cast<float>((i + 1) / 2) : s * static_cast<float>(i / 2);
-}
 }  // namespace
 
 void PlayerController::LightningAttack() {
@@ -77,15 +72,16 @@ bool PlayerController::ExistCollider(const std::vector<engine::SceneObject*>& li
 
 std::vector<engine::SceneObject*> PlayerController::GetEnemies360() {
     std::vector<engine::SceneObject*> found;
-    if (sphereRay % 2 == 0) ++sphereRay;
-    if (sphereRay < 1) return found;
+    if (RaiseToOdd(sphereRay) < 1) return found;
+    // A full circle in whole degrees per ray, the remainder dropped: 5 for 71 rays.
+    const auto spacing = static_cast<float>(360 / sphereRay);
     auto& physics = GetWorld().GetService<engine::PhysicsWorld>();
     const engine::Vec3 origin = CastOrigin();
     const double now = GetWorld().GetTime().gameTime;
     if (now >= sweepLinesUntil_) sweepLines_.Clear();
     sweepLinesUntil_ = now + rayTime;
     for (int i = 0; i < sphereRay; ++i) {
-        const engine::Vec3 direction = TurnedForward(SweepAngle(i, sphereRay));
+        const engine::Vec3 direction = TurnedForward(FanAngle(i, spacing));
         sweepLines_.Add(origin, origin + direction * sphereRayLength, kSweepLineColour);
         const auto hit = physics.SphereCast(origin, sphereRadius, direction, sphereRayLength, enemyLayer);
         if (hit && hit->object != nullptr && !ExistCollider(found, hit->object)) found.push_back(hit->object);
