@@ -1,5 +1,8 @@
 #include "game/frontend/ChargeButton.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Fields.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"

@@ -1,6 +1,9 @@
 // The two lightning skills of PlayerController: the chain that strikes every enemy around the
 // hero and draws a line to each, and the fall that drops a bolt on each.
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -140,7 +143,9 @@ void PlayerController::StopLightningAttack() {
 void PlayerController::ChainsDestroy() {
     engine::Transform* root = linesRoot.Get();
     if (root == nullptr) return;
-    for (engine::Transform* child : root->Children()) GetWorld().Destroy(child->Owner());
+    // A copy: destroying a child may take it out of the list being walked.
+    const std::vector<engine::Transform*> children = root->Children();
+    for (engine::Transform* child : children) GetWorld().Destroy(child->Owner());
 }
 
 engine::SceneObject* PlayerController::SpawnTimed(const engine::TemplateRef& effect, const engine::Vec3& at,
