@@ -62,6 +62,22 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
     EXPECT_GE(Cues(report, "sfxHitBody"), 1);
 }
 
+TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
+    const std::string folder = MakeTempFolder();
+    const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
+                                   "--scene", "Level", "--level", "0", "--seconds", "240", "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_GE(Cues(report, "sfxThrowHammer"), 1);
+    const int spent = 8 - report["save"]["lightning"].get<int>() - report["save"]["thunder"].get<int>();
+    EXPECT_GE(spent, 1);
+    EXPECT_GE(report["save"]["lightning"].get<int>(), 0);
+    // A hit during the cast may cut a strike short; no strike comes without its charge.
+    const int strikes = Cues(report, "sfxLightningChain") + Cues(report, "sfxLightningFall");
+    EXPECT_GE(strikes, 1);
+    EXPECT_LE(strikes, spent);
+}
+
 struct SkillKey {
     const char* key;
     const char* charge;  // save record field and HUD text
