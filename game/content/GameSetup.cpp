@@ -23,11 +23,13 @@
 #include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/BattleSounds.h"
+#include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
 #include "game/content/MeshSharing.h"
 #include "game/content/SaveOpener.h"
 #include "game/content/SceneFile.h"
+#include "game/effects/EffectComponents.h"
 #include "game/content/StartScene.h"
 #include "game/content/StartupRoute.h"
 #include "game/content/TouchControls.h"
@@ -111,6 +113,8 @@ void RegisterContentTypes() {
     RegisterPlayerComponents();
     RegisterBattleComponents();
     RegisterEnemyComponents();
+    RegisterEffectComponents();
+    InstallEnemyLightningStrike();
     RegisterFrontendComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
