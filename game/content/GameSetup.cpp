@@ -124,7 +124,7 @@ void RegisterContentTypes() {
 
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder) {
-    const std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
+    std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
     engine::ContentLoader loader(world);
     std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
     MeshSharing meshes;

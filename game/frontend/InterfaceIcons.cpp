@@ -24,16 +24,19 @@ engine::Vec2 IconPoint(float x, float y) {
     return {x / kIconPixels * 2.0f - 1.0f, 1.0f - y / kIconPixels * 2.0f};
 }
 
+// The index of corner (x, y) among the pixel corners, a row and a column more than the pixels.
+std::size_t At(int x, int y) {
+    return static_cast<std::size_t>(y) * (kIconPixels + 1) + static_cast<std::size_t>(x);
+}
+
 // How much of pixel (x, y) lies inside shape, scaled by scale; corners holds shape at the
 // pixel corners. A pixel whose four corners agree is wholly in or out (the icons have no
 // feature thinner than a pixel), so only the pixels along an edge are supersampled: that keeps
 // the start-up cost of the icons to a few milliseconds.
 float Coverage(const Shape& shape, float scale, const std::vector<char>& corners, int x, int y) {
-    const int stride = kIconPixels + 1;
-    const char first = corners[static_cast<std::size_t>(y * stride + x)];
-    if (first == corners[static_cast<std::size_t>(y * stride + x + 1)] &&
-        first == corners[static_cast<std::size_t>((y + 1) * stride + x)] &&
-        first == corners[static_cast<std::size_t>((y + 1) * stride + x + 1)]) {
+    const char first = corners[At(x, y)];
+    if (first == corners[At(x + 1, y)] && first == corners[At(x, y + 1)] &&
+        first == corners[At(x + 1, y + 1)]) {
         return first != 0 ? 1.0f : 0.0f;
     }
     float inside = 0.0f;
@@ -53,7 +56,7 @@ std::vector<char> CornersInside(const Shape& shape, float scale) {
     std::vector<char> corners(static_cast<std::size_t>(stride * stride));
     for (int y = 0; y < stride; ++y) {
         for (int x = 0; x < stride; ++x) {
-            corners[static_cast<std::size_t>(y * stride + x)] =
+            corners[At(x, y)] =
                 shape(IconPoint(static_cast<float>(x), static_cast<float>(y)) / scale) ? 1 : 0;
         }
     }

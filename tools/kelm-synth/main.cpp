@@ -1,6 +1,7 @@
 // kelm-synth: the build step that synthesises the game's sounds from their recipes.
 //   kelm-synth --out FOLDER RECIPES.json...
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -8,7 +9,7 @@
 #include "engine/core/ContentError.h"
 #include "tools/kelm-synth/ClipBuilder.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App cli("Synthesises sound recipes into WAV clips, one per sound, named after it.", "kelm-synth");
     std::filesystem::path out;
     std::vector<std::filesystem::path> recipes;
@@ -25,4 +26,16 @@ int main(int argc, char** argv) {
         std::cerr << "kelm-synth: " << error.what() << '\n';
         return 1;
     }
+}
+
+// Whatever escapes the run (a failure to write, out of memory) ends it with one line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kelm-synth: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "kelm-synth: unknown error\n";
+    }
+    return 1;
 }

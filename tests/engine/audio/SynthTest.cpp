@@ -64,5 +64,14 @@ TEST(SynthTest, NormalizeScalesToThePeakAndLeavesSilenceAlone) {
     EXPECT_FLOAT_EQ(Synth::KeyToHz(81), 880.0f);
 }
 
+TEST(SynthTest, ABufferRoundsItsLengthToTheNearestFrame) {
+    const Synth synth(1);  // a frame a second: the length in seconds is the frame count
+    EXPECT_EQ(synth.Buffer(2.4f).size(), 2u);
+    EXPECT_EQ(synth.Buffer(2.5f).size(), 3u) << "halves round up";
+    EXPECT_EQ(synth.Buffer(-1.0f).size(), 0u);
+    // Adding a half in float rounds this up to a whole frame before the cast.
+    EXPECT_EQ(synth.Buffer(std::nextafter(0.5f, 0.0f)).size(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::testing
