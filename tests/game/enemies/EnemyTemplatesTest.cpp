@@ -16,7 +16,8 @@ public:
     }
 };
 
-const char* const kKinds[] = {"Grunt", "AxeThrower", "ShieldBearer", "Archer", "MissileThrower", "Cavalry", "Boss"};
+const char* const kKinds[] = {"Grunt",          "AxeThrower", "ShieldBearer", "Archer",
+                              "MissileThrower", "Cavalry",    "Boss"};
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
