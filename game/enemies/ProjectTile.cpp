@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/ArrowProjectTile.h"
+#include "game/enemies/FarAttackLog.h"
 #include "game/enemies/HitEffect.h"
 #include "game/enemies/ProjectileArc.h"
 
@@ -44,6 +45,7 @@ engine::Sequence ProjectTile::lerpyLoop() {
         arc.Place(GetTransform(), p);
         co_await engine::NextFrame();
     }
+    GetWorld().GetService<FarAttackLog>().Landed(Owner().Tag());
     PlayHitSFX();
     PlayHitEffect();
     GetWorld().Destroy(Owner(), kLinger);
@@ -57,6 +59,7 @@ void ProjectTile::PlayHitEffect() {
 void ProjectTile::OnTriggerContact(engine::Collider& other) {
     // Its own shooter, the ground and other enemies' weapons are no business of a projectile.
     if (!other.Owner().TagContains("Player")) return;
+    GetWorld().GetService<FarAttackLog>().StoppedByHero(Owner().Tag());
     if (hitEffect.IsSet()) {
         const engine::Vec3 at =
             GetWorld().GetService<engine::PhysicsWorld>().ClosestPoint(other, GetTransform().Position());

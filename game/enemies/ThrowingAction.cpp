@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/enemies/FarAttackLog.h"
 
 namespace game {
 namespace {
@@ -72,6 +73,7 @@ engine::Sequence ThrowingAction::StartSpin() {
     if (prop == nullptr) co_return;  // a template without its weapon throws nothing
     // The weapon is a child of this enemy, so it lives as long as this sequence does.
     Launch(*prop);
+    GetWorld().GetService<FarAttackLog>().Thrown();
     const float rate = flyingTime > 0.0f ? 1.0f / flyingTime : 0.0f;
     float i = 0.0f;
     do {
@@ -98,6 +100,7 @@ engine::Sequence ThrowingAction::StartSpin() {
         co_await engine::NextFrame();
     } while (i < 1.0f);
     Finish(*prop);
+    GetWorld().GetService<FarAttackLog>().Returned();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/enemies/FarAttackLog.h"
 #include "game/enemies/HitEffect.h"
 #include "game/enemies/ProjectTile.h"
 #include "game/enemies/ProjectileArc.h"
@@ -49,6 +50,7 @@ void TriggerProjectTile::Shoot() {
     engine::SceneObject& shot = GetWorld().Instantiate(*source, from->Position(), self.Rotation());
     const auto hit = GetWorld().GetService<engine::PhysicsWorld>().Raycast(
         self.Position() + engine::kVecUp * kAimHeight, self.Forward(), attackRange, castLayer);
+    GetWorld().GetService<FarAttackLog>().Shot(shot.Tag());
     shot.GetComponent<ProjectTile>()->Flying(hit ? hit->point : FallbackPoint(), hit.has_value());
 }
 
