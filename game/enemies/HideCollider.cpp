@@ -1,8 +1,11 @@
 #include "game/enemies/HideCollider.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/GameControl.h"
+#include "game/enemies/FarAttackLog.h"
 
 namespace game {
 namespace {
@@ -23,6 +26,10 @@ void HideCollider::DeclareFields(engine::FieldBuilder<HideCollider>& f) {
 void HideCollider::Start() {
     CallLater("HideWeaponCollider", kLiveTime);
     if (GameControl* control = GameControl::Instance()) control->PlayMissileHitSFX(0.1f);
+}
+
+void HideCollider::OnTriggerContact(engine::Collider& other) {
+    if (other.Owner().TagContains("Player")) GetWorld().GetService<FarAttackLog>().TouchedHero(Owner().Tag());
 }
 
 void HideCollider::HideWeaponCollider() {

@@ -24,6 +24,8 @@ public:
 
 protected:
     void Start() override;
+    // Only counted for the run report: the hero's own hit test decides what a touch costs.
+    void OnTriggerContact(engine::Collider& other) override;
 };
 
 }  // namespace game

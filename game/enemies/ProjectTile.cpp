@@ -59,7 +59,7 @@ void ProjectTile::PlayHitEffect() {
 void ProjectTile::OnTriggerContact(engine::Collider& other) {
     // Its own shooter, the ground and other enemies' weapons are no business of a projectile.
     if (!other.Owner().TagContains("Player")) return;
-    GetWorld().GetService<FarAttackLog>().StoppedByHero(Owner().Tag());
+    GetWorld().GetService<FarAttackLog>().TouchedHero(Owner().Tag());
     if (hitEffect.IsSet()) {
         const engine::Vec3 at =
             GetWorld().GetService<engine::PhysicsWorld>().ClosestPoint(other, GetTransform().Position());

@@ -21,13 +21,13 @@ int Count(const nlohmann::json& tally, const char* key) {
     return tally.contains(key) ? tally[key].get<int>() : 0;
 }
 
-// The levels after the first bring archers, fire-pot throwers and shield throwers; the first
-// has axe throwers. Between them every far attack is seen to fly, land or be stopped by the
-// hero, and to cost him lives.
+// The first level has axe throwers; later ones bring archers, fire-pot throwers and shield
+// throwers. Between them every far attack is seen to fly, to land or to reach the hero (his body
+// or his hammer), and to cost him lives, with the bot dodging what it can.
 TEST(FarAttackRun, ArrowsFirePotsAxesAndShieldsFlyAtTheHeroAndCostHimLives) {
-    int arrows = 0, pots = 0, arrowsStopped = 0, potsStopped = 0, thrown = 0, returned = 0, livesLost = 0;
+    int arrows = 0, pots = 0, arrowsOnHero = 0, potsOnHero = 0, thrown = 0, returned = 0, livesLost = 0;
     int arrowHits = 0, arrowsOnGround = 0, blasts = 0;
-    for (const auto& [level, seed] : {std::pair{"0", "1"}, {"2", "1"}, {"7", "1"}}) {
+    for (const auto& [level, seed] : {std::pair{"0", "1"}, {"4", "1"}, {"6", "1"}}) {
         SCOPED_TRACE(std::string("level ") + level);
         const auto report = PlayWithBot(level, seed);
         ASSERT_FALSE(report.empty());
@@ -35,8 +35,8 @@ TEST(FarAttackRun, ArrowsFirePotsAxesAndShieldsFlyAtTheHeroAndCostHimLives) {
         const auto& far = report["farAttacks"];
         arrows += Count(far["shots"], "Arrow");
         pots += Count(far["shots"], "Missile");
-        arrowsStopped += Count(far["stoppedByHero"], "Arrow");
-        potsStopped += Count(far["stoppedByHero"], "Missile");
+        arrowsOnHero += Count(far["touchedHero"], "Arrow");
+        potsOnHero += Count(far["touchedHero"], "Missile");
         thrown += far["thrown"].get<int>();
         returned += far["returned"].get<int>();
         livesLost += 3 - report["hero"]["health"].get<int>();
@@ -48,8 +48,8 @@ TEST(FarAttackRun, ArrowsFirePotsAxesAndShieldsFlyAtTheHeroAndCostHimLives) {
     }
     EXPECT_GT(arrows, 0);
     EXPECT_GT(pots, 0);
-    EXPECT_GT(arrowsStopped, 0);
-    EXPECT_GT(potsStopped, 0);
+    EXPECT_GT(arrowsOnHero, 0);
+    EXPECT_GT(potsOnHero, 0);
     EXPECT_GT(thrown, 0);
     EXPECT_GT(returned, 0) << "thrown weapons come back";
     EXPECT_GT(livesLost, 0);
