@@ -53,7 +53,10 @@ void ThrowingAction::Launch(engine::Transform& prop) {
     weaponSpining = true;
     forceBack = false;
     if (engine::BoxCollider* collider = weaponCollider.Get()) collider->SetEnabled(true);
-    prop.SetParent(characterRoot.Get(), true);
+    // Thrown before this behaviour started (an event in its first frame), it flies under the root all the
+    // same.
+    engine::Transform* root = characterRoot.Get();
+    prop.SetParent(root != nullptr ? root : &GetTransform(), true);
     startPosition = prop.Position();
     startRotation = prop.LocalRotation();
     endPosition = startPosition + GetTransform().Forward() * throwLong;
@@ -71,7 +74,6 @@ void ThrowingAction::Finish(engine::Transform& prop) {
 engine::Sequence ThrowingAction::StartSpin() {
     engine::Transform* prop = propToSpin.Get();
     if (prop == nullptr) co_return;  // a template without its weapon throws nothing
-    // The weapon is a child of this enemy, so it lives as long as this sequence does.
     Launch(*prop);
     GetWorld().GetService<FarAttackLog>().Thrown();
     const float rate = flyingTime > 0.0f ? 1.0f / flyingTime : 0.0f;
@@ -82,6 +84,7 @@ engine::Sequence ThrowingAction::StartSpin() {
         prop->SetPosition(engine::Lerp(startPosition, endPosition, i));
         SpinAboutUp(*prop, kSpinOut);
         co_await engine::NextFrame();
+        if ((prop = propToSpin.Get()) == nullptr) co_return;
     } while (i < 1.0f);
     i = 0.0f;
     bool caught = false;
@@ -98,6 +101,9 @@ engine::Sequence ThrowingAction::StartSpin() {
             }
         }
         co_await engine::NextFrame();
+        // The weapon flies under this enemy and dies with it, which ends this sequence too; one
+        // destroyed on its own ends the flight.
+        if ((prop = propToSpin.Get()) == nullptr) co_return;
     } while (i < 1.0f);
     Finish(*prop);
     GetWorld().GetService<FarAttackLog>().Returned();
