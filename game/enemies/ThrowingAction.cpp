@@ -67,6 +67,10 @@ void ThrowingAction::Finish(engine::Transform& prop) {
     prop.SetParent(hand.Get(), false);
     prop.SetLocalPosition(zeroPosition);
     prop.SetLocalRotation(zeroRotation);
+    Land();
+}
+
+void ThrowingAction::Land() {
     weaponSpining = false;
     if (engine::BoxCollider* collider = weaponCollider.Get()) collider->SetEnabled(false);
 }
@@ -84,8 +88,12 @@ engine::Sequence ThrowingAction::StartSpin() {
         prop->SetPosition(engine::Lerp(startPosition, endPosition, i));
         SpinAboutUp(*prop, kSpinOut);
         co_await engine::NextFrame();
-        if ((prop = propToSpin.Get()) == nullptr) co_return;
+        if ((prop = propToSpin.Get()) == nullptr) break;
     } while (i < 1.0f);
+    if (prop == nullptr) {
+        Land();
+        co_return;
+    }
     i = 0.0f;
     bool caught = false;
     do {
@@ -103,8 +111,12 @@ engine::Sequence ThrowingAction::StartSpin() {
         co_await engine::NextFrame();
         // The weapon flies under this enemy and dies with it, which ends this sequence too; one
         // destroyed on its own ends the flight.
-        if ((prop = propToSpin.Get()) == nullptr) co_return;
+        if ((prop = propToSpin.Get()) == nullptr) break;
     } while (i < 1.0f);
+    if (prop == nullptr) {
+        Land();
+        co_return;
+    }
     Finish(*prop);
     GetWorld().GetService<FarAttackLog>().Returned();
 }

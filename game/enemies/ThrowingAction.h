@@ -54,6 +54,8 @@ protected:
 private:
     void Launch(engine::Transform& prop);
     void Finish(engine::Transform& prop);
+    // The weapon is no longer out: its thrower decides again.
+    void Land();
 };
 
 }  // namespace game

@@ -163,6 +163,16 @@ TEST_F(ThrowingActionTest, TheThrowStateThrowsOncePerPassAndNotWhenLeftEarly) {
     EXPECT_TRUE(thrown) << "entered again, the hook is armed again";
 }
 
+TEST_F(ThrowingActionTest, AWeaponDestroyedInFlightLeavesItsThrowerFreeToActAgain) {
+    ThrowingAction& t = Thrower("AxeThrower");
+    t.SpinWeapon();
+    Step(0.3);
+    world.Destroy(t.propToSpin->Owner());
+    Frame();
+    EXPECT_FALSE(t.weaponSpining);
+    EXPECT_FALSE(t.weaponCollider) << "the collider went with it";
+}
+
 TEST_F(ThrowingActionTest, AnEnemyWaitsWhileItsWeaponIsOut) {
     ThrowingAction& t = Thrower("AxeThrower");
     ai->SetEnabled(true);
