@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -288,12 +289,14 @@ TEST_F(ProjectileTest, TheShootersOwnFlightEndsAttackRangeAheadWithItsEffect) {
     shooter->hitEffect = engine::TemplateRef("Puff");
     auto& shot =
         world.Instantiate(world.Templates().Get("Missile"), {0.0f, 1.5f, 0.5f}, engine::kQuatIdentity);
+    const engine::Ref<engine::SceneObject> flying(&shot);
     world.Tick(kStep);
     shooter->StartSequence(shooter->lerpyLoop(shot));
     Step(0.25);
-    EXPECT_GT(shot.GetTransform().Position().y, 1.0f) << "on its arc";
+    ASSERT_TRUE(flying);
+    EXPECT_GT(flying->GetTransform().Position().y, 1.0f) << "on its arc";
     Step(0.3);
-    EXPECT_FALSE(shot.IsAlive());
+    EXPECT_FALSE(flying) << "destroyed at the end";
     const auto puffs = Named("Puff");
     ASSERT_EQ(puffs.size(), 1u);
     EXPECT_NEAR(glm::distance(puffs[0]->GetTransform().Position(), engine::Vec3(0.0f, 0.0f, 5.0f)), 0.0f,
