@@ -26,7 +26,12 @@ bool Standing(engine::SceneObject& enemy) {
 
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
-    Play(world_.FindWithTag("Player") == nullptr ? BotMove{} : tactics_.Decide(Look()));
+    if (world_.FindWithTag("Player") == nullptr) {
+        Play(BotMove{});
+        return;
+    }
+    const BotView view = Look();
+    Play(dodge_.Adjust(view, dodge_.Look(world_, view.time), tactics_.Decide(view)));
 }
 
 BotView BotPlayer::Look() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bot/BotDodge.h"
 #include "app/bot/BotTactics.h"
 #include "engine/core/Service.h"
 
@@ -28,6 +29,7 @@ private:
 
     engine::World& world_;
     BotTactics tactics_;
+    BotDodge dodge_;
     bool slamHeld_ = false;
     bool throwHeld_ = false;
     bool chainHeld_ = false;

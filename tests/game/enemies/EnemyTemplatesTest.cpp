@@ -16,7 +16,8 @@ public:
     }
 };
 
-const char* const kKinds[] = {"Grunt", "AxeThrower", "ShieldBearer", "Cavalry", "Boss"};
+const char* const kKinds[] = {"Grunt",          "AxeThrower", "ShieldBearer", "Archer",
+                              "MissileThrower", "Cavalry",    "Boss"};
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
@@ -80,8 +81,9 @@ TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing
     }
 }
 
-// Enemies appear up to 23 m ahead (39 m when the hero stands higher): each kind must walk up to a
-// hero who waits, and start swinging.
+// Enemies appear up to 23 m ahead (39 m when the hero stands higher): each kind that fights only
+// at close quarters must walk up to a hero who waits, and start swinging. A kind with a far
+// attack holds its ground until the hero comes within its chase radius, and then does the same.
 TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     auto& body = player->Owner().AddComponent<engine::CapsuleCollider>();
     body.radius = 0.35f;
@@ -92,9 +94,14 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;
-        EnemyAI& enemy = Spawn(kind, {1.0f, 0.0f, 23.0f});
-        EXPECT_GE(enemy.moveRange, 39.0f) << kind;
-        Step(3.0);
+        const bool far = world.Templates().Get(kind).GetComponent<EnemyAI>()->farAttack;
+        EnemyAI& enemy = Spawn(kind, {1.0f, 0.0f, far ? 5.0f : 23.0f});
+        if (far) {
+            enemy.farAttack = false;  // the far attacks have tests of their own
+        } else {
+            EXPECT_GE(enemy.moveRange, 39.0f) << kind;
+        }
+        Step(far ? 0.5 : 3.0);
         EXPECT_EQ(StateOf(enemy), "Walk") << kind;
         bool attacked = false;
         for (int i = 0; i < 60 * 20 && !attacked; ++i) {

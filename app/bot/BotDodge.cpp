@@ -1,0 +1,76 @@
+#include "app/bot/BotDodge.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace app {
+namespace {
+
+engine::Vec2 Flat(const engine::Vec3& v) {
+    return {v.x, v.z};
+}
+
+// A thrown weapon flies under its thrower's root; a held one hangs from a hand.
+bool InFlight(const engine::SceneObject& weapon) {
+    const engine::Transform* parent = weapon.GetTransform().Parent();
+    return parent != nullptr && parent->Parent() == nullptr;
+}
+
+}  // namespace
+
+void BotDodge::See(engine::InstanceId id, const engine::Vec3& at, float danger, double time,
+                   std::vector<BotThreat>& threats, std::map<engine::InstanceId, Sighting>& seen) const {
+    seen[id] = {at, time};
+    const auto before = seen_.find(id);
+    if (before == seen_.end() || time <= before->second.time) return;
+    const engine::Vec3 velocity =
+        (at - before->second.position) / static_cast<float>(time - before->second.time);
+    if (glm::length(Flat(velocity)) < minSpeed) return;
+    threats.push_back({at, velocity, danger});
+}
+
+std::vector<BotThreat> BotDodge::Look(const engine::World& world, double time) {
+    std::vector<BotThreat> threats;
+    std::map<engine::InstanceId, Sighting> seen;
+    for (const char* tag : {"Arrow", "Missile"}) {
+        const float danger = tag[0] == 'A' ? arrowDanger : missileDanger;
+        for (engine::SceneObject* shot : world.FindAllWithTag(tag)) {
+            if (shot->IsAlive())
+                See(shot->Id(), shot->GetTransform().Position(), danger, time, threats, seen);
+        }
+    }
+    for (engine::SceneObject* weapon : world.FindAllWithTag("EnemyWeapon")) {
+        if (weapon->IsAlive() && InFlight(*weapon))
+            See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats, seen);
+    }
+    seen_ = std::move(seen);
+    return threats;
+}
+
+BotMove BotDodge::Adjust(const BotView& view, const std::vector<BotThreat>& threats, BotMove move) const {
+    const engine::Vec2 hero = Flat(view.hero);
+    float soonest = lookAhead;
+    std::optional<engine::Vec2> step;
+    for (const BotThreat& threat : threats) {
+        const engine::Vec2 at = Flat(threat.position);
+        const engine::Vec2 velocity = Flat(threat.velocity);
+        // When it passes nearest to where the hero stands, and how near.
+        const float due = glm::dot(hero - at, velocity) / glm::dot(velocity, velocity);
+        if (due < 0.0f || due > soonest) continue;
+        const engine::Vec2 miss = at + velocity * due - hero;
+        if (glm::length(miss) >= threat.danger) continue;
+        soonest = due;
+        // Across its path, on the side the hero already leans to (either, dead on).
+        const engine::Vec2 across = glm::normalize(engine::Vec2(-velocity.y, velocity.x));
+        step = glm::dot(miss, across) > 0.0f ? -across : across;
+    }
+    if (!step) return move;
+    move.stick = *step;
+    move.attack = false;
+    move.slam = false;
+    return move;
+}
+
+}  // namespace app
