@@ -3,6 +3,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
+#include "game/frontend/Revival.h"
+#include "game/frontend/ShopItemUI.h"
+#include "game/frontend/ShopUIList.h"
 #include "game/frontend/UIControl.h"
 
 namespace game {
@@ -11,6 +14,9 @@ void RegisterFrontendComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<HUD>("HUD");
     registry.Register<UIControl>("UIControl");
+    registry.Register<Revival>("Revival");
+    registry.Register<ShopItemUI>("ShopItemUI");
+    registry.Register<ShopUIList>("ShopUIList");
     AddInterfaceIcons();
 }
 
