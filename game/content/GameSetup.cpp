@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/BattleSounds.h"
 #include "game/content/EnvironmentKit.h"
@@ -112,6 +113,7 @@ void RegisterContentTypes() {
     RegisterBattleComponents();
     RegisterEnemyComponents();
     RegisterFrontendComponents();
+    RegisterAdsComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
     engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");
