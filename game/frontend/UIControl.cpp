@@ -89,7 +89,17 @@ void UIControl::AddReportSection() {
             revivalRoot == nullptr ? nullptr : revivalRoot->Owner().GetComponent<Revival>();
         if (revival != nullptr && IsShown(hub->revivalUI)) {
             panels["revivalCountdown"] = ShownText(revival->txtCountDown);
-            panels["revivalPrice"] = ShownText(revival->txtCoinRevival);
+            // The price stands on the coins button, which hides when the balance falls short.
+            if (const engine::UiText* price = revival->txtCoinRevival.Get())
+                panels["revivalPrice"] = price->text;
+            nlohmann::json buttons = nlohmann::json::array();
+            for (const auto& [name, button] :
+                 {std::pair{"coins", &revival->btnCoins}, std::pair{"ads", &revival->btnAds},
+                  std::pair{"noThanks", &revival->btnNoThank}}) {
+                if (button->Get() != nullptr && (*button)->Owner().ActiveInHierarchy())
+                    buttons.push_back(name);
+            }
+            panels["revivalButtons"] = buttons;
         }
         if (IsShown(hub->shopUI)) panels["shopStock"] = Stock(hub->shopPanel.Get());
         if (IsShown(hub->pauseUI)) panels["pauseStock"] = Stock(hub->shopPausePanel.Get());
