@@ -25,6 +25,11 @@ bool Standing(engine::SceneObject& enemy) {
 
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
+    // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile.
+    if (panels_.Step(world_)) {
+        Play(BotMove{});
+        return;
+    }
     Play(world_.FindWithTag("Player") == nullptr ? BotMove{} : tactics_.Decide(Look()));
 }
 

@@ -155,5 +155,47 @@ TEST(PanelsRun, OnlineTheRevivalAdRevivesOnceAndTheShopPaysForAdsAndCoins) {
     EXPECT_TRUE(interstitial);
 }
 
+// What the save's charges say was bought, in coins, from the game's own catalogue.
+int SpentOnCharges(const Json& save) {
+    std::ifstream file(std::string(KELM_SOURCE_DIR) + "/assets/shop/catalogue.json");
+    const Json catalogue = Json::parse(file);
+    const int lightning = save["lightning"].get<int>() - 4;
+    const int thunder = save["thunder"].get<int>() - 4;
+    if (lightning == 0 && thunder == 0) return 0;
+    for (const Json& offer : catalogue["shopItems"]) {
+        const bool isThunder = offer["shopItemType"] == "Thunder";
+        if ((isThunder ? thunder : lightning) == offer["quantity"].get<int>() &&
+            (isThunder ? lightning : thunder) == 0)
+            return offer["itemPrice"].get<int>();
+    }
+    ADD_FAILURE() << "no single offer explains the charges " << save.dump();
+    return 0;
+}
+
+TEST(PanelsRun, TheBotGoesThroughThePanelsAndPressesPlaySpendingOnlyWhatItHas) {
+    for (const char* seed : {"1", "2"}) {
+        SCOPED_TRACE(seed);
+        const std::string folder = FolderWithCoins(200);
+        const RunResult run =
+            RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level", "--level", "0",
+                     "--bot", "--seed", seed, "--seconds", "400", "--report", "-"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json report = Json::parse(run.out);
+        bool loading = false;
+        for (const Json& request : report["panels"]["sceneRequests"])
+            loading = loading || request["scene"] == "Loading";
+        EXPECT_TRUE(loading) << "the play button asks for the loading screen";
+        int revivals = 0;
+        int spentOnRevivals = 0;
+        for (const Json& end : report["battle"]["ends"]) {
+            if (end["what"] == "Revival") spentOnRevivals += 75 + 25 * revivals++;
+        }
+        const Json& save = report["save"];
+        EXPECT_EQ(save["coins"].get<int>(),
+                  200 + report["hero"]["coins"].get<int>() - spentOnRevivals - SpentOnCharges(save));
+        EXPECT_GE(save["coins"].get<int>(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace e2e
