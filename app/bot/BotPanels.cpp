@@ -33,6 +33,7 @@ bool BotPanels::Tap(engine::World& world, const std::string& path) {
 
 bool BotPanels::TapAt(engine::World& world, const engine::SceneObject& object) {
     auto& ui = world.GetService<engine::UiSystem>();
+    ui.Layout();  // where each button stands this frame, as the screen shows it
     for (const engine::UiSystem::Node& node : ui.Nodes()) {
         if (node.object != &object) continue;
         const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);

@@ -139,6 +139,17 @@ void AdsManager::RequestInterstitial(bool gameWin) {
 
 // ---------------------------------------------------------------- rewarded: charges
 
+void AdsManager::ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<GameControl>& battle) {
+    rewarded.onAdLoaded.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
+        Note(ad.UnitId(), "loaded");
+        HideIndicator(battle);
+        Note(ad.UnitId(), "show");
+        ad.Show();
+    });
+    rewarded.onAdOpening.Add(
+        [this](engine::RewardedAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "opening"); });
+}
+
 std::optional<int> AdsManager::ChargesOf(double amount, int owned) {
     if (!std::isfinite(amount) || amount < 0.0) return std::nullopt;
     const double whole = std::nearbyint(amount);  // the default rounding: halves to even
@@ -152,18 +163,11 @@ void AdsManager::RequestAdReward(bool thunder) {
     rewardedAd = Client().CreateRewarded(unit);
     Note(unit, "request");
     const engine::Ref<GameControl> battle(GameControl::Instance());
-    rewardedAd->onAdLoaded.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "loaded");
-        HideIndicator(battle);
-        Note(ad.UnitId(), "show");
-        ad.Show();
-    });
+    ShowOnLoad(*rewardedAd, battle);
     rewardedAd->onAdFailedToLoad.Add([this, battle](engine::RewardedAd& ad, const engine::AdError&) {
         Note(ad.UnitId(), "failedToLoad");
         HideIndicator(battle);
     });
-    rewardedAd->onAdOpening.Add(
-        [this](engine::RewardedAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "opening"); });
     rewardedAd->onAdFailedToShow.Add([this, battle](engine::RewardedAd& ad, const engine::AdError&) {
         Note(ad.UnitId(), "failedToShow");
         HideIndicator(battle);
@@ -213,12 +217,7 @@ void AdsManager::RequestAdRewardRevival() {
     runRevival = false;
     Note(unit, "request");
     const engine::Ref<GameControl> battle(GameControl::Instance());
-    rewardedAd->onAdLoaded.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "loaded");
-        HideIndicator(battle);
-        Note(ad.UnitId(), "show");
-        ad.Show();
-    });
+    ShowOnLoad(*rewardedAd, battle);
     // A failure ends the defeat as a declined revival would: the shop.
     const auto failed = [this, battle](engine::RewardedAd& ad, const char* what) {
         Note(ad.UnitId(), what);
@@ -227,8 +226,6 @@ void AdsManager::RequestAdRewardRevival() {
     };
     rewardedAd->onAdFailedToLoad.Add(
         [failed](engine::RewardedAd& ad, const engine::AdError&) { failed(ad, "failedToLoad"); });
-    rewardedAd->onAdOpening.Add(
-        [this](engine::RewardedAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "opening"); });
     rewardedAd->onAdFailedToShow.Add(
         [failed](engine::RewardedAd& ad, const engine::AdError&) { failed(ad, "failedToShow"); });
     rewardedAd->onUserEarnedReward.Add([this](engine::RewardedAd& ad, const engine::AdReward&) {

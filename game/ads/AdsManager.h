@@ -66,6 +66,8 @@ protected:
 private:
     // Pays a charge reward into the save data, then redraws the asking battle's stock and HUD.
     void PayCharges(const engine::AdReward& reward, const engine::Ref<GameControl>& battle);
+    // Shows a rewarded ad once it has loaded, hiding the asking battle's indicator.
+    void ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<GameControl>& battle);
     // The asking battle's panel hub, or nullptr once that scene is gone.
     static UIControl* UiOf(const engine::Ref<GameControl>& battle);
     static void HideIndicator(const engine::Ref<GameControl>& battle);

@@ -16,7 +16,7 @@ public:
     virtual void UpdateLives(int lives) = 0;
     virtual void UpdateCoins(int coins) = 0;
     // Hides the advertising banner as the battle starts (nothing when there is none).
-    virtual void HideBanner() = 0;
+    virtual void HideBanner() {}
 
 protected:
     BattleUi() = default;
