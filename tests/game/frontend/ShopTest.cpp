@@ -1,3 +1,4 @@
+#include "engine/input/InputSystem.h"
 #include "engine/ui/UiImage.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/ShopItemUI.h"
@@ -122,6 +123,24 @@ TEST_F(ShopTest, PauseStopsTimeAndResumeSetsItGoing) {
     EXPECT_FALSE(Shown(hub->pauseUI));
     EXPECT_EQ(world.GetTime().timeScale, 1.0f);
     EXPECT_NE(world.Find("TouchControls"), nullptr);
+}
+
+TEST_F(ShopTest, EscapeAndAPadsStartOpenThePauseOnlyWhenNoOtherPanelIs) {
+    auto& input = world.GetService<engine::InputSystem>();
+    for (const char* key : {"<Keyboard>/escape", "<Gamepad>/start"}) {
+        SCOPED_TRACE(key);
+        StartLevel();
+        ASSERT_TRUE(input.Press(key));
+        Frames(1);
+        EXPECT_TRUE(Shown(hub->pauseUI));
+        input.Release(key);
+        hub->ClosePause();
+        control->ShowRevivalUI();
+        input.Press(key);
+        Frames(1);
+        EXPECT_FALSE(Shown(hub->pauseUI)) << "not over the revival offer";
+        input.Release(key);
+    }
 }
 
 }  // namespace
