@@ -4,6 +4,7 @@
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "game/data/PlayerDatabase.h"
 
 namespace app {
 namespace {
@@ -42,6 +43,11 @@ BotView BotPlayer::Look() const {
     for (engine::SceneObject* enemy : world_.FindAllWithTag("Enemy")) {
         if (enemy->IsAlive() && Standing(*enemy)) view.enemies.push_back(enemy->GetTransform().Position());
     }
+    // The counts the HUD shows.
+    if (const game::PlayerDatabase* database = game::PlayerDatabase::instance()) {
+        view.lightning = database->playerData.lightning;
+        view.thunder = database->playerData.thunder;
+    }
     return view;
 }
 
@@ -50,12 +56,21 @@ void BotPlayer::Play(const BotMove& move) {
     static const engine::ControlId stick = Control("<Gamepad>/leftStick");
     static const engine::ControlId attack = Control("<Keyboard>/enter");
     static const engine::ControlId slam = Control("<Keyboard>/b");
+    static const engine::ControlId throwHammer = Control("<Keyboard>/space");
+    static const engine::ControlId chain = Control("<Keyboard>/n");
+    static const engine::ControlId storm = Control("<Keyboard>/v");
     input.SetControl(stick, move.stick, kSource);
     input.SetControl(attack, {move.attack ? 1.0f : 0.0f, 0.0f}, kSource);
-    // A slam is a tap: pressed in one frame, let go in the next.
-    const bool pressSlam = move.slam && !slamHeld_;
-    input.SetControl(slam, {pressSlam ? 1.0f : 0.0f, 0.0f}, kSource);
-    slamHeld_ = pressSlam;
+    // The buttons are taps: pressed in one frame, let go in the next.
+    const auto tap = [&](const engine::ControlId& control, bool wanted, bool& held) {
+        const bool press = wanted && !held;
+        input.SetControl(control, {press ? 1.0f : 0.0f, 0.0f}, kSource);
+        held = press;
+    };
+    tap(slam, move.slam, slamHeld_);
+    tap(throwHammer, move.throwHammer, throwHeld_);
+    tap(chain, move.chain, chainHeld_);
+    tap(storm, move.storm, stormHeld_);
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@ namespace app {
 // The player program of --bot. Each frame, in the input phase, it looks at the scene as a
 // player sees it (where the hero stands and faces, where enemies stand, and which of them are
 // still on their feet) and plays through the same controls a person uses: the left stick, the
-// attack button and the slam button, fed as its own input source. It calls no game operation.
+// attack, slam, throw and skill buttons, fed as its own input source. It calls no game operation.
 class BotPlayer : public engine::Service {
 public:
     // The input source of the bot's controls (see engine::InputDeviceState).
@@ -31,6 +31,9 @@ private:
     BotTactics tactics_;
     BotPanels panels_;
     bool slamHeld_ = false;
+    bool throwHeld_ = false;
+    bool chainHeld_ = false;
+    bool stormHeld_ = false;
 };
 
 }  // namespace app

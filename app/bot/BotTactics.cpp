@@ -50,11 +50,29 @@ BotMove BotTactics::Decide(const BotView& view) {
         nextSlam_ = view.time + slamPause;
     }
     move.attack = attacking_;
+    UseSkills(view, nearestDistance, off, move);
     // A held attack stands the hero still; otherwise it walks (and so turns) at the enemy.
     if (!attacking_) move.stick = glm::normalize(toEnemy);
     progressTime_ = view.time;
     progressAt_ = view.hero;
     return move;
+}
+
+void BotTactics::UseSkills(const BotView& view, float nearestDistance, float off, BotMove& move) {
+    if (view.time >= nextThrow_ && !attacking_ && nearestDistance >= throwMin &&
+        nearestDistance <= throwMax && off <= throwAngle) {
+        move.throwHammer = true;
+        nextThrow_ = view.time + throwPause;
+    }
+    if (view.time < nextSkill_) return;
+    const engine::Vec2 hero = Flat(view.hero);
+    const auto pressing = std::count_if(
+        view.enemies.begin(), view.enemies.end(),
+        [&](const engine::Vec3& enemy) { return glm::length(Flat(enemy) - hero) <= skillRadius; });
+    if (pressing < skillCrowd) return;
+    move.chain = view.lightning > 0;
+    move.storm = !move.chain && view.thunder > 0;
+    if (move.chain || move.storm) nextSkill_ = view.time + skillPause;
 }
 
 BotMove BotTactics::RunAlong(const BotView& view) {
@@ -63,13 +81,13 @@ BotMove BotTactics::RunAlong(const BotView& view) {
         progressAt_ = view.hero;
         progressTime_ = view.time;
     } else if (view.time - progressTime_ > stuckTime && view.time >= sidestepUntil_) {
-        // Something blocks the way: step aside, the other side next time.
+        // Something blocks the way: back off to one side, the other side next time.
         sidestepUntil_ = view.time + sidestepTime;
         sidestepSide_ = -sidestepSide_;
         progressTime_ = view.time;
     }
     if (view.time < sidestepUntil_) {
-        move.stick = glm::normalize(engine::Vec2(sidestepSide_, 0.3f));
+        move.stick = glm::normalize(engine::Vec2(sidestepSide_, -0.6f));
         return move;
     }
     // Ahead along +z, drawn gently back to the middle of the path.

@@ -12,6 +12,8 @@ struct BotView {
     engine::Vec3 hero{0.0f};            // the hero's feet
     engine::Vec3 heroForward{0, 0, 1};  // where the hero faces
     std::vector<engine::Vec3> enemies;  // the feet of every enemy still standing
+    int lightning = 0;                  // the charges the HUD shows
+    int thunder = 0;
 };
 
 // What the bot does in that frame, as a person holding a pad would.
@@ -19,10 +21,15 @@ struct BotMove {
     engine::Vec2 stick{0.0f};  // the left stick: x is world +x, y is world +z
     bool attack = false;       // hold the attack button
     bool slam = false;         // press the slam button this frame
+    bool throwHammer = false;  // press the throw button this frame
+    bool chain = false;        // press the lightning chain button this frame
+    bool storm = false;        // press the lightning fall button this frame
 };
 
 // The bot's play: run along the level (+z), turn to the nearest enemy in sight, hold attack
-// once close and facing it, slam when several crowd the hero, and sidestep when stuck.
+// once close and facing it, slam when several crowd the hero, throw the hammer at an enemy in
+// front but out of reach, spend a lightning charge (the chain first, then the fall) when many
+// press in, and sidestep when stuck.
 // Keeps what it needs of earlier frames (the last slam, progress along the level).
 class BotTactics {
 public:
@@ -37,14 +44,25 @@ public:
     float slamPause = 2.0f;
     float stuckTime = 1.5f;  // this long pushing without 0.5 m of progress is stuck
     float sidestepTime = 0.8f;
+    float throwMin = 4.0f;  // an enemy between throwMin and throwMax, straight ahead, is thrown at
+    float throwMax = 10.0f;
+    float throwAngle = 10.0f;
+    float throwPause = 1.5f;
+    float skillRadius = 7.0f;  // enemies within this count as pressing the hero
+    int skillCrowd = 2;
+    float skillPause = 4.0f;  // longer than a skill's animation
 
     BotMove Decide(const BotView& view);
 
 private:
     BotMove RunAlong(const BotView& view);
+    // The throw and the skills, added to a move towards the nearest enemy.
+    void UseSkills(const BotView& view, float nearestDistance, float off, BotMove& move);
 
     bool attacking_ = false;
     double nextSlam_ = 0.0;
+    double nextThrow_ = 0.0;
+    double nextSkill_ = 0.0;
     double progressTime_ = 0.0;
     engine::Vec3 progressAt_{0.0f};
     double sidestepUntil_ = -1.0;

@@ -5,7 +5,6 @@
 
 #include "bench/render/BenchFrame.h"
 
-#include "engine/audio/SoundKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -76,10 +75,5 @@ void BM_SimulateParticles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SimulateParticles)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-void BM_SynthesiseMusic(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::SoundKit::Make("music"));
-}
-BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundKit.h"
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
 
@@ -19,7 +18,7 @@ bool gSaidNoDevice = false;  // once per process, however many worlds try
 
 }  // namespace
 
-Audio::Audio(World& world) : world_(world) {
+Audio::Audio(World& world) : world_(world), clipFolder_(KELM_CLIP_DIR) {
     auto recording = std::make_unique<RecordingBackend>();
     recording_ = recording.get();
     backend_ = std::move(recording);
@@ -55,7 +54,9 @@ bool Audio::OpenDevice() {
     }
 }
 
-std::vector<SoundEvent> Audio::Log() const { return recording_ != nullptr ? recording_->Log() : std::vector<SoundEvent>{}; }
+std::vector<SoundEvent> Audio::Log() const {
+    return recording_ != nullptr ? recording_->Log() : std::vector<SoundEvent>{};
+}
 
 void Audio::SetClock() {
     const Time& time = world_.GetTime();
@@ -74,15 +75,29 @@ void Audio::AddClip(std::shared_ptr<const SoundClip> clip) {
 
 std::shared_ptr<const SoundClip> Audio::FindClip(std::string_view name) {
     if (auto found = clips_.find(name); found != clips_.end()) return found->second;
-    std::shared_ptr<const SoundClip> made = SoundKit::Make(name);
-    if (made) clips_.emplace(std::string(name), made);
-    return made;
+    if (!SoundClip::IsFileName(name)) return nullptr;
+    const std::filesystem::path file = clipFolder_ / SoundClip::FileName(name);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return nullptr;
+    std::shared_ptr<const SoundClip> clip;
+    try {
+        clip = SoundClip::Load(file, std::string(name));
+    } catch (const std::runtime_error& fault) {
+        // A broken file must not stop the game: it plays on without that sound, as without a device.
+        std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
+        clip = SoundClip::Silence(std::string(name));
+    }
+    clips_.emplace(std::string(name), clip);
+    return clip;
 }
 
 std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {
     auto clip = FindClip(name);
-    if (!clip) throw std::out_of_range("unknown sound clip \"" + std::string(name) + "\"");
-    return clip;
+    if (clip) return clip;
+    std::string problem = "unknown sound clip \"" + std::string(name) + "\"";
+    if (SoundClip::IsFileName(name))
+        problem += " (no " + (clipFolder_ / SoundClip::FileName(name)).string() + ")";
+    throw std::out_of_range(problem);
 }
 
 void Audio::Step(FramePhase phase) {

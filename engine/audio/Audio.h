@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,12 +36,17 @@ public:
 
     AudioBackend& Backend();
 
-    // Clips by name. A clip of the sound kit (SoundKit::Names) is made the first time it is
-    // asked for. A later clip of the same name replaces the earlier one.
+    // Clips by name: those added, else the clip file "<name>.wav" of the clip folder, read the
+    // first time it is asked for and kept. A later clip of the same name replaces the earlier one.
     void AddClip(std::shared_ptr<const SoundClip> clip);
-    // Null when the name is unknown.
+    // The folder of clip files: the build's synthesised sounds in development builds (a build
+    // setting); the program sets it for packaged builds.
+    const std::filesystem::path& ClipFolder() const { return clipFolder_; }
+    void SetClipFolder(std::filesystem::path folder) { clipFolder_ = std::move(folder); }
+    // Null when the name is neither added nor a file of the clip folder. A file that cannot be
+    // read plays silent, and standard error says once which file and why.
     std::shared_ptr<const SoundClip> FindClip(std::string_view name);
-    // Throws std::out_of_range naming the clip when it is unknown.
+    // Throws std::out_of_range naming the clip, and the file it looked for, when it is unknown.
     std::shared_ptr<const SoundClip> GetClip(std::string_view name);
 
     void Step(FramePhase phase) override;
@@ -51,6 +57,7 @@ private:
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
     RecordingBackend* recording_ = nullptr;
+    std::filesystem::path clipFolder_;
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
 };
 

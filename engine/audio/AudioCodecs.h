@@ -10,10 +10,11 @@ namespace engine {
 
 class SoundClip;
 
-// "whoosh" (a clip known to the current world's Audio, or one of the sound kit) or null.
+// "music" (a clip of the current world's Audio: added, or a file of its clip folder) or null.
 template <>
 struct FieldCodec<std::shared_ptr<const SoundClip>> {
-    static void Load(std::shared_ptr<const SoundClip>& clip, const Json& json, LoadContext& context, const std::string& path);
+    static void Load(std::shared_ptr<const SoundClip>& clip, const Json& json, LoadContext& context,
+                     const std::string& path);
     static Json Dump(const std::shared_ptr<const SoundClip>& clip);
 };
 

@@ -1,6 +1,10 @@
 #include "engine/audio/SoundClip.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -8,11 +12,50 @@ namespace engine {
 SoundClip::SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
 
-std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
+std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<float> samples,
+                                                  int sampleRate) {
     if (name.empty()) throw std::invalid_argument("SoundClip: a clip needs a name");
-    if (sampleRate < 1) throw std::invalid_argument("SoundClip \"" + name + "\": sample rate " + std::to_string(sampleRate));
+    if (sampleRate < 1)
+        throw std::invalid_argument("SoundClip \"" + name + "\": sample rate " + std::to_string(sampleRate));
     if (samples.empty()) throw std::invalid_argument("SoundClip \"" + name + "\": no samples");
     return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(samples), sampleRate);
+}
+
+std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, std::string name) {
+    const std::string where = file.string();
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(where.c_str(), &spec, &bytes, &length) == nullptr)
+        throw std::runtime_error(where + ": " + SDL_GetError());
+    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(bytes, SDL_FreeWAV);
+    if (length == 0) throw std::runtime_error(where + ": no samples");
+    // SDL converts the samples to mono floats at the file's own rate, in place in the buffer
+    // the clip keeps, so they are not copied again.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+        throw std::runtime_error(where + ": " + SDL_GetError());
+    }
+    const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult);
+    std::vector<float> samples((room + sizeof(float) - 1) / sizeof(float));
+    std::memcpy(samples.data(), bytes, length);
+    cvt.buf = reinterpret_cast<Uint8*>(samples.data());
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(where + ": " + SDL_GetError());
+    samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    samples.shrink_to_fit();
+    return FromSamples(std::move(name), std::move(samples), spec.freq);
+}
+
+std::shared_ptr<SoundClip> SoundClip::Silence(std::string name) {
+    return FromSamples(std::move(name), std::vector<float>(kDefaultSampleRate / 10, 0.0f));
+}
+
+bool SoundClip::IsFileName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
 }
 
 float SoundClip::Peak() const {

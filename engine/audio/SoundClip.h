@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,14 +18,24 @@ public:
     // Throws std::invalid_argument for an empty name, a sample rate below 1 or no samples.
     static std::shared_ptr<SoundClip> FromSamples(std::string name, std::vector<float> samples,
                                                   int sampleRate = kDefaultSampleRate);
+    // Reads a WAV file (any format SDL reads; channels are mixed down to mono). Throws
+    // std::runtime_error naming the file and what is wrong with it.
+    static std::shared_ptr<SoundClip> Load(const std::filesystem::path& file, std::string name);
+    // A tenth of a second of silence: what plays in place of a clip that could not be read.
+    static std::shared_ptr<SoundClip> Silence(std::string name);
+
+    // Clip files are named after their clips: "<name>.wav". Names of letters, digits, '-' and
+    // '_' only can be files, so a name never reaches outside its folder.
+    static bool IsFileName(std::string_view name);
+    static std::string FileName(std::string_view name) { return std::string(name) + ".wav"; }
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
     const std::vector<float>& Samples() const { return samples_; }
     std::size_t FrameCount() const { return samples_.size(); }
     double Length() const { return static_cast<double>(samples_.size()) / sampleRate_; }  // seconds
-    float Peak() const;  // largest magnitude
-    float Rms() const;   // root mean square, 0 for silence
+    float Peak() const;                                                                   // largest magnitude
+    float Rms() const;  // root mean square, 0 for silence
 
     // Storage for the playback backend's converted copy of the samples (made at first play).
     struct Cache {

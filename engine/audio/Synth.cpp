@@ -79,7 +79,8 @@ float Envelope::At(float t, float length) const {
 Synth::Synth(int sampleRate, std::uint32_t seed) : rate_(std::max(sampleRate, 1)), noise_(seed * 2654435761u + 1u) {}
 
 std::vector<float> Synth::Buffer(float seconds) const {
-    return std::vector<float>(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate_) + 0.5f), 0.0f);
+    return std::vector<float>(
+        static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(rate_))), 0.0f);
 }
 
 float Synth::Noise() {
@@ -95,7 +96,7 @@ void Synth::Add(std::vector<float>& out, float start, const Tone& tone, bool wra
     const float rate = static_cast<float>(rate_);
     const float total = std::max(tone.length, 0.0f) + std::max(tone.envelope.release, 0.0f);
     const auto frames = static_cast<std::size_t>(total * rate);
-    const auto first = static_cast<std::size_t>(std::max(0.0f, start) * rate + 0.5f);
+    const auto first = static_cast<std::size_t>(std::lround(std::max(0.0f, start) * rate));
     if (frames == 0 || (wrap && out.empty())) return;
     if (!wrap && out.size() < first + frames) out.resize(first + frames, 0.0f);
 

@@ -36,8 +36,8 @@ struct Tone {
     float detune = 0.0f;        // cents: a second oscillator this far sharp, for a fatter sound
 };
 
-// A small synthesiser: renders tones and note patterns into mono sample buffers, so the game's
-// sounds and music are made at load time from code. Deterministic for a seed.
+// A small synthesiser: renders tones and note patterns into mono sample buffers. The build's
+// sound tool plays recipes through it into clip files. Deterministic for a seed.
 class Synth {
 public:
     explicit Synth(int sampleRate = 44100, std::uint32_t seed = 1);
@@ -59,8 +59,8 @@ public:
     };
     // Plays the notes with the instrument's settings (its frequency and length replaced per
     // note; a glide keeps its ratio) at bpm beats per minute, from `start` seconds.
-    void AddNotes(std::vector<float>& out, float start, float bpm, const std::vector<Note>& notes, const Tone& instrument,
-                  bool wrap = false);
+    void AddNotes(std::vector<float>& out, float start, float bpm, const std::vector<Note>& notes,
+                  const Tone& instrument, bool wrap = false);
 
     static float KeyToHz(float key);
     // Scales the buffer so its loudest sample is `peak`; silence stays silent.

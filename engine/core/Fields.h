@@ -195,9 +195,7 @@ struct FieldCodec<Ref<T>> {
         });
     }
     static Json Dump(const Ref<T>& ref) {
-        if constexpr (std::is_same_v<T, Transform>) {
-            return ref.Raw() == nullptr ? Json() : Json(ref.Raw()->Owner().Name());
-        } else if constexpr (std::is_same_v<T, SceneObject>) {
+        if constexpr (std::is_same_v<T, SceneObject>) {
             return ref.Raw() == nullptr ? Json() : Json(ref.Raw()->Name());
         } else {
             return ref.Raw() == nullptr ? Json() : Json(ref.Raw()->Owner().Name());

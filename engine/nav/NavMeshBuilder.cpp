@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -127,8 +128,8 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, NavMeshData& data)
         std::vector<float> walkableVerts;
         walkableVerts.reserve(walkable_.size() * 3);
         for (int index : walkable_) {
-            walkableVerts.insert(walkableVerts.end(), vertices_.begin() + 3 * index,
-                                 vertices_.begin() + 3 * index + 3);
+            const auto first = vertices_.begin() + 3 * static_cast<std::ptrdiff_t>(index);
+            walkableVerts.insert(walkableVerts.end(), first, first + 3);
         }
         rcCalcBounds(walkableVerts.data(), static_cast<int>(walkableVerts.size() / 3), bmin, bmax);
         for (int index : blocking_) {

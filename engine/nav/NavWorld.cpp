@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <iostream>
 #include <map>
 
@@ -278,7 +279,8 @@ struct NavWorld::Impl {
         if ((ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return std::nullopt;
         float left = dtVdist(ag.npos, &ag.cornerVerts[0]);
         for (int i = 1; i < ag.ncorners; ++i)
-            left += dtVdist(&ag.cornerVerts[3 * (i - 1)], &ag.cornerVerts[3 * i]);
+            left += dtVdist(&ag.cornerVerts[3 * static_cast<std::ptrdiff_t>(i - 1)],
+                            &ag.cornerVerts[3 * static_cast<std::ptrdiff_t>(i)]);
         return left;
     }
 
@@ -451,7 +453,7 @@ NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<V
                                                       kMaxPath))) {
         return NavPathStatus::NoPath;
     }
-    for (int i = 0; i < corner; ++i) corners.push_back(FromDt(&straight[3 * i]));
+    for (int i = 0; i < corner; ++i) corners.push_back(FromDt(&straight[3 * static_cast<std::ptrdiff_t>(i)]));
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 

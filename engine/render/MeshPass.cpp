@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/BufferOffset.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Mesh.h"
@@ -38,8 +39,7 @@ void PointInstanceAttributes(std::size_t first) {
     const std::size_t base = first * sizeof(Instance);
     auto attribute = [&](GLuint location, int components, std::size_t offset) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, BufferOffset(base + offset));
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint c = 0; c < 4; ++c)

@@ -73,7 +73,8 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
         for (int step = segments / 2; step >= 1; step /= 2) {
             for (int i = step; i < segments; i += 2 * step) {
                 path[static_cast<std::size_t>(i)] =
-                    0.5f * (path[static_cast<std::size_t>(i - step)] + path[static_cast<std::size_t>(i + step)]) +
+                    0.5f * (path[static_cast<std::size_t>(i) - static_cast<std::size_t>(step)] +
+                            path[static_cast<std::size_t>(i) + static_cast<std::size_t>(step)]) +
                     (random.Range(0.0f, 1.0f) * 2.0f - 1.0f) * amplitude;
             }
             amplitude *= 0.55f;
@@ -84,7 +85,8 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
             const float s = static_cast<float>(x) / static_cast<float>(width) * segments;
             const int i = std::min(static_cast<int>(s), segments - 1);
             const float f = s - static_cast<float>(i);
-            const float offset = path[static_cast<std::size_t>(i)] * (1.0f - f) + path[static_cast<std::size_t>(i + 1)] * f;
+            const float offset =
+                path[static_cast<std::size_t>(i)] * (1.0f - f) + path[static_cast<std::size_t>(i) + 1] * f;
             const float centre = mid + std::clamp(offset, -0.8f, 0.8f) * span;
             for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y) {
                 const float d = std::abs(static_cast<float>(y) + 0.5f - centre) / span;

@@ -56,13 +56,14 @@ inline constexpr std::pair<ParticleRender, const char*> kParticleRenderNames[] =
 
 }  // namespace detail
 
-#define KELM_ENUM_CODEC(Type, table)                                                                    \
-    template <>                                                                                         \
-    struct FieldCodec<Type> {                                                                           \
-        static void Load(Type& v, const Json& j, LoadContext& c, const std::string& p) {                \
-            detail::LoadEnum(v, j, c, p, detail::table);                                                \
-        }                                                                                               \
-        static Json Dump(const Type& v) { return detail::DumpEnum(v, detail::table); }                  \
+#define KELM_ENUM_CODEC(Type, table)                                                               \
+    template <>                                                                                    \
+    struct FieldCodec<Type> {                                                                      \
+        using Value = Type; /* a type can take no parentheses where it is declared by reference */ \
+        static void Load(Value& v, const Json& j, LoadContext& c, const std::string& p) {          \
+            detail::LoadEnum(v, j, c, p, detail::table);                                           \
+        }                                                                                          \
+        static Json Dump(const Type& v) { return detail::DumpEnum(v, detail::table); }             \
     };
 KELM_ENUM_CODEC(Shading, kShadingNames)
 KELM_ENUM_CODEC(BlendMode, kBlendNames)

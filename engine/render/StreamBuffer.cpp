@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/render/BufferOffset.h"
 #include "engine/render/GlContext.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ StreamBuffer::StreamBuffer(std::size_t stride, std::initializer_list<Attribute> 
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(a.offset));
+                              BufferOffset(a.offset));
     }
     glBindVertexArray(0);
 }

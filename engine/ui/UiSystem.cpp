@@ -219,8 +219,11 @@ void UiSystem::UpdateScreen() {
 void UiSystem::Step(FramePhase phase) {
     if (phase == FramePhase::Input) {
         UpdateScreen();
-        Layout();
-        for (const PointerEvent& event : world_.GetService<InputSystem>().TakePointerEvents()) {
+        const auto events = world_.GetService<InputSystem>().TakePointerEvents();
+        // Only a pointer needs the rects now (its hit test); the render phase lays out for
+        // itself, so a frame without touches, and a headless run, skips the walk.
+        if (!events.empty()) Layout();
+        for (const PointerEvent& event : events) {
             const Vec2 pixel = UiRenderBridge::PointerToScreen(world_, event.position, screenSize_);
             switch (event.phase) {
                 case PointerEvent::Phase::Down: PointerDown(event.pointerId, pixel); break;

@@ -74,7 +74,9 @@ std::vector<UiText::Line> UiText::Layout(Vec2 rectSize) const {
     const std::vector<std::string> texts = BreakLines(text, wrap, rectSize.x, size, face);
     const int anchor = static_cast<int>(alignment);
     const float horizontal = static_cast<float>(anchor % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-    const float vertical = static_cast<float>(anchor / 3) * 0.5f;    // 0 top, 0.5 middle, 1 bottom
+    // The alignments run three to a row: the row is a whole number.
+    const int row = anchor / 3;
+    const float vertical = static_cast<float>(row) * 0.5f;  // 0 top, 0.5 middle, 1 bottom
     const float blockHeight = lineHeight * static_cast<float>(texts.size());
     float y = (rectSize.y - blockHeight) * vertical;
     std::vector<Line> lines;

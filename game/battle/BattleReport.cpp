@@ -26,6 +26,8 @@ void AddBattleReportSections(engine::World& world) {
         hero["health"] = player->health;
         hero["coins"] = player->coins;
         hero["dead"] = player->dead;
+        hero["hammerSpinning"] = player->hammerSpinning;
+        hero["hammerAtRest"] = player->HammerAtRest();
         if (const engine::Animator* animator = player->animator.Get(); animator && animator->Controller()) {
             const engine::AnimatorStateInfo state = animator->CurrentState();
             hero["state"] = std::string(state.name);

@@ -1,65 +1,52 @@
 #include "game/content/BattleSounds.h"
 
-#include <stdexcept>
-#include <string>
-
-#include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundKit.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
 #include "game/battle/GameControl.h"
 
 namespace game {
 namespace {
 
-BattleSounds::Clip Renamed(const char* kitName, const char* name) {
-    std::shared_ptr<engine::SoundClip> source = engine::SoundKit::Make(kitName);
-    if (!source) throw std::logic_error(std::string("the sound kit has no \"") + kitName + "\"");
-    return engine::SoundClip::FromSamples(name, source->Samples(), source->SampleRate());
-}
+using Clip = BattleSounds::Clip;
 
-BattleSounds Make() {
-    BattleSounds s;
-    s.sfxHammerWhoosh = Renamed("whoosh", "sfxHammerWhoosh");
-    s.sfxThrowHammer = Renamed("throw", "sfxThrowHammer");
-    s.sfxCatchHammer = Renamed("thud", "sfxCatchHammer");
-    s.sfxHitBody = Renamed("hit", "sfxHitBody");
-    s.sfxHitGround = Renamed("slam", "sfxHitGround");
-    s.sfxLightningFall = Renamed("thunder", "sfxLightningFall");
-    s.sfxLightningChain = Renamed("zap", "sfxLightningChain");
-    s.sfxEnemyWeaponHit = Renamed("clang", "sfxEnemyWeaponHit");
-    s.sfxArrowHit = Renamed("thwack", "sfxArrowHit");
-    s.sfxArrowHitGround = Renamed("tick", "sfxArrowHitGround");
-    s.sfxMissileExplosion = Renamed("boom", "sfxMissileExplosion");
-    s.musicBegin = Renamed("fanfare", "musicBegin");
-    s.music = Renamed("music", "music");
-    s.musicBossFight = s.music;
-    s.sfxWin = Renamed("win", "sfxWin");
-    s.sfxLose = Renamed("lose", "sfxLose");
-    return s;
-}
+struct Entry {
+    const char* clip;  // the clip's name, a sound of assets/audio
+    Clip BattleSounds::*sound;
+    Clip GameControl::*control;  // null: no field of the controller
+};
+
+const Entry kEntries[] = {
+    {"sfxHammerWhoosh", &BattleSounds::sfxHammerWhoosh, &GameControl::sfxHammerWhoosh},
+    {"sfxThrowHammer", &BattleSounds::sfxThrowHammer, &GameControl::sfxThrowHammer},
+    {"sfxCatchHammer", &BattleSounds::sfxCatchHammer, &GameControl::sfxCatchHammer},
+    {"sfxHitBody", &BattleSounds::sfxHitBody, &GameControl::sfxHitBody},
+    {"sfxHitGround", &BattleSounds::sfxHitGround, &GameControl::sfxHitGround},
+    {"sfxLightningFall", &BattleSounds::sfxLightningFall, &GameControl::sfxLightningFall},
+    {"sfxLightningChain", &BattleSounds::sfxLightningChain, &GameControl::sfxLightningChain},
+    {"sfxEnemyWeaponHit", &BattleSounds::sfxEnemyWeaponHit, &GameControl::sfxEnemyWeaponHit},
+    {"sfxArrowHit", &BattleSounds::sfxArrowHit, &GameControl::sfxArrowHit},
+    {"sfxArrowHitGround", &BattleSounds::sfxArrowHitGround, &GameControl::sfxArrowHitGround},
+    {"sfxMissileExplosion", &BattleSounds::sfxMissileExplosion, &GameControl::sfxMissileExplosion},
+    {"musicBegin", &BattleSounds::musicBegin, &GameControl::musicBegin},
+    {"music", &BattleSounds::musicBossFight, &GameControl::musicBossFight},
+    {"sfxWin", &BattleSounds::sfxWin, &GameControl::sfxWin},
+    {"sfxLose", &BattleSounds::sfxLose, &GameControl::sfxLose},
+    {"music", &BattleSounds::music, nullptr},
+};
 
 }  // namespace
 
-const BattleSounds& BattleSounds::Get() {
-    static const BattleSounds sounds = Make();
+BattleSounds BattleSounds::Get() {
+    engine::Audio& audio = engine::World::Current().GetService<engine::Audio>();
+    BattleSounds sounds;
+    for (const Entry& entry : kEntries) sounds.*entry.sound = audio.GetClip(entry.clip);
     return sounds;
 }
 
 void BattleSounds::AssignTo(GameControl& control) const {
-    control.sfxHammerWhoosh = sfxHammerWhoosh;
-    control.sfxThrowHammer = sfxThrowHammer;
-    control.sfxCatchHammer = sfxCatchHammer;
-    control.sfxHitBody = sfxHitBody;
-    control.sfxHitGround = sfxHitGround;
-    control.sfxLightningFall = sfxLightningFall;
-    control.sfxLightningChain = sfxLightningChain;
-    control.sfxEnemyWeaponHit = sfxEnemyWeaponHit;
-    control.sfxArrowHit = sfxArrowHit;
-    control.sfxArrowHitGround = sfxArrowHitGround;
-    control.sfxMissileExplosion = sfxMissileExplosion;
-    control.musicBegin = musicBegin;
-    control.musicBossFight = musicBossFight;
-    control.sfxWin = sfxWin;
-    control.sfxLose = sfxLose;
+    for (const Entry& entry : kEntries) {
+        if (entry.control != nullptr) control.*entry.control = this->*entry.sound;
+    }
 }
 
 }  // namespace game

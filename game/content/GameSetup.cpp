@@ -24,11 +24,13 @@
 #include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/BattleSounds.h"
+#include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
 #include "game/content/MeshSharing.h"
 #include "game/content/SaveOpener.h"
 #include "game/content/SceneFile.h"
+#include "game/effects/EffectComponents.h"
 #include "game/content/StartScene.h"
 #include "game/content/StartupRoute.h"
 #include "game/content/TouchControls.h"
@@ -112,6 +114,8 @@ void RegisterContentTypes() {
     RegisterPlayerComponents();
     RegisterBattleComponents();
     RegisterEnemyComponents();
+    RegisterEffectComponents();
+    InstallEnemyLightningStrike();
     RegisterFrontendComponents();
     RegisterAdsComponents();
     RegisterSceneryComponents();
@@ -122,7 +126,7 @@ void RegisterContentTypes() {
 
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder) {
-    const std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
+    std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
     engine::ContentLoader loader(world);
     std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
     MeshSharing meshes;

@@ -138,6 +138,7 @@ private:
     static bool SamePlay(const LevelConfigProperties& a, const LevelConfigProperties& b) {
         const auto names = [](const std::vector<engine::TemplateRef>& refs) {
             std::vector<std::string> out;
+            out.reserve(refs.size());
             for (const auto& ref : refs) out.push_back(ref.Name());
             return out;
         };

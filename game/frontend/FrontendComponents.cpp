@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/ChargeButton.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
 #include "game/frontend/Revival.h"
@@ -13,6 +14,7 @@ namespace game {
 void RegisterFrontendComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<HUD>("HUD");
+    registry.Register<ChargeButton>("ChargeButton");
     registry.Register<UIControl>("UIControl");
     registry.Register<Revival>("Revival");
     registry.Register<ShopItemUI>("ShopItemUI");

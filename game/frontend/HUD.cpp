@@ -85,11 +85,25 @@ void HUD::UpdateCoins(int coins) {
 }
 
 void HUD::UpdateLightingUI() {
-    if (const PlayerData* data = SaveData()) ShowCharges(data->lightning, iconLightning, txtLightning);
+    const PlayerData* data = SaveData();
+    if (data == nullptr) return;
+    ShowCharges(data->lightning, iconLightning, txtLightning);
+    shownLightning_ = data->lightning;
 }
 
 void HUD::UpdateThunderUI() {
-    if (const PlayerData* data = SaveData()) ShowCharges(data->thunder, iconThunder, txtThunder);
+    const PlayerData* data = SaveData();
+    if (data == nullptr) return;
+    ShowCharges(data->thunder, iconThunder, txtThunder);
+    shownThunder_ = data->thunder;
+}
+
+void HUD::Update() {
+    // The counters follow the save data, whoever spent or bought the charge.
+    const PlayerData* data = SaveData();
+    if (data == nullptr) return;
+    if (data->lightning != shownLightning_) UpdateLightingUI();
+    if (data->thunder != shownThunder_) UpdateThunderUI();
 }
 
 void HUD::UpdateLevelText(int levelIndex) {

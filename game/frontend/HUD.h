@@ -32,7 +32,8 @@ public:
     // "<lives>x".
     void UpdateLives(int lives);
     void UpdateCoins(int coins);
-    // The charges of the save data: with none the icon hides and its count is left alone.
+    // The charges of the save data: with none the icon hides and its count is left alone. Each
+    // frame the HUD also redraws a counter whose saved count has changed since it was shown.
     void UpdateLightingUI();
     void UpdateThunderUI();
     // "Level <levelIndex + 1>/<level count>".
@@ -44,6 +45,11 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    int shownLightning_ = 0;
+    int shownThunder_ = 0;
 };
 
 }  // namespace game

@@ -19,28 +19,59 @@ constexpr int kIconPixels = 128;
 constexpr int kSamples = 4;            // per pixel side, for smooth edges
 constexpr float kOutlineScale = 0.8f;  // the white shape is the outline shape shrunk to this
 
+// A point of the icon's square in shape space: pixel corners at whole numbers, y up.
+engine::Vec2 IconPoint(float x, float y) {
+    return {x / kIconPixels * 2.0f - 1.0f, 1.0f - y / kIconPixels * 2.0f};
+}
+
+// The index of corner (x, y) among the pixel corners, a row and a column more than the pixels.
+std::size_t At(int x, int y) {
+    return static_cast<std::size_t>(y) * (kIconPixels + 1) + static_cast<std::size_t>(x);
+}
+
+// How much of pixel (x, y) lies inside shape, scaled by scale; corners holds shape at the
+// pixel corners. A pixel whose four corners agree is wholly in or out (the icons have no
+// feature thinner than a pixel), so only the pixels along an edge are supersampled: that keeps
+// the start-up cost of the icons to a few milliseconds.
+float Coverage(const Shape& shape, float scale, const std::vector<char>& corners, int x, int y) {
+    const char first = corners[At(x, y)];
+    if (first == corners[At(x + 1, y)] && first == corners[At(x, y + 1)] &&
+        first == corners[At(x + 1, y + 1)]) {
+        return first != 0 ? 1.0f : 0.0f;
+    }
+    float inside = 0.0f;
+    for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+            const engine::Vec2 p =
+                IconPoint(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                          static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples);
+            inside += shape(p / scale) ? 1.0f : 0.0f;
+        }
+    }
+    return inside / (kSamples * kSamples);
+}
+
+std::vector<char> CornersInside(const Shape& shape, float scale) {
+    const int stride = kIconPixels + 1;
+    std::vector<char> corners(static_cast<std::size_t>(stride * stride));
+    for (int y = 0; y < stride; ++y) {
+        for (int x = 0; x < stride; ++x) {
+            corners[At(x, y)] =
+                shape(IconPoint(static_cast<float>(x), static_cast<float>(y)) / scale) ? 1 : 0;
+        }
+    }
+    return corners;
+}
+
 // The shape in white, ringed by the same shape slightly larger in black.
 std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape& inside) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconPixels * kIconPixels) * 4);
+    const std::vector<char> outerCorners = CornersInside(inside, 1.0f);
+    const std::vector<char> innerCorners = CornersInside(inside, kOutlineScale);
     for (int y = 0; y < kIconPixels; ++y) {
         for (int x = 0; x < kIconPixels; ++x) {
-            float outer = 0.0f;
-            float inner = 0.0f;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const engine::Vec2 p{
-                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kIconPixels *
-                                2.0f -
-                            1.0f,
-                        1.0f - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
-                                   kIconPixels * 2.0f};
-                    outer += inside(p) ? 1.0f : 0.0f;
-                    inner += inside(p / kOutlineScale) ? 1.0f : 0.0f;
-                }
-            }
-            const float n = kSamples * kSamples;
-            outer /= n;
-            inner = std::min(inner / n, outer);
+            const float outer = Coverage(inside, 1.0f, outerCorners, x, y);
+            const float inner = std::min(Coverage(inside, kOutlineScale, innerCorners, x, y), outer);
             const auto at = static_cast<std::size_t>(y * kIconPixels + x) * 4;
             const auto white =
                 static_cast<std::uint8_t>(std::lround(outer > 0.0f ? 255.0f * inner / outer : 0.0f));

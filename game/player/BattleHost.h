@@ -22,6 +22,10 @@ public:
     virtual void PlayHitGroundSFX(float volume) = 0;
     virtual void PlayEnemyWeaponHitSFX(float volume) = 0;
     virtual void PlayArrowHitSFX(float volume) = 0;
+    virtual void PlayHammerThrowSFX(float volume) = 0;
+    virtual void PlayCatchHammerSFX(float volume) = 0;
+    virtual void PlayLightningChainSFX(float volume) = 0;
+    virtual void PlayLightningFallSFX(float volume) = 0;
     // ---- the HUD's two counters of the hero
     virtual void ShowLives(int lives) = 0;
     virtual void ShowCoins(int coins) = 0;

@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Registers the hero's component type ("PlayerController") with the content registry. Idempotent.
+// Registers the hero's component type ("PlayerController") and its throw state hook
+// ("ThrowingActionSMB") with their registries. Idempotent.
 void RegisterPlayerComponents();
 
 }  // namespace game

@@ -26,7 +26,10 @@ void PlayerController::DeclareOperations(engine::OperationList::Builder<PlayerCo
         .Add("Attack_1_Effect", &PlayerController::Attack_1_Effect)
         .Add("Attack_5_Effect", &PlayerController::Attack_5_Effect)
         .Add("PlayGroundEffect", &PlayerController::PlayGroundEffect)
-        .Add("CanHurtAgain", &PlayerController::CanHurtAgain);
+        .Add("CanHurtAgain", &PlayerController::CanHurtAgain)
+        .Add("PlayLightningHitEffect", &PlayerController::PlayLightningHitEffect)
+        .Add("PlayLightningAirEffect", &PlayerController::PlayLightningAirEffect)
+        .Add("StopLightningAttack", &PlayerController::StopLightningAttack);
 }
 
 void PlayerController::DeclareFields(engine::FieldBuilder<PlayerController>& f) {
@@ -88,6 +91,10 @@ void PlayerController::OnCreate() {
     PlayerInput::PlayerActionActions actions = input.PlayerAction();
     actions.Throw().performed.Add([this](const engine::InputCallbackContext&) { ThrowHammer(); });
     actions.HitGround().performed.Add([this](const engine::InputCallbackContext&) { HitGround(); });
+    actions.LightningAttack().performed.Add(
+        [this](const engine::InputCallbackContext&) { LightningAttack(); });
+    actions.LightningAirAttack().performed.Add(
+        [this](const engine::InputCallbackContext&) { LightningAirAttack(); });
     actions.Fire().performed.Add(*this, &PlayerController::Fire);
     actions.Fire().started.Add([this](const engine::InputCallbackContext&) { firing = true; });
     actions.Fire().canceled.Add([this](const engine::InputCallbackContext&) { firing = false; });
@@ -162,12 +169,13 @@ void PlayerController::RegularAttack() {
 }
 
 void PlayerController::ThrowHammer() {
-    if (CurrentStateHasTag("StandAttack")) return;
+    // Nor while a skill plays: its animation would swallow the release.
+    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Skill")) return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("Throw");
 }
 
 void PlayerController::HitGround() {
-    if (CurrentStateHasTag("StandAttack")) return;
+    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Skill")) return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("HitGround");
 }
 

@@ -7,9 +7,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/DebugLines.h"
 #include "game/player/PlayerInput.h"
 
 namespace engine {
@@ -109,6 +111,39 @@ public:
     // Start the throw or the ground slam animation, unless a "StandAttack" state plays.
     void ThrowHammer();
     void HitGround();
+    // ---- hammer throw (PlayerHammerThrow.cpp)
+    // Releases the hammer: stops a flight in progress and starts a new one at the fan's target.
+    // Called by the throw state's hook.
+    void SpinHammer();
+    // The contact point of the first fan ray (centre outwards, left of each pair first) that
+    // hits on enemyLayer, or the zero vector. An even numberRays is raised by one and stored.
+    engine::Vec3 DrawRays();
+    // The flight to target (the zero vector: throwLong ahead), its turn, return and catch.
+    engine::Sequence StartSpin(engine::Vec3 target);
+    // The hammer is in the hand, in the pose captured at start.
+    bool HammerAtRest() const;
+    // ---- lightning skills (PlayerLightning.cpp); both spend nothing and do nothing at 0 charges
+    // or while a "StandAttack" or "Skill" state plays.
+    void LightningAttack();
+    void LightningAirAttack();
+    // For animation events: the chain's strike (playing == 1) and the fall's strike.
+    void PlayLightningHitEffect(int playing);
+    void PlayLightningAirEffect();
+    void CreateLightningChains();
+    // The objects on enemyLayer around the hero, each once, in the order found. sphereRay rays
+    // from the facing outwards, 360 / sphereRay degrees apart (whole-number division); an even
+    // count is raised by one and stored. Each ray is also kept as a debug line for rayTime.
+    std::vector<engine::SceneObject*> GetEnemies360();
+    static bool ExistCollider(const std::vector<engine::SceneObject*>& list, const engine::SceneObject* t);
+    void CreateALigningChain(engine::SceneObject& t);
+    void CreateDefaultChains();
+    // Ends the chain attack; runs as the delayed call "StopLightningAttack".
+    void StopLightningAttack();
+    void ChainsDestroy();
+    void CreateLightningFall();
+    void CreateDefaultLightnings();
+    // The sweep's rays of the last rayTime seconds, yellow, for a debug view.
+    const engine::DebugLines& SweepLines() const { return sweepLines_; }
     // ---- damage, lives, coins and revival
     // Takes one life: a hurt hero recovers for hurtingTime, the last life lost ends the battle.
     // Called by the hit test only.
@@ -155,8 +190,20 @@ private:
     // Turns the hit flash from the weapon's nearest point towards its object, and plays it.
     void PlayHitFlash(const engine::Collider& weapon);
 
+    // Where the casts start: the middle of the hero's body.
+    engine::Vec3 CastOrigin() const;
+    // The hero's forward turned by degrees about its up axis.
+    engine::Vec3 TurnedForward(float degrees) const;
+    // A copy of a template at a pose, destroyed after timeDestroy; nullptr when it is missing.
+    engine::SceneObject* SpawnTimed(const engine::TemplateRef& effect, const engine::Vec3& at,
+                                    const engine::Quat& rotation);
+    // A chain end at `at` with its hit effect and a line from target_0, under linesRoot.
+    void AddChain(engine::SceneObject& end, bool lineRotationIdentity);
+
     // Coins of this battle already in the saved balance.
     int coinsCredited_ = 0;
+    engine::DebugLines sweepLines_;
+    double sweepLinesUntil_ = 0.0;
 };
 
 }  // namespace game

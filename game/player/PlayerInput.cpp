@@ -38,13 +38,15 @@ void PlayerInput::PlayerActionActions::SetCallbacks(IPlayerActionActions* instan
     };
     if (Callbacks* previous = m_Wrapper->m_PlayerActionActionsCallbackInterface) {
         for (const auto& slot : slots) {
-            ForEachPhase(*slot.first, [&](engine::InputActionEvent& phase) { phase.Remove(*previous, slot.second); });
+            ForEachPhase(*slot.first,
+                         [&](engine::InputActionEvent& phase) { phase.Remove(*previous, slot.second); });
         }
     }
     m_Wrapper->m_PlayerActionActionsCallbackInterface = instance;
     if (instance != nullptr) {
         for (const auto& slot : slots) {
-            ForEachPhase(*slot.first, [&](engine::InputActionEvent& phase) { phase.Add(*instance, slot.second); });
+            ForEachPhase(*slot.first,
+                         [&](engine::InputActionEvent& phase) { phase.Add(*instance, slot.second); });
         }
     }
 }

@@ -34,13 +34,17 @@ public:
         engine::InputAction& Fire() const { return *m_Wrapper->m_PlayerAction_Fire; }
         engine::InputAction& Throw() const { return *m_Wrapper->m_PlayerAction_Throw; }
         engine::InputAction& HitGround() const { return *m_Wrapper->m_PlayerAction_HitGround; }
-        engine::InputAction& LightningAirAttack() const { return *m_Wrapper->m_PlayerAction_LightningAirAttack; }
+        engine::InputAction& LightningAirAttack() const {
+            return *m_Wrapper->m_PlayerAction_LightningAirAttack;
+        }
         engine::InputAction& LightningAttack() const { return *m_Wrapper->m_PlayerAction_LightningAttack; }
         engine::InputActionMap& Get() const { return *m_Wrapper->m_PlayerAction; }
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
         bool enabled() const { return Get().Enabled(); }
-        operator engine::InputActionMap&() const { return Get(); }  // NOLINT: the map, as the view stands for it
+        operator engine::InputActionMap&() const {
+            return Get();
+        }  // NOLINT: the map, as the view stands for it
         // Replaces the registered callback object (nullptr: none) on all three phases of every action.
         void SetCallbacks(IPlayerActionActions* instance) const;
     };
@@ -54,7 +58,9 @@ public:
     engine::InputActionAsset& asset() const { return *asset_; }
     void Dispose() { asset_.reset(); }
     const std::optional<engine::InputBindingMask>& bindingMask() const { return asset_->BindingMask(); }
-    void SetBindingMask(std::optional<engine::InputBindingMask> mask) { asset_->SetBindingMask(std::move(mask)); }
+    void SetBindingMask(std::optional<engine::InputBindingMask> mask) {
+        asset_->SetBindingMask(std::move(mask));
+    }
     const std::optional<std::vector<engine::InputDeviceKind>>& devices() const { return asset_->Devices(); }
     void SetDevices(std::optional<std::vector<engine::InputDeviceKind>> devices) {
         asset_->SetDevices(std::move(devices));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -155,21 +156,22 @@ TEST(PanelsRun, OnlineTheRevivalAdRevivesOnceAndTheShopPaysForAdsAndCoins) {
     EXPECT_TRUE(interstitial);
 }
 
-// What the save's charges say was bought, in coins, from the game's own catalogue.
-int SpentOnCharges(const Json& save) {
+// The coins of the purchases the run made: each buy sound (the click at half volume; the countdown's
+// ticks are at 0.1) paid for the first offer of the game's own catalogue the balance reached.
+int SpentInTheShop(const Json& report, int balance) {
     std::ifstream file(std::string(KELM_SOURCE_DIR) + "/assets/shop/catalogue.json");
     const Json catalogue = Json::parse(file);
-    const int lightning = save["lightning"].get<int>() - 4;
-    const int thunder = save["thunder"].get<int>() - 4;
-    if (lightning == 0 && thunder == 0) return 0;
-    for (const Json& offer : catalogue["shopItems"]) {
-        const bool isThunder = offer["shopItemType"] == "Thunder";
-        if ((isThunder ? thunder : lightning) == offer["quantity"].get<int>() &&
-            (isThunder ? lightning : thunder) == 0)
-            return offer["itemPrice"].get<int>();
+    int spent = 0;
+    for (const Json& sound : report["sounds"]) {
+        if (sound["clip"] != "click" || std::abs(sound["volume"].get<double>() - 0.5) > 1e-3) continue;
+        for (const Json& offer : catalogue["shopItems"]) {
+            const int price = offer["itemPrice"].get<int>();
+            if (price > balance - spent) continue;
+            spent += price;
+            break;
+        }
     }
-    ADD_FAILURE() << "no single offer explains the charges " << save.dump();
-    return 0;
+    return spent;
 }
 
 TEST(PanelsRun, TheBotGoesThroughThePanelsAndPressesPlaySpendingOnlyWhatItHas) {
@@ -191,8 +193,8 @@ TEST(PanelsRun, TheBotGoesThroughThePanelsAndPressesPlaySpendingOnlyWhatItHas) {
             if (end["what"] == "Revival") spentOnRevivals += 75 + 25 * revivals++;
         }
         const Json& save = report["save"];
-        EXPECT_EQ(save["coins"].get<int>(),
-                  200 + report["hero"]["coins"].get<int>() - spentOnRevivals - SpentOnCharges(save));
+        const int balance = 200 + report["hero"]["coins"].get<int>() - spentOnRevivals;
+        EXPECT_EQ(save["coins"].get<int>(), balance - SpentInTheShop(report, balance));
         EXPECT_GE(save["coins"].get<int>(), 0);
     }
 }

@@ -4,6 +4,7 @@
 // when there is any, 0 when the content is clean, 2 when ASSETS_DIR is no folder.
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@
 #include "engine/core/AssetPath.h"
 #include "game/check/ContentCheck.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App app{"Checks the game's content files and the references between them"};
     std::string assets = engine::AssetRoot().string();
     app.add_option("assets", assets, "The content folder (default: the shipped assets)");
@@ -32,4 +33,16 @@ int main(int argc, char** argv) {
         std::cerr << "kelm-content: " << error.what() << "\n";
         return 2;
     }
+}
+
+// Whatever escapes the run (a failure to write, out of memory) ends it with one line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kelm-content: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "kelm-content: unknown error\n";
+    }
+    return 1;
 }

@@ -2,9 +2,10 @@
 //   kelm-save FILE            the record: coins, lightning, thunder, levels (keys in order),
 //                             guided, win, and the dictionary's version and hash size
 //   kelm-save --records FILE  every object of the MS-NRBF graph, whatever its classes
-// Exit status 0, or 2 with a one-line error for an unreadable or malformed file.
+// Exit status 0, or 2 with a one-line error for an unreadable or malformed file (1 for any other failure).
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,7 +17,7 @@
 #include "game/data/SaveReport.h"
 #include "tools/kelm-save/NrbfDump.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App app{"Prints a save file as JSON"};
     std::string file;
     bool records = false;
@@ -57,4 +58,16 @@ int main(int argc, char** argv) {
     out["levelsHashSize"] = data->levels.HashSize();
     kDump(out);
     return 0;
+}
+
+// Whatever escapes the run (a failure to write, out of memory) ends it with one line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kelm-save: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "kelm-save: unknown error\n";
+    }
+    return 1;
 }

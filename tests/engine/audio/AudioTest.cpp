@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundKit.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
@@ -16,26 +17,61 @@
 namespace engine::testing {
 namespace {
 
-TEST(AudioTest, ClipsAreFoundByNameAndAnUnknownNameIsAClearError) {
+const std::filesystem::path kFixtures = KELM_SOURCE_DIR "/tests/fixtures/audio";
+
+TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
     World world;
     auto& audio = world.GetService<Audio>();
-    auto mine = SoundClip::FromSamples("mine", {0.1f, 0.2f});
+    audio.SetClipFolder(kFixtures);
+    const auto ramp = audio.FindClip("ramp");
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->Name(), "ramp");
+    EXPECT_EQ(ramp->SampleRate(), 8000);
+    ASSERT_EQ(ramp->FrameCount(), 80u);
+    EXPECT_NEAR(ramp->Samples()[79], 79.0f * 400.0f / 32768.0f, 1e-6f) << "16-bit samples as -1..1";
+    EXPECT_EQ(audio.FindClip("ramp"), ramp) << "read once";
+    const auto stereo = audio.GetClip("stereo");
+    ASSERT_EQ(stereo->FrameCount(), 40u);
+    EXPECT_NEAR(stereo->Samples()[0], 0.375f, 0.01f) << "8-bit stereo mixed down to one channel";
+
+    auto mine = SoundClip::FromSamples("ramp", {0.1f, 0.2f});
     audio.AddClip(mine);
-    EXPECT_EQ(audio.GetClip("mine"), mine);
-    EXPECT_EQ(audio.FindClip("whoosh")->Name(), "whoosh") << "the kit's clips are made on demand";
-    EXPECT_EQ(audio.FindClip("whoosh"), audio.FindClip("whoosh")) << "and only once";
+    EXPECT_EQ(audio.GetClip("ramp"), mine) << "an added clip replaces the file's";
+    EXPECT_EQ(audio.FindClip("../audio/ramp"), nullptr) << "only plain names are files";
+    EXPECT_EQ(audio.FindClip("whosh"), nullptr);
     try {
         audio.GetClip("whosh");
         FAIL();
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "unknown sound clip \"whosh\"");
+        EXPECT_EQ(error.what(),
+                  "unknown sound clip \"whosh\" (no " + (kFixtures / "whosh.wav").string() + ")");
     }
     EXPECT_THROW(SoundClip::FromSamples("empty", {}), std::invalid_argument);
+}
+
+TEST(AudioTest, AClipFileThatCannotBeReadPlaysSilentWithOneNoticeNamingIt) {
+    for (const char* name : {"text", "cut", "empty"}) {
+        World world;
+        auto& audio = world.GetService<Audio>();
+        audio.SetClipFolder(kFixtures);
+        ::testing::internal::CaptureStderr();
+        const auto clip = audio.FindClip(name);
+        audio.FindClip(name);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->Name(), name);
+        EXPECT_EQ(clip->Peak(), 0.0f) << name;
+        EXPECT_EQ(said.rfind("kelm: " + (kFixtures / (std::string(name) + ".wav")).string() + ": ", 0), 0u)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 TEST(AudioTest, PlayersLoadFromContentWithTheirClipsByName) {
     RegisterAudioComponents();
     World world;
+    world.GetService<Audio>().SetClipFolder(kFixtures);
+    world.GetService<Audio>().AddClip(SoundClip::FromSamples("music", {0.5f}));
     const auto document = nlohmann::json::parse(R"({"objects": [{"name": "Control", "components": [
         {"type": "SoundPlayer", "clip": "music", "loop": true, "playOnAwake": false, "volume": 0.4}]}]})");
     auto& control = *ContentLoader(world).LoadObjects(document, "level.json").front();
@@ -44,17 +80,22 @@ TEST(AudioTest, PlayersLoadFromContentWithTheirClipsByName) {
     EXPECT_EQ(player->clip->Name(), "music");
     EXPECT_TRUE(player->loop);
     EXPECT_FALSE(player->IsPlaying());
-    const auto bad = nlohmann::json::parse(R"({"objects": [{"name": "X", "components": [{"type": "SoundPlayer", "clip": "muzak"}]}]})");
+    const auto bad = nlohmann::json::parse(
+        R"({"objects": [{"name": "X", "components": [{"type": "SoundPlayer", "clip": "muzak"}]}]})");
     try {
         ContentLoader(world).LoadObjects(bad, "level.json");
         FAIL();
     } catch (const ContentError& error) {
-        EXPECT_STREQ(error.what(), "level.json: at /objects/0/components/0/clip: unknown sound clip \"muzak\"");
+        EXPECT_EQ(error.what(),
+                  "level.json: at /objects/0/components/0/clip: unknown sound clip \"muzak\" (no " +
+                      (kFixtures / "muzak.wav").string() + ")");
     }
 }
 
 // SDL's dummy audio driver: a real device for the mixer, silent, on any machine.
-void UseSilentDevice() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+void UseSilentDevice() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 TEST(MixerBackendTest, VoicesStartPauseAndStopOnTheDevice) {
     UseSilentDevice();
@@ -88,7 +129,7 @@ TEST(AudioTest, OpeningTheDeviceEndsTheRecording) {
     EXPECT_FALSE(audio.IsRecording());
     EXPECT_TRUE(audio.Log().empty());
     auto& player = world.CreateObject("P").AddComponent<SoundPlayer>();
-    player.PlayOneShot(audio.GetClip("click"));
+    player.PlayOneShot(SoundClip::FromSamples("click", std::vector<float>(4410, 0.5f)));
     EXPECT_EQ(player.OneShotCount(), 1u);
 }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundKit.h"
 #include "engine/audio/Synth.h"
 
 namespace engine::testing {
@@ -38,7 +36,8 @@ TEST(SynthTest, TheEnvelopeRisesDecaysHoldsAndReleases) {
     } cases[] = {{0.0f, 0.0f}, {0.05f, 0.5f}, {0.1f, 1.0f}, {0.2f, 0.75f}, {0.3f, 0.5f},
                  {0.9f, 0.5f}, {1.2f, 0.25f}, {1.4f, 0.0f}, {-1.0f, 0.0f}};
     for (const auto& c : cases) EXPECT_NEAR(e.At(c.t, 1.0f), c.level, 1e-5f) << "at " << c.t;
-    EXPECT_NEAR(e.At(0.15f, 0.05f), 0.375f, 1e-5f) << "a note let go during its attack releases from where it got";
+    EXPECT_NEAR(e.At(0.15f, 0.05f), 0.375f, 1e-5f)
+        << "a note let go during its attack releases from where it got";
 }
 
 TEST(SynthTest, NotesLandOnTheirBeatsAndWrappedTailsCloseTheLoop) {
@@ -65,28 +64,13 @@ TEST(SynthTest, NormalizeScalesToThePeakAndLeavesSilenceAlone) {
     EXPECT_FLOAT_EQ(Synth::KeyToHz(81), 880.0f);
 }
 
-TEST(SoundKitTest, EveryClipOfTheKitIsMadeAudibleUnderTheCeilingAndTheSameEachTime) {
-    for (std::string_view name : SoundKit::Names()) {
-        auto clip = SoundKit::Make(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip->Name(), name);
-        EXPECT_GT(clip->Rms(), 0.02f) << name;
-        EXPECT_LE(clip->Peak(), 0.9f + 1e-5f) << name << " leaves headroom when cues overlap";
-        EXPECT_GT(clip->Length(), 0.02) << name;
-        EXPECT_LT(clip->Length(), 20.0) << name;
-    }
-    EXPECT_EQ(SoundKit::Make("whoosh")->Samples(), SoundKit::Make("whoosh")->Samples());
-    EXPECT_EQ(SoundKit::Make("no such"), nullptr);
-}
-
-TEST(SoundKitTest, TheMusicIsSixteenSecondsAndLoopsWithoutASeam) {
-    auto music = SoundKit::Make("music");
-    EXPECT_NEAR(music->Length(), 16.0, 1e-3);
-    const auto& s = music->Samples();
-    float largestStep = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << "the jump from the end to the start is an ordinary step";
-    EXPECT_GT(Rms(s, s.size() - 4410, s.size()), 0.01f) << "sound right up to the end";
+TEST(SynthTest, ABufferRoundsItsLengthToTheNearestFrame) {
+    const Synth synth(1);  // a frame a second: the length in seconds is the frame count
+    EXPECT_EQ(synth.Buffer(2.4f).size(), 2u);
+    EXPECT_EQ(synth.Buffer(2.5f).size(), 3u) << "halves round up";
+    EXPECT_EQ(synth.Buffer(-1.0f).size(), 0u);
+    // Adding a half in float rounds this up to a whole frame before the cast.
+    EXPECT_EQ(synth.Buffer(std::nextafter(0.5f, 0.0f)).size(), 0u);
 }
 
 }  // namespace

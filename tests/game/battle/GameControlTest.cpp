@@ -503,9 +503,10 @@ TEST_F(GameControlTest, WinningTheLastLevelWinsTheGameAndLoadsTheClosingSceneIns
     EXPECT_EQ(saved.levels.Keys(), std::vector<std::int32_t>{0}) << "no key beyond the catalogue";
     Step(4.4);
     EXPECT_FALSE(closing);
-    Step(0.15);
-    EXPECT_TRUE(closing);
     EXPECT_TRUE(ui->shown.empty());
+    Step(0.15);
+    // The closing scene in place of the shop; the battle's UI went with the battle scene.
+    EXPECT_TRUE(closing);
 }
 
 TEST_F(GameControlTest, ABattleThatEndsTwiceCreditsEachCoinOnce) {

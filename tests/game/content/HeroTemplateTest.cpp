@@ -265,7 +265,7 @@ TEST_F(HeroTemplateTest, TheOtherActionsReachTheirStatesAndComeBack) {
             EXPECT_TRUE(animator->CurrentState().IsName(c.state)) << c.name << " holds while its bool is set";
             c.end();
         }
-        Step(1.5);
+        Step(2.5);  // a throw comes back through the catch
         EXPECT_TRUE(animator->CurrentState().IsName("Idle")) << c.name << ": " << animator->CurrentState().name;
     }
 }

@@ -14,32 +14,13 @@
 #include "game/player/Assailant.h"
 #include "game/player/BattleHost.h"
 #include "game/player/PlayerController.h"
+#include "tests/game/player/RecordingHost.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game {
 namespace {
 
-// The battle as the hero sees it, recording every call.
-class RecordingHost : public engine::BehaviourOf<RecordingHost>, public BattleHost {
-public:
-    std::vector<std::string> calls;  // "whoosh", "ground", "weaponHit", "arrowHit", "lost", "revived"
-    int lives = -1;
-    int coins = -1;
-
-    void PlayHammerWhoosh(float) override { calls.emplace_back("whoosh"); }
-    void PlayHitGroundSFX(float) override { calls.emplace_back("ground"); }
-    void PlayEnemyWeaponHitSFX(float volume) override {
-        calls.push_back("weaponHit " + std::to_string(volume));
-    }
-    void PlayArrowHitSFX(float volume) override { calls.push_back("arrowHit " + std::to_string(volume)); }
-    void ShowLives(int value) override { lives = value; }
-    void ShowCoins(int value) override { coins = value; }
-    void LoseTheGame() override { calls.emplace_back("lost"); }
-    void HeroRevived() override { calls.emplace_back("revived"); }
-
-protected:
-    void OnCreate() override { SetCurrent(*this); }
-};
+using testing::RecordingHost;
 
 // An enemy whose weapon touches the hero.
 class TestEnemy : public engine::BehaviourOf<TestEnemy>, public Assailant {

@@ -87,7 +87,7 @@ TEST_F(PlayerInputTest, SetCallbacksTwiceRegistersOnceAndNoneRegistersNothing) {
     Counting callbacks;
     actions.SetCallbacks(&callbacks);
     actions.SetCallbacks(&callbacks);
-    input.Press("<Keyboard>/enter");  // started and performed
+    input.Press("<Keyboard>/enter");    // started and performed
     input.Release("<Keyboard>/enter");  // canceled
     EXPECT_EQ(callbacks.fire, 3);
     input.Press("<Keyboard>/v");
@@ -97,7 +97,9 @@ TEST_F(PlayerInputTest, SetCallbacksTwiceRegistersOnceAndNoneRegistersNothing) {
     input.Press("<Keyboard>/enter");
     input.Release("<Keyboard>/enter");
     EXPECT_EQ(callbacks.fire, 3);
-    EXPECT_EQ(actions.Fire().started.Count() + actions.Fire().performed.Count() + actions.Fire().canceled.Count(), 0u);
+    EXPECT_EQ(
+        actions.Fire().started.Count() + actions.Fire().performed.Count() + actions.Fire().canceled.Count(),
+        0u);
 }
 
 TEST_F(PlayerInputTest, ADisabledMapReportsNothing) {
