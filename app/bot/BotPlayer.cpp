@@ -26,7 +26,8 @@ bool Standing(engine::SceneObject& enemy) {
 
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
-    if (world_.FindWithTag("Player") == nullptr) {
+    // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile.
+    if (panels_.Step(world_) || world_.FindWithTag("Player") == nullptr) {
         Play(BotMove{});
         return;
     }

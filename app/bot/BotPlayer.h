@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bot/BotDodge.h"
+#include "app/bot/BotPanels.h"
 #include "app/bot/BotTactics.h"
 #include "engine/core/Service.h"
 
@@ -30,6 +31,7 @@ private:
     engine::World& world_;
     BotTactics tactics_;
     BotDodge dodge_;
+    BotPanels panels_;
     bool slamHeld_ = false;
     bool throwHeld_ = false;
     bool chainHeld_ = false;

@@ -24,8 +24,8 @@ namespace {
 constexpr int kOverlayOrder = 1000;
 constexpr int kBannerOrder = 900;
 
-UiText& AddText(SceneObject& parent, const std::string& name, const std::string& text, float size, Vec2 anchor,
-                Vec2 box, Vec2 offset) {
+UiText& AddText(SceneObject& parent, const std::string& name, const std::string& text, float size,
+                Vec2 anchor, Vec2 box, Vec2 offset) {
     SceneObject& object = parent.CreateChild(name);
     object.AddComponent<UiRect>().Place(anchor, box, offset);
     UiText& label = object.AddComponent<UiText>();
@@ -46,9 +46,13 @@ LocalAdsClient::~LocalAdsClient() {
     }
 }
 
-AdsService& LocalAdsClient::Service() { return world_.GetService<AdsService>(); }
+AdsService& LocalAdsClient::Service() {
+    return world_.GetService<AdsService>();
+}
 
-void LocalAdsClient::Deliver(const std::shared_ptr<Ad>& ad, const char* event) { Service().Record(ad->UnitId(), event); }
+void LocalAdsClient::Deliver(const std::shared_ptr<Ad>& ad, const char* event) {
+    Service().Record(ad->UnitId(), event);
+}
 
 void LocalAdsClient::Initialize(InitializationCallback done) {
     Service().Post([done = std::move(done)] {
@@ -56,7 +60,8 @@ void LocalAdsClient::Initialize(InitializationCallback done) {
     });
 }
 
-std::shared_ptr<BannerView> LocalAdsClient::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> LocalAdsClient::CreateBanner(const std::string& unitId, AdSize size,
+                                                         AdPosition position) {
     auto banner = std::make_shared<BannerView>(weak_from_this(), unitId, size, position);
     banners_.push_back({banner, {}});
     return banner;
@@ -77,7 +82,7 @@ void LocalAdsClient::Load(Ad& ad, const AdRequest&) {
     std::uniform_real_distribution<float> roll(0.0f, 1.0f);
     // Reachability is read when the load starts, as a real request would need the network then.
     const bool offline = !NetworkReachability::IsReachable();
-    const bool fills = roll(random_) < unit.fillRate;
+    const bool fills = outcome_ != Outcome::FailToLoad && roll(random_) < unit.fillRate;
     loads_.push_back({world_.GetTime().realTime + unit.loadSeconds, ad.weak_from_this(), fills, offline});
 }
 
@@ -126,9 +131,11 @@ void LocalAdsClient::Show(Ad& ad) {
         return;
     }
     std::shared_ptr<Ad> self = ad.shared_from_this();
-    if (!ad.IsLoaded() || overlay_.Get() != nullptr) {
+    if (!ad.IsLoaded() || overlay_.Get() != nullptr || outcome_ == Outcome::FailToShow) {
         const AdError error = !ad.IsLoaded() ? AdError{AdError::NotReady, "the advertisement has not loaded"}
-                                             : AdError{AdError::Internal, "another advertisement is showing"};
+                              : outcome_ == Outcome::FailToShow
+                                  ? AdError{AdError::Internal, "the advertisement could not be shown"}
+                                  : AdError{AdError::Internal, "another advertisement is showing"};
         Service().Post([this, weak = std::weak_ptr<Ad>(self), error] {
             auto sender = weak.lock();
             if (!sender || sender->GetState() == Ad::State::Destroyed) return;
@@ -172,7 +179,8 @@ void LocalAdsClient::OpenOverlay(Ad& ad) {
     AddText(panel, "Title", "Advertisement", 72.0f, Vec2(0.5f, 0.4f), Vec2(1400.0f, 120.0f), Vec2(0.0f));
     AddText(panel, "Unit", ad.UnitId(), 36.0f, Vec2(0.5f, 0.5f), Vec2(1400.0f, 60.0f), Vec2(0.0f));
     timer_ = ad.GetKind() == Ad::Kind::Rewarded
-                 ? Ref<UiText>(&AddText(panel, "Timer", "", 44.0f, Vec2(0.5f, 0.6f), Vec2(1400.0f, 80.0f), Vec2(0.0f)))
+                 ? Ref<UiText>(&AddText(panel, "Timer", "", 44.0f, Vec2(0.5f, 0.6f), Vec2(1400.0f, 80.0f),
+                                        Vec2(0.0f)))
                  : Ref<UiText>();
     SceneObject& close = root.CreateChild("Close");
     close.AddComponent<UiRect>().Place(Vec2(1.0f, 0.0f), Vec2(120.0f), Vec2(-32.0f, 32.0f));
@@ -188,8 +196,10 @@ void LocalAdsClient::OpenOverlay(Ad& ad) {
 
 bool LocalAdsClient::CloseOverlay() {
     SceneObject* overlay = overlay_.Get();
-    if (overlay == nullptr) return false;
+    if (overlay == nullptr || closing_) return false;
+    closing_ = true;
     Tick();  // a reward that fell due this frame is paid before the close
+    closing_ = false;
     world_.Destroy(*overlay);
     overlay_ = Ref<SceneObject>();
     timer_ = Ref<UiText>();
@@ -233,16 +243,18 @@ void LocalAdsClient::UpdateBanner(BannerView& banner) {
         // 320 x 50 dp at the reference canvas's density.
         made.AddComponent<UiRect>().Place(Vec2(0.5f, top ? 0.0f : 1.0f), Vec2(640.0f, 100.0f));
         made.AddComponent<UiImage>().color = Vec4(0.96f, 0.96f, 0.9f, 1.0f);
-        made.AddComponent<UiButton>().onClick.Add([this, weak = std::weak_ptr<Ad>(banner.shared_from_this())] {
-            Service().Post([this, weak] {
-                auto sender = weak.lock();
-                if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-                Deliver(sender, "opening");
-                auto& view = static_cast<BannerView&>(*sender);
-                view.onAdOpening.Invoke(view, {});
+        made.AddComponent<UiButton>().onClick.Add(
+            [this, weak = std::weak_ptr<Ad>(banner.shared_from_this())] {
+                Service().Post([this, weak] {
+                    auto sender = weak.lock();
+                    if (!sender || sender->GetState() == Ad::State::Destroyed) return;
+                    Deliver(sender, "opening");
+                    auto& view = static_cast<BannerView&>(*sender);
+                    view.onAdOpening.Invoke(view, {});
+                });
             });
-        });
-        UiText& label = AddText(made, "Label", "Advertisement", 40.0f, Vec2(0.5f), Vec2(640.0f, 100.0f), Vec2(0.0f));
+        UiText& label =
+            AddText(made, "Label", "Advertisement", 40.0f, Vec2(0.5f), Vec2(640.0f, 100.0f), Vec2(0.0f));
         label.color = Vec4(0.1f, 0.1f, 0.15f, 1.0f);
         label.outlineWidth = 0.0f;
         entry->strip = &made;
@@ -292,11 +304,23 @@ void LocalAdsClient::Tick() {
     });
 
     auto ad = showing_.lock();
-    if (!ad || ad->GetKind() != Ad::Kind::Rewarded) return;
+    if (!ad) return;
     const AdUnitSettings& unit = Settings::Current().Unit(ad->UnitId());
     const double left = unit.watchSeconds - (now - shownAt_);
+    // The simulated viewer of CloseEarly leaves halfway; that of RewardThenClose once paid.
+    const bool isRewarded = ad->GetKind() == Ad::Kind::Rewarded;
+    if (!closing_ && outcome_ == Outcome::CloseEarly && now - shownAt_ >= unit.watchSeconds * 0.5) {
+        CloseOverlay();
+        return;
+    }
+    if (!closing_ && outcome_ == Outcome::RewardThenClose && !isRewarded && left <= 0.0) {
+        CloseOverlay();
+        return;
+    }
+    if (!isRewarded) return;
     if (UiText* timer = timer_.Get()) {
-        timer->text = left > 0.0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) : "Reward earned";
+        timer->text =
+            left > 0.0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) : "Reward earned";
     }
     if (left > 0.0 || rewardPaid_) return;
     rewardPaid_ = true;
@@ -308,6 +332,16 @@ void LocalAdsClient::Tick() {
         auto& rewarded = static_cast<RewardedAd&>(*sender);
         rewarded.onUserEarnedReward.Invoke(rewarded, reward);
     });
+    if (!closing_ && outcome_ == Outcome::RewardThenClose) CloseOverlay();
+}
+
+std::optional<LocalAdsClient::Outcome> LocalAdsClient::ParseOutcome(std::string_view name) {
+    if (name == "player") return Outcome::Player;
+    if (name == "rewardThenClose") return Outcome::RewardThenClose;
+    if (name == "closeEarly") return Outcome::CloseEarly;
+    if (name == "failToLoad") return Outcome::FailToLoad;
+    if (name == "failToShow") return Outcome::FailToShow;
+    return std::nullopt;
 }
 
 }  // namespace engine

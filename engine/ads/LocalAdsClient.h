@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/AdsClient.h"
@@ -23,13 +25,21 @@ class World;
 // on screen for watchSeconds, and closing it earlier pays nothing. A shown banner is a strip
 // ("AdBanner/Strip") at the top of the safe area; tapping it reports opening. Real time runs
 // at a time scale of 0 too, so ads load and pay behind a paused game.
+//
+// The outcome decides how a full-screen ad ends, so that every path can be played and tested:
+// Player waits for the close button; RewardThenClose closes by itself once the reward is paid;
+// CloseEarly closes by itself halfway through the watch time, unpaid; FailToLoad fails every
+// load (no fill); FailToShow loads but fails every show.
 class LocalAdsClient : public AdsClient {
 public:
+    enum class Outcome { Player, RewardThenClose, CloseEarly, FailToLoad, FailToShow };
+
     explicit LocalAdsClient(World& world);
     ~LocalAdsClient() override;
 
     void Initialize(InitializationCallback done) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
     void Load(Ad& ad, const AdRequest& request) override;
@@ -42,6 +52,10 @@ public:
     SceneObject* Overlay() const { return overlay_.Get(); }
     // What the close button does; false when no overlay is open.
     bool CloseOverlay();
+    void SetOutcome(Outcome outcome) { outcome_ = outcome; }
+    Outcome GetOutcome() const { return outcome_; }
+    // "player", "rewardThenClose", "closeEarly", "failToLoad", "failToShow"; nullopt otherwise.
+    static std::optional<Outcome> ParseOutcome(std::string_view name);
 
 private:
     struct PendingLoad {
@@ -70,6 +84,8 @@ private:
     bool rewardPaid_ = false;
     Ref<SceneObject> overlay_;
     Ref<UiText> timer_;
+    Outcome outcome_ = Outcome::Player;
+    bool closing_ = false;  // inside CloseOverlay, whose last Tick must not close again
 };
 
 }  // namespace engine

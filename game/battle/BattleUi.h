@@ -15,6 +15,8 @@ public:
     virtual void ShowReplayIcon(bool show) = 0;
     virtual void UpdateLives(int lives) = 0;
     virtual void UpdateCoins(int coins) = 0;
+    // Hides the advertising banner as the battle starts (nothing when there is none).
+    virtual void HideBanner() {}
 
 protected:
     BattleUi() = default;

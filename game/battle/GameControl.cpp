@@ -133,6 +133,8 @@ void GameControl::Start() {
     if (!meshSurface) FailStart("the controller's object has no NavSurface");
     if (const engine::NavBakeResult baked = meshSurface->Bake(); !baked)
         FailStart("the navigation bake failed: " + baked.error);
+    // No banner over a fight.
+    if (BattleUi* ui = Ui()) ui->HideBanner();
     // 6-7. The two passes that drive the battle.
     CallRepeating("GenerateEnemies", 0.25f, showRate);
     CallRepeating("ShowPieceEnv", 0.5f, showRate);

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/BattleSounds.h"
 #include "game/content/EnemyLightningStrike.h"
@@ -116,6 +117,7 @@ void RegisterContentTypes() {
     RegisterEffectComponents();
     InstallEnemyLightningStrike();
     RegisterFrontendComponents();
+    RegisterAdsComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
     engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");

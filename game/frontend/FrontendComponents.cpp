@@ -4,6 +4,9 @@
 #include "game/frontend/ChargeButton.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
+#include "game/frontend/Revival.h"
+#include "game/frontend/ShopItemUI.h"
+#include "game/frontend/ShopUIList.h"
 #include "game/frontend/UIControl.h"
 
 namespace game {
@@ -13,6 +16,9 @@ void RegisterFrontendComponents() {
     registry.Register<HUD>("HUD");
     registry.Register<ChargeButton>("ChargeButton");
     registry.Register<UIControl>("UIControl");
+    registry.Register<Revival>("Revival");
+    registry.Register<ShopItemUI>("ShopItemUI");
+    registry.Register<ShopUIList>("ShopUIList");
     AddInterfaceIcons();
 }
 

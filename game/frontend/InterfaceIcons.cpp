@@ -129,6 +129,20 @@ bool Cloud(engine::Vec2 p) {
     return p.x >= -0.45f && p.x <= 0.5f && p.y >= -0.43f && p.y <= 0.0f;
 }
 
+bool Pause(engine::Vec2 p) {
+    const bool rows = p.y >= -0.75f && p.y <= 0.75f;
+    return rows && ((p.x >= -0.6f && p.x <= -0.15f) || (p.x >= 0.15f && p.x <= 0.6f));
+}
+
+// A ring open at the upper right, with an arrow head closing it.
+bool Replay(engine::Vec2 p) {
+    const float r = glm::length(p);
+    const bool gap = p.x > 0.0f && p.y > 0.0f && p.y > p.x * 0.4f;
+    if (r >= 0.45f && r <= 0.78f && !gap) return true;
+    static constexpr std::array<engine::Vec2, 3> kHead{{{0.2f, 0.98f}, {0.2f, 0.25f}, {0.75f, 0.62f}}};
+    return InPolygon(p, kHead.data(), kHead.size());
+}
+
 }  // namespace
 
 void AddInterfaceIcons() {
@@ -137,10 +151,18 @@ void AddInterfaceIcons() {
     engine::SpriteLibrary::Add(OutlinedIcon("IconCoin", Coin));
     engine::SpriteLibrary::Add(OutlinedIcon("IconLightning", Bolt));
     engine::SpriteLibrary::Add(OutlinedIcon("IconStorm", Cloud));
+    engine::SpriteLibrary::Add(OutlinedIcon("IconPause", Pause));
+    engine::SpriteLibrary::Add(OutlinedIcon("IconReplay", Replay));
     engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
         "UiPanel", 96, 96, 28.0f, {0.5f, 0.5f, 0.5f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f}, 4.0f));
     engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
         "UiButton", 96, 96, 28.0f, {1.0f, 1.0f, 1.0f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}, 4.0f));
+    // The primary button in its own amber, for a button whose look is swapped by sprite.
+    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
+        "UiButtonPrimary", 96, 96, 28.0f, {0.98f, 0.7f, 0.16f, 1.0f}, {0.72f, 0.48f, 0.08f, 1.0f}, 4.0f));
+    // A button that takes no click: grey whatever the button's own tint.
+    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
+        "UiButtonOff", 96, 96, 28.0f, {0.42f, 0.43f, 0.46f, 1.0f}, {0.3f, 0.3f, 0.32f, 1.0f}, 4.0f));
 }
 
 }  // namespace game

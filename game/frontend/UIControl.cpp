@@ -1,12 +1,22 @@
 #include "game/frontend/UIControl.h"
 
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Fields.h"
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
+#include "engine/input/ControlPath.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "game/battle/GameControl.h"
 #include "game/data/Levels.h"
+#include "game/frontend/AdsRequests.h"
 #include "game/frontend/HUD.h"
+#include "game/frontend/Revival.h"
+#include "game/frontend/ShopUIList.h"
 #include "game/services/CrossScene.h"
 
 namespace game {
@@ -17,12 +27,36 @@ void UIControl::DeclareFields(engine::FieldBuilder<UIControl>& f) {
         .Add("revivalUI", &UIControl::revivalUI)
         .Add("indicatorUI", &UIControl::indicatorUI)
         .Add("shopReplayIcon", &UIControl::shopReplayIcon)
-        .Add("buttonPlay", &UIControl::buttonPlay);
+        .Add("buttonPlay", &UIControl::buttonPlay)
+        .Add("shopPanel", &UIControl::shopPanel)
+        .Add("shopPausePanel", &UIControl::shopPausePanel)
+        .Add("pauseUI", &UIControl::pauseUI)
+        .Add("buttonPause", &UIControl::buttonPause)
+        .Add("buttonResume", &UIControl::buttonResume)
+        .Add("battleControls", &UIControl::battleControls);
 }
 
 namespace {
 void SetShown(const engine::Ref<engine::Transform>& root, bool shown) {
     if (engine::Transform* transform = root.Get()) transform->Owner().SetActive(shown);
+}
+
+bool IsShown(const engine::Ref<engine::Transform>& root) {
+    const engine::Transform* transform = root.Get();
+    return transform != nullptr && transform->Owner().ActiveInHierarchy();
+}
+
+nlohmann::json ShownText(const engine::Ref<engine::UiText>& text) {
+    const engine::UiText* element = text.Get();
+    if (element == nullptr || !element->IsActiveAndEnabled()) return nullptr;
+    return element->text;
+}
+
+nlohmann::json Stock(const ShopUIList* shop) {
+    if (shop == nullptr) return nullptr;
+    return {{"lightning", ShownText(shop->textInventoryLighting)},
+            {"thunder", ShownText(shop->textInventoryThunder)},
+            {"coins", ShownText(shop->textInventoryCoins)}};
 }
 }  // namespace
 
@@ -33,29 +67,105 @@ UIControl* UIControl::Current() {
 
 void UIControl::Start() {
     if (engine::UiButton* play = buttonPlay.Get()) play->onClick.Add([this] { LoadScene(); });
-    // Which panels a player sees, for the run report.
+    if (engine::UiButton* pause = buttonPause.Get()) pause->onClick.Add([this] { OpenPause(); });
+    if (engine::UiButton* resume = buttonResume.Get()) resume->onClick.Add([this] { ClosePause(); });
+    RefreshControls();
+    AddReportSection();
+}
+
+void UIControl::AddReportSection() {
+    // Which panels a player sees and what they read, for the run report.
     engine::Ref<UIControl> self(this);
     GetWorld().GetService<engine::Report>().SetSection("panels", [self] {
         nlohmann::json panels = nlohmann::json::object();
         const UIControl* hub = self.Get();
         if (hub == nullptr) return panels;
-        const auto shown = [](const engine::Ref<engine::Transform>& root) {
-            const engine::Transform* transform = root.Get();
-            return transform != nullptr && transform->Owner().ActiveInHierarchy();
-        };
-        panels["shop"] = shown(hub->shopUI);
-        panels["revival"] = shown(hub->revivalUI);
-        panels["indicator"] = shown(hub->indicatorUI);
+        panels["shop"] = IsShown(hub->shopUI);
+        panels["revival"] = IsShown(hub->revivalUI);
+        panels["indicator"] = IsShown(hub->indicatorUI);
+        panels["pause"] = IsShown(hub->pauseUI);
+        const engine::Transform* revivalRoot = hub->revivalUI.Get();
+        const Revival* revival =
+            revivalRoot == nullptr ? nullptr : revivalRoot->Owner().GetComponent<Revival>();
+        if (revival != nullptr && IsShown(hub->revivalUI)) {
+            panels["revivalCountdown"] = ShownText(revival->txtCountDown);
+            // The price stands on the coins button, which hides when the balance falls short.
+            if (const engine::UiText* price = revival->txtCoinRevival.Get())
+                panels["revivalPrice"] = price->text;
+            nlohmann::json buttons = nlohmann::json::array();
+            for (const auto& [name, button] :
+                 {std::pair{"coins", &revival->btnCoins}, std::pair{"ads", &revival->btnAds},
+                  std::pair{"noThanks", &revival->btnNoThank}}) {
+                if (button->Get() != nullptr && (*button)->Owner().ActiveInHierarchy())
+                    buttons.push_back(name);
+            }
+            panels["revivalButtons"] = buttons;
+        }
+        if (IsShown(hub->shopUI)) panels["shopStock"] = Stock(hub->shopPanel.Get());
+        if (IsShown(hub->pauseUI)) panels["pauseStock"] = Stock(hub->shopPausePanel.Get());
+        nlohmann::json requests = nlohmann::json::array();
+        for (const SceneRequest& request : hub->sceneRequests_)
+            requests.push_back({{"t", std::round(request.t * 1e6) / 1e6}, {"scene", request.scene}});
+        panels["sceneRequests"] = requests;
         return panels;
     });
 }
 
+void UIControl::Update() {
+    // "Escape" on a keyboard, "Start" on a pad: the pause panel, when nothing else is open.
+    static const engine::ControlId kEscape = *engine::ControlPath::Parse("<Keyboard>/escape");
+    static const engine::ControlId kStart = *engine::ControlPath::Parse("<Gamepad>/start");
+    const auto& input = GetWorld().GetService<engine::InputSystem>();
+    const bool held = input.Read(kEscape).x >= input.pressPoint || input.Read(kStart).x >= input.pressPoint;
+    if (held && !pauseKeyHeld_ && !AnyPanelOpen()) OpenPause();
+    pauseKeyHeld_ = held;
+}
+
 void UIControl::ShowIndicator(bool show) {
     SetShown(indicatorUI, show);
+    RefreshControls();
+}
+
+void UIControl::OpenPause() {
+    if (AnyPanelOpen()) return;
+    if (GameControl* control = GameControl::Instance()) control->GamePause(true);
+    SetShown(pauseUI, true);
+    RefreshControls();
+}
+
+void UIControl::ClosePause() {
+    if (!IsShown(pauseUI)) return;
+    SetShown(pauseUI, false);
+    if (GameControl* control = GameControl::Instance()) control->GamePause(false);
+    RefreshControls();
+}
+
+bool UIControl::AnyPanelOpen() const {
+    return IsShown(shopUI) || IsShown(revivalUI) || IsShown(pauseUI) || IsShown(indicatorUI);
+}
+
+void UIControl::RefreshControls() {
+    if (!IsAlive()) return;
+    const bool free = !AnyPanelOpen();
+    if (!battleControls.empty()) {
+        for (engine::SceneObject* root : GetWorld().Roots()) {
+            if (root->Name() == battleControls) root->SetActive(free);
+        }
+    }
+    if (engine::UiButton* pause = buttonPause.Get()) pause->Owner().SetActive(free);
+}
+
+void UIControl::RequestScene(const std::string& name) {
+    engine::World& world = GetWorld();
+    sceneRequests_.push_back({world.GetTime().gameTime, name});
+    if (world.Scenes().Find(name) == nullptr) {
+        std::cerr << "kelm: the scene \"" << name << "\" is not part of this build; the battle stays\n";
+        return;
+    }
+    world.LoadNow(name);
 }
 
 void UIControl::LoadScene() {
-    engine::World& world = GetWorld();
     const GameControl* control = GameControl::Instance();
     CrossScene* crossScene = CrossScene::Instance();
     if (control != nullptr && control->gameWin && crossScene != nullptr) {
@@ -63,23 +173,29 @@ void UIControl::LoadScene() {
         const std::size_t count =
             crossScene->levelConfig == nullptr ? 0 : crossScene->levelConfig->levels.size();
         if (static_cast<std::size_t>(next) >= count) {
-            world.LoadNow("Menu");
+            RequestScene("Menu");
             return;
         }
         crossScene->setLevelWillLoad(next);
     }
     // After a loss the selection stands, so the same level is played again.
-    world.LoadNow("Loading");
+    RequestScene("Loading");
 }
 
 void UIControl::ShowShop() {
     SetShown(shopUI, true);
+    RefreshControls();
 }
 void UIControl::ShowRevival() {
     SetShown(revivalUI, true);
+    RefreshControls();
 }
 void UIControl::ShowReplayIcon(bool show) {
     SetShown(shopReplayIcon, show);
+}
+
+void UIControl::HideBanner() {
+    if (AdsRequests* ads = CurrentAds()) ads->HideBanner();
 }
 
 void UIControl::UpdateLives(int lives) {

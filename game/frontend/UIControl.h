@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -14,11 +17,14 @@ class FieldBuilder;
 namespace game {
 
 class HUD;
+class ShopUIList;
 
-// The hub of the battle's UI: the HUD, the end-of-battle shop, the revival panel, the waiting
-// indicator, the replay mark and the end panel's play button. Panels are shown and hidden
-// through their roots' active flags. The battle controller reaches it as its BattleUi. Every
-// reference is set by the content.
+// The hub of the battle's UI: the HUD, the end-of-battle shop, the revival panel, the pause
+// panel, the waiting indicator, the replay mark and the end panel's play button. Panels are
+// shown and hidden through their roots' active flags; while any is open the on-screen battle
+// controls (the root object named by battleControls) and the pause button are hidden, so they
+// take no touches. The battle controller reaches it as its BattleUi. Every reference is set by
+// the content.
 class UIControl : public engine::BehaviourOf<UIControl>, public BattleUi {
 public:
     // The hub of the battle in play (the battle controller's uiControl), or nullptr.
@@ -30,12 +36,27 @@ public:
     engine::Ref<engine::Transform> indicatorUI;
     engine::Ref<engine::Transform> shopReplayIcon;
     engine::Ref<engine::UiButton> buttonPlay;
+    engine::Ref<ShopUIList> shopPanel;       // the end-of-battle shop's list
+    engine::Ref<ShopUIList> shopPausePanel;  // the pause panel's
+    engine::Ref<engine::Transform> pauseUI;
+    engine::Ref<engine::UiButton> buttonPause;   // on the HUD
+    engine::Ref<engine::UiButton> buttonResume;  // on the pause panel
+    std::string battleControls;                  // the scene's root of on-screen controls
 
     // Shows or hides the waiting indicator (while a full-screen advertisement loads).
     void ShowIndicator(bool show);
     // The play button: the next level after a win ("Menu" after the last), the same level again
     // after a loss, through the loading screen.
     void LoadScene();
+    // The pause panel: time stops behind it; resume sets it going again.
+    void OpenPause();
+    void ClosePause();
+    // Loads a scene a button asked for. A scene this build does not have is said once on
+    // standard error and the battle stays; every request is in the report.
+    void RequestScene(const std::string& name);
+    // Hides or shows the battle controls and the pause button as the panels stand.
+    void RefreshControls();
+    bool AnyPanelOpen() const;
 
     // ---- BattleUi
     void ShowShop() override;
@@ -43,11 +64,23 @@ public:
     void ShowReplayIcon(bool show) override;
     void UpdateLives(int lives) override;
     void UpdateCoins(int coins) override;
+    void HideBanner() override;
 
     static void DeclareFields(engine::FieldBuilder<UIControl>& fields);
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    void AddReportSection();
+
+    struct SceneRequest {
+        double t;
+        std::string scene;
+    };
+    std::vector<SceneRequest> sceneRequests_;
+    bool pauseKeyHeld_ = false;
 };
 
 }  // namespace game

@@ -35,8 +35,8 @@ TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     EXPECT_TRUE(battle["isGenerating"].get<bool>());
     EXPECT_GT(battle["enemiesGenerated"].get<int>(), 0) << "the points ahead of the start produce at once";
     EXPECT_EQ(battle["enemiesKilled"], 0);
-    const nlohmann::json panels = {{"shop", false}, {"revival", false}, {"indicator", false}};
-    EXPECT_EQ(report["panels"], panels);
+    for (const char* panel : {"shop", "revival", "indicator", "pause"})
+        EXPECT_EQ(report["panels"][panel], false) << panel;
 }
 
 TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {

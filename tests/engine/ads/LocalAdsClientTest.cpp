@@ -140,7 +140,9 @@ TEST_F(LocalAds, ABannerShowsOnlyWhenAskedAndGoesWithDestroy) {
 
 TEST_F(LocalAds, AnInterstitialOpensAndClosesWithItsOverlayAndOneOverlayShowsAtATime) {
     bool initialised = false;
-    client.Initialize([&](const engine::InitializationStatus& status) { initialised = !status.empty() && status.begin()->second.ready; });
+    client.Initialize([&](const engine::InitializationStatus& status) {
+        initialised = !status.empty() && status.begin()->second.ready;
+    });
     EXPECT_FALSE(initialised);  // completes on the main thread, later
     auto interstitial = client.CreateInterstitial("win");
     auto rewarded = client.CreateRewarded("thunder");
@@ -189,6 +191,37 @@ TEST(AdsService, WorkPostedFromAnyThreadRunsOnTheMainThreadInOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(mainThread);
     std::thread([&] { EXPECT_THROW(ads.Dispatch(), std::logic_error); }).join();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocalAds, TheOutcomeSettingPlaysEveryWayARewardedAdCanEnd) {
+    using Outcome = engine::LocalAdsClient::Outcome;
+    struct Case {
+        const char* name;
+        Strings events;
+    };
+    for (const Case& c :
+         {Case{"rewardThenClose", {"loaded", "opening", "earnedReward ThunderCharge 3", "closed"}},
+          Case{"closeEarly", {"loaded", "opening", "closed"}},
+          Case{"failToLoad", {"failedToLoad 3"}},  // no fill
+          Case{"failToShow", {"loaded", "failedToShow 0"}}}) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Outcome> outcome = engine::LocalAdsClient::ParseOutcome(c.name);
+        ASSERT_TRUE(outcome);
+        static_cast<engine::LocalAdsClient&>(client).SetOutcome(*outcome);
+        auto ad = client.CreateRewarded("thunder");
+        recorder.Watch(*ad);
+        ad->LoadAd({});
+        Seconds(0.6);
+        if (ad->IsLoaded()) ad->Show();
+        Seconds(1.5);
+        EXPECT_EQ(recorder.Take(), c.events);
+        EXPECT_EQ(world.Find("AdOverlay"), nullptr) << "nothing is left on screen";
+    }
+    EXPECT_FALSE(engine::LocalAdsClient::ParseOutcome("sometimes"));
 }
 
 }  // namespace

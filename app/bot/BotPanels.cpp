@@ -1,0 +1,89 @@
+#include "app/bot/BotPanels.h"
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 7;  // a touch slot of its own, away from a person's first fingers
+
+// On screen: there, and it and every parent active.
+bool Shown(engine::World& world, const char* path) {
+    const engine::SceneObject* object = world.Find(path);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+}  // namespace
+
+engine::SceneObject* BotPanels::Button(engine::World& world, const std::string& path) {
+    engine::SceneObject* object = world.Find(path);
+    if (object == nullptr || !object->ActiveInHierarchy()) return nullptr;
+    const auto* button = object->GetComponent<engine::UiButton>();
+    return button != nullptr && button->TakesClicks() ? object : nullptr;
+}
+
+bool BotPanels::Tap(engine::World& world, const std::string& path) {
+    engine::SceneObject* object = Button(world, path);
+    return object != nullptr && TapAt(world, *object);
+}
+
+bool BotPanels::TapAt(engine::World& world, const engine::SceneObject& object) {
+    auto& ui = world.GetService<engine::UiSystem>();
+    ui.Layout();  // where each button stands this frame, as the screen shows it
+    for (const engine::UiSystem::Node& node : ui.Nodes()) {
+        if (node.object != &object) continue;
+        const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
+        const engine::Vec2 centre = screen.min + screen.size * 0.5f;
+        world.GetService<engine::InputSystem>().TouchDown(kFinger, centre / ui.ScreenSize());
+        fingerDown_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool BotPanels::Step(engine::World& world) {
+    auto& input = world.GetService<engine::InputSystem>();
+    if (fingerDown_) {
+        // A tap: down in one frame, up in the next, over the same button.
+        input.TouchUp(kFinger);
+        fingerDown_ = false;
+        return true;
+    }
+    const bool covered = Shown(world, "AdOverlay") || Shown(world, "BattleUI/Indicator");
+    const char* panel = Shown(world, "BattleUI/Revival") ? "revival"
+                        : Shown(world, "BattleUI/Shop")  ? "shop"
+                                                         : "";
+    if (panel_ != panel) {
+        panel_ = panel;
+        seenAt_ = world.GetTime().realTime;
+    }
+    if (panel_.empty()) return covered;
+    if (covered || world.GetTime().realTime - seenAt_ < readTime) return true;
+    seenAt_ = world.GetTime().realTime;  // the next tap waits its own moment
+    if (panel_ == "revival") {
+        if (!Tap(world, "BattleUI/Revival/Panel/Coins")) Tap(world, "BattleUI/Revival/Panel/NoThanks");
+        return true;
+    }
+    if (!bought_) {
+        bought_ = true;
+        if (engine::SceneObject* list = world.Find("BattleUI/Shop/Panel/List")) {
+            for (engine::Transform* row : list->GetTransform().Children()) {
+                // Rows share a name: a tap goes by where each row's buy button is drawn.
+                for (engine::Transform* child : row->Children()) {
+                    const auto* button = child->Owner().GetComponent<engine::UiButton>();
+                    if (child->Owner().Name() != "Buy" || button == nullptr || !button->TakesClicks())
+                        continue;
+                    if (child->Owner().ActiveInHierarchy() && TapAt(world, child->Owner())) return true;
+                }
+            }
+        }
+    }
+    if (!played_) played_ = Tap(world, "BattleUI/Shop/Panel/Play");
+    return true;
+}
+
+}  // namespace app

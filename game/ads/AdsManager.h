@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/ads/AdUnits.h"
+#include "game/frontend/AdsRequests.h"
+
+namespace engine {
+class AdsClient;
+class BannerView;
+class InterstitialAd;
+class RewardedAd;
+template <class C>
+class FieldBuilder;
+}  // namespace engine
+
+namespace game {
+
+class GameControl;
+class UIControl;
+
+// The game's one link to the advertising client, beside the cross-scene state for the whole
+// run. It loads and shows the top banner, the interstitial after a battle, and the rewarded
+// advertisements that pay charges or a revival; every full-screen ad shows as soon as it has
+// loaded. It asks for nothing by itself: only the panels' requests (after a battle, or on the
+// player's own tap) bring an advertisement, never one during a fight.
+//
+// Each request remembers the battle scene that made it. A handler that runs after that scene
+// has gone touches none of its objects; an earned charge reward is still paid into the save
+// data. Handlers run on the main thread (the ads service hands the client's events out there).
+//
+// Content field "units": the path of the unit settings file (AdUnits), relative to the
+// content file.
+class AdsManager : public engine::BehaviourOf<AdsManager>, public AdsRequests {
+public:
+    std::shared_ptr<engine::BannerView> bannerView;
+    std::shared_ptr<engine::InterstitialAd> interstitial;
+    std::shared_ptr<engine::RewardedAd> rewardedAd;  // charges or revival; a new request replaces it
+    bool runRevival = false;                         // earned, and the hero still to be revived
+    AdUnits units;
+
+    engine::AdRequest CreateAdsRequest() const;
+    void RequestBanner() override;
+    void ShowBanner(bool show);
+    void HideBanner() override { ShowBanner(false); }
+    void RequestInterstitial(bool gameWin) override;
+    void RequestAdReward(bool thunder) override;
+    void RequestAdRewardRevival() override;
+
+    // The whole number of charges a reward amount pays on top of `owned`, rounded half to
+    // even (2.5 pays 2); nullopt for an amount that is not finite, is negative, or would take
+    // the count past a 32-bit integer.
+    static std::optional<int> ChargesOf(double amount, int owned);
+
+    static void DeclareFields(engine::FieldBuilder<AdsManager>& fields);
+
+protected:
+    void Start() override;
+
+private:
+    // Pays a charge reward into the save data, then redraws the asking battle's stock and HUD.
+    void PayCharges(const engine::AdReward& reward, const engine::Ref<GameControl>& battle);
+    // Shows a rewarded ad once it has loaded, hiding the asking battle's indicator.
+    void ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<GameControl>& battle);
+    // The asking battle's panel hub, or nullptr once that scene is gone.
+    static UIControl* UiOf(const engine::Ref<GameControl>& battle);
+    static void HideIndicator(const engine::Ref<GameControl>& battle);
+    void Note(const std::string& unitId, const std::string& what);
+    engine::AdsClient& Client();
+
+    struct Entry {
+        double t;
+        std::string unit;  // the unit's setting name
+        std::string what;
+    };
+    std::vector<Entry> log_;
+};
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetPath.h"
+#include "engine/core/ContentError.h"
+#include "game/ads/AdUnits.h"
+#include "game/frontend/FrontendComponents.h"
+#include "game/frontend/ShopDataBase.h"
+
+namespace game {
+namespace {
+
+std::filesystem::path Write(const std::string& name, const std::string& text) {
+    const auto file = std::filesystem::temp_directory_path() / name;
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(AdUnits, TheShippedSettingsNameEveryUnitAndTheirSettingNames) {
+    const AdUnits units = AdUnits::Load(engine::AssetPath("settings/ads.json"));
+    EXPECT_EQ(units.SettingOf(units.rewardedRevivalAdUnit), "rewardedRevivalAdUnit");
+    EXPECT_EQ(units.SettingOf(units.interstitialLoseAdUnit), "interstitialLoseAdUnit");
+    EXPECT_EQ(units.SettingOf("elsewhere"), "elsewhere");
+}
+
+TEST(AdUnits, AMalformedFileIsAClearErrorNamingWhere) {
+    const std::string good =
+        R"("bannerAdUnit": "b", "interstitialWinAdUnit": "w", "interstitialLoseAdUnit": "l",
+        "rewardedThunderAdUnit": "t", "rewardedLightningAdUnit": "g", "rewardedRevivalAdUnit": "r")";
+    struct Case {
+        std::string text;
+        const char* where;
+    };
+    for (const Case& c : {Case{"{" + good + "}", "/localOutcome"},
+                          Case{"{" + good + R"(, "localOutcome": "maybe"})", "/localOutcome"},
+                          Case{"{" + good + R"(, "localOutcome": "player", "extra": 1})", "/extra"},
+                          Case{R"({"bannerAdUnit": ""})", "/bannerAdUnit"}}) {
+        SCOPED_TRACE(c.text);
+        try {
+            AdUnits::Load(Write("kelm-ads-test.json", c.text));
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.where), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ShopDataBase, TheShippedCatalogueHasFourOffersAndABadOneIsAClearError) {
+    RegisterFrontendComponents();  // the icons the catalogue names
+    EXPECT_GE(ShopDataBase::Load(engine::AssetPath("shop/catalogue.json")).shopItems.size(), 4u);
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    for (
+        const Case& c :
+        {Case{
+             R"({"shopItems": [{"itemName": "A", "quantity": -1, "itemPrice": 5, "shopItemType": "Thunder"}]})",
+             "/shopItems/0/quantity"},
+         Case{R"({"shopItems": [{"itemName": "A", "quantity": 1, "itemPrice": 5, "shopItemType": "Wind"}]})",
+              "/shopItems/0/shopItemType"},
+         Case{
+             R"({"shopItems": [{"itemName": "A", "quantity": 1, "itemPrice": 5, "shopItemType": "Thunder", "icon": "Nope"}]})",
+             "/shopItems/0/icon"},
+         Case{R"({"offers": []})", "/offers"}}) {
+        SCOPED_TRACE(c.text);
+        try {
+            ShopDataBase::Load(Write("kelm-shop-test.json", c.text));
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.where), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game
