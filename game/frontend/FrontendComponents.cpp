@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
 #include "game/frontend/UIControl.h"
@@ -12,6 +13,7 @@ void RegisterFrontendComponents() {
     registry.Register<HUD>("HUD");
     registry.Register<UIControl>("UIControl");
     AddInterfaceIcons();
+    RegisterFlowComponents();
 }
 
 }  // namespace game

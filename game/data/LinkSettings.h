@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace game {
+
+// The values the outbound links are built from, read from assets/settings/links.json:
+//   {"microblogHost": "...", "shareTweetId": "...", "socialHost": "...",
+//    "shareVideoLink": "https://...", "FBApId": "..."}
+// Every key is required. Hosts are bare host names (letters, digits, '-', '.'), the two ids
+// decimal digits, and the video link a secure web address without spaces or control
+// characters, so that no value can add a scheme, a path or a query of its own to a link.
+struct LinkSettings {
+    std::string microblogHost;
+    std::string shareTweetId;
+    std::string socialHost;
+    std::string shareVideoLink;
+    std::string FBApId;
+
+    // Throws engine::ContentError naming the file, the JSON path and the problem.
+    static LinkSettings Load(const std::filesystem::path& file);
+    static LinkSettings Parse(const std::string& text, const std::string& fileName);
+};
+
+}  // namespace game
