@@ -39,6 +39,7 @@ void MenuList::DeclareFields(engine::FieldBuilder<MenuList>& f) {
         .Add("buttonFBShare", &MenuList::buttonFBShare)
         .Add("buttonMessenger", &MenuList::buttonMessenger)
         .Add("buttonRate", &MenuList::buttonRate)
+        .Add("lockedButtonColor", &MenuList::lockedButtonColor)
         .Add("lockedText", &MenuList::lockedText)
         .Add("openText", &MenuList::openText)
         .Add("wonText", &MenuList::wonText);
@@ -87,6 +88,7 @@ void MenuList::Populate() {
             row.button->onClick.Add([this, entry] { ClickButton(*entry); });
         } else {
             row.button->interactable = false;
+            if (engine::UiImage* image = row.button->Target()) image->color = lockedButtonColor;
             Show(row.checkIcon, false);
             row.title->color = engine::Vec4(1.0f);
         }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 class SoundClip;
@@ -38,6 +39,8 @@ public:
     engine::Ref<engine::UiButton> buttonFBShare;
     engine::Ref<engine::UiButton> buttonMessenger;
     engine::Ref<engine::UiButton> buttonRate;
+    // The colour of a locked row's button image (its title turns white).
+    engine::Vec4 lockedButtonColor{0.5f, 0.5f, 0.5f, 1.0f};
     // Optional texts of a row's status line.
     std::string lockedText = "Locked";
     std::string openText = "Play";
