@@ -25,6 +25,7 @@ bool Standing(engine::SceneObject& enemy) {
 
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
+    scenes_.Step();
     Play(world_.FindWithTag("Player") == nullptr ? BotMove{} : tactics_.Decide(Look()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bot/BotScenes.h"
 #include "app/bot/BotTactics.h"
 #include "engine/core/Service.h"
 
@@ -28,6 +29,7 @@ private:
 
     engine::World& world_;
     BotTactics tactics_;
+    BotScenes scenes_{world_};
     bool slamHeld_ = false;
 };
 
