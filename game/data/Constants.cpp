@@ -6,6 +6,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/data/SchemeHandlers.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,15 @@ std::string Constants::StorePageLink(std::string_view applicationId) {
     return "market://details?id=" + std::string(applicationId);
 }
 
+std::string Constants::StoreLinkForThisDevice(std::string_view applicationId) {
+#if defined(__ANDROID__)
+    return StorePageLink(applicationId);
+#else
+    if (HasSchemeHandler("market", DesktopHandlerFiles())) return StorePageLink(applicationId);
+    return Links().storeWebPage + std::string(applicationId);
+#endif
+}
+
 void Constants::reTweet() {
     Open(ReTweetLink());
 }
@@ -65,10 +75,10 @@ void Constants::FBMessengerShare() {
     Open(FBMessengerShareLink());
 }
 void Constants::rateGame() {
-    Open(StorePageLink(engine::AppInfo::Identifier()));
+    Open(StoreLinkForThisDevice(engine::AppInfo::Identifier()));
 }
 void Constants::openGooglePlay(std::string_view googlePlayId) {
-    Open(StorePageLink(googlePlayId));
+    Open(StoreLinkForThisDevice(googlePlayId));
 }
 
 }  // namespace game

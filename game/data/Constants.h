@@ -30,7 +30,7 @@ struct Constants {
     static void reTweet();
     static void FBShare();
     static void FBMessengerShare();
-    // This build's own store page (engine::AppInfo::Identifier).
+    // This build's own store page (engine::AppInfo::Identifier), as StoreLinkForThisDevice.
     static void rateGame();
     static void openGooglePlay(std::string_view googlePlayId);
 
@@ -39,6 +39,10 @@ struct Constants {
     static std::string FBShareLink();
     static std::string FBMessengerShareLink();
     static std::string StorePageLink(std::string_view applicationId);
+    // What a store page opens on this device: the store link on a phone; on a desktop the
+    // store link when some program handles its scheme, else the store's web page
+    // (LinkSettings::storeWebPage followed by the id).
+    static std::string StoreLinkForThisDevice(std::string_view applicationId);
 };
 
 }  // namespace game

@@ -51,6 +51,7 @@ LinkSettings LinkSettings::Parse(const std::string& text, const std::string& fil
         {"shareVideoLink", &LinkSettings::shareVideoLink, IsSecureAddress,
          "an https:// address without spaces"},
         {"FBApId", &LinkSettings::FBApId, IsDigits, "decimal digits"},
+        {"storeWebPage", &LinkSettings::storeWebPage, IsSecureAddress, "an https:// address without spaces"},
     };
     for (const auto& [name, value] : document.items()) {
         if (std::none_of(std::begin(keys), std::end(keys), [&](const Key& key) { return name == key.name; }))

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/platform/AppInfo.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/data/Constants.h"
+#include "game/data/SchemeHandlers.h"
 #include "game/frontend/GameDatabase.h"
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
@@ -16,7 +20,7 @@ namespace game {
 namespace {
 
 const char* kLinks = R"({"microblogHost": "mb.example", "shareTweetId": "12345", "socialHost": "so.example",
-  "shareVideoLink": "https://so.example/v/9/?x=1&y=2", "FBApId": "777"})";
+  "shareVideoLink": "https://so.example/v/9/?x=1&y=2", "FBApId": "777", "storeWebPage": "https://store.example/app?id="})";
 
 class LinksTest : public test::FlowFixture {
 protected:
@@ -38,7 +42,23 @@ TEST_F(LinksTest, EachLinkIsItsFixedPartsAndSettingsVerbatim) {
               "https://so.example/dialog/share?app_id=777&display=popup&href=https://so.example/v/9/?x=1&y=2"
               "&redirect_uri=https://so.example");
     EXPECT_EQ(Opened()[2], "fb-messenger://share/?link=https://so.example/v/9/?x=1&y=2&app_id=777");
-    EXPECT_EQ(Opened()[3], "market://details?id=" + std::string(engine::AppInfo::Identifier()));
+    // The running build's own id; on this desktop, with no program for store links, the web page.
+    EXPECT_EQ(Opened()[3], Constants::StoreLinkForThisDevice(engine::AppInfo::Identifier()));
+    EXPECT_EQ(Constants::StorePageLink(engine::AppInfo::Identifier()),
+              "market://details?id=" + std::string(engine::AppInfo::Identifier()));
+}
+
+TEST(SchemeHandlers, AStoreLinkNeedsAProgramRegisteredForItsScheme) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelm-handlers-test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path list = folder / "mimeapps.list";
+    std::ofstream(list)
+        << "[Default Applications]\nx-scheme-handler/https=browser.desktop\nx-scheme-handler/market=\n";
+    EXPECT_TRUE(HasSchemeHandler("https", {folder / "missing.list", list}));
+    EXPECT_FALSE(HasSchemeHandler("market", {list})) << "an empty value names no program";
+    std::ofstream(list, std::ios::app) << "x-scheme-handler/market=store.desktop;\n";
+    EXPECT_TRUE(HasSchemeHandler("market", {list}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LinksTest, TheMenusButtonsOpenTheLinks) {
@@ -49,7 +69,7 @@ TEST_F(LinksTest, TheMenusButtonsOpenTheLinks) {
     }
     ASSERT_EQ(Opened().size(), 4u);
     EXPECT_EQ(Opened()[0], Constants::ReTweetLink());
-    EXPECT_EQ(Opened()[3], Constants::StorePageLink(engine::AppInfo::Identifier()));
+    EXPECT_EQ(Opened()[3], Constants::StoreLinkForThisDevice(engine::AppInfo::Identifier()));
 }
 
 TEST(LinkSettings, AMalformedFileIsRefusedNamingTheKey) {
@@ -108,7 +128,7 @@ TEST_F(LinksTest, TheMoreGamesListHasARowPerGameThatOpensItsStorePage) {
     EXPECT_EQ(first.title->text, list.gameDataBase->gameItems[0].gameTitle);
     ASSERT_TRUE(first.button->Click());
     ASSERT_EQ(Opened().size(), 1u);
-    EXPECT_EQ(Opened()[0], "market://details?id=" + list.gameDataBase->gameItems[0].playStoreId);
+    EXPECT_EQ(Opened()[0], Constants::StoreLinkForThisDevice(list.gameDataBase->gameItems[0].playStoreId));
 
     // An empty catalogue: an empty list.
     list.gameDataBase = std::make_shared<const GameDatabase>();
