@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Files.h"
+#include "engine/core/ContentLoader.h"
 
 namespace game {
 namespace {
-
-constexpr std::size_t kMaxBytes = 64 * 1024;
 
 bool IsHost(std::string_view value) {
     return !value.empty() && value.front() != '-' && value.front() != '.' &&
@@ -43,6 +41,10 @@ struct Key {
 LinkSettings LinkSettings::Parse(const std::string& text, const std::string& fileName) {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) throw engine::ContentError(fileName, "", "not valid JSON");
+    return FromJson(document, fileName);
+}
+
+LinkSettings LinkSettings::FromJson(const nlohmann::json& document, const std::string& fileName) {
     if (!document.is_object()) throw engine::ContentError(fileName, "", "expected an object");
     const Key keys[] = {
         {"microblogHost", &LinkSettings::microblogHost, IsHost, "a host name"},
@@ -70,11 +72,7 @@ LinkSettings LinkSettings::Parse(const std::string& text, const std::string& fil
 }
 
 LinkSettings LinkSettings::Load(const std::filesystem::path& file) {
-    std::string text;
-    std::string error;
-    if (!engine::Files::ReadText(file, kMaxBytes, text, error))
-        throw engine::ContentError(file.string(), "", error);
-    return Parse(text, file.string());
+    return FromJson(engine::ContentLoader::ReadJson(file), file.string());
 }
 
 }  // namespace game

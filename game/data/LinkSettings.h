@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace game {
@@ -24,6 +25,7 @@ struct LinkSettings {
     // Throws engine::ContentError naming the file, the JSON path and the problem.
     static LinkSettings Load(const std::filesystem::path& file);
     static LinkSettings Parse(const std::string& text, const std::string& fileName);
+    static LinkSettings FromJson(const nlohmann::json& document, const std::string& fileName);
 };
 
 }  // namespace game

@@ -4,13 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
-#include "engine/platform/Files.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/ui/Sprite.h"
 
 namespace game {
 namespace {
-
-constexpr std::size_t kMaxBytes = 256 * 1024;
 
 const std::string& RequiredString(const nlohmann::json& entry, const char* key, const std::string& fileName,
                                   const std::string& path) {
@@ -42,6 +40,10 @@ bool GameDatabase::IsApplicationId(std::string_view id) {
 GameDatabase GameDatabase::Parse(const std::string& text, const std::string& fileName) {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) throw engine::ContentError(fileName, "", "not valid JSON");
+    return FromJson(document, fileName);
+}
+
+GameDatabase GameDatabase::FromJson(const nlohmann::json& document, const std::string& fileName) {
     if (!document.is_object() || !document.contains("gameItems") || !document["gameItems"].is_array())
         throw engine::ContentError(fileName, "/gameItems", "expected a list of games");
     GameDatabase database;
@@ -70,11 +72,7 @@ GameDatabase GameDatabase::Parse(const std::string& text, const std::string& fil
 }
 
 GameDatabase GameDatabase::Load(const std::filesystem::path& file) {
-    std::string text;
-    std::string error;
-    if (!engine::Files::ReadText(file, kMaxBytes, text, error))
-        throw engine::ContentError(file.string(), "", error);
-    return Parse(text, file.string());
+    return FromJson(engine::ContentLoader::ReadJson(file), file.string());
 }
 
 }  // namespace game

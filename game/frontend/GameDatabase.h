@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct GameDatabase {
     // Throws engine::ContentError naming the file, the JSON path and the problem.
     static GameDatabase Load(const std::filesystem::path& file);
     static GameDatabase Parse(const std::string& text, const std::string& fileName);
+    static GameDatabase FromJson(const nlohmann::json& document, const std::string& fileName);
 
     static bool IsApplicationId(std::string_view id);
 };
