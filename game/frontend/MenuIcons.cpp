@@ -65,7 +65,7 @@ float Star(engine::Vec2 p) {
     const float edge = Segment(q, tip, inner, 0.0f);
     const engine::Vec2 along = inner - tip;
     const float side = along.x * (q.y - tip.y) - along.y * (q.x - tip.x);
-    return side > 0.0f ? -edge : edge;
+    return side > 0.0f ? edge : -edge;
 }
 
 float More(engine::Vec2 p) {
