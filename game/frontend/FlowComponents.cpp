@@ -1,6 +1,7 @@
 #include "game/frontend/FlowComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/ButtonShortcut.h"
 #include "game/frontend/FirstLoad.h"
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
@@ -27,6 +28,7 @@ void RegisterFlowComponents() {
     registry.Register<GameList>("GameList");
     registry.Register<GamesItemUI>("GamesItemUI");
     registry.Register<Guide>("Guide");
+    registry.Register<ButtonShortcut>("ButtonShortcut");
     AddMenuIcons();
 }
 

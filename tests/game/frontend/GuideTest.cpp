@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSystem.h"
 #include "engine/ui/UiButton.h"
 #include "game/frontend/Guide.h"
 #include "game/services/CrossScene.h"
@@ -53,6 +54,25 @@ TEST_F(GuideTest, TheSecondButtonSavesAtOnceAndTheFirstLevelFollowsFromWhereverT
     Step(0.2);
     EXPECT_EQ(world.CurrentScene(), "Level");
     EXPECT_EQ(crossScene->currentLevelIndex, 0);
+}
+
+TEST_F(GuideTest, TheKeysOfTheTwoSkillsTapTheirButtons) {
+    Open("Guide");
+    Step(1.0);
+    auto& input = world.GetService<engine::InputSystem>();
+    const auto tap = [&](const char* key) {
+        input.Press(key);
+        world.Tick(kStep);
+        input.Release(key);
+        world.Tick(kStep);
+    };
+    tap("<Keyboard>/space");
+    EXPECT_FALSE(save.Saved().guided) << "the throw's key does nothing while its button is hidden";
+    tap("<Keyboard>/b");
+    Step(0.6);
+    EXPECT_TRUE(Shown(Tutorial().ThrowButton));
+    tap("<Keyboard>/space");
+    EXPECT_TRUE(save.Saved().guided);
 }
 
 }  // namespace
