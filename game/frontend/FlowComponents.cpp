@@ -12,6 +12,7 @@
 #include "game/frontend/MenuList.h"
 #include "game/frontend/NextScene.h"
 #include "game/frontend/PanelSwitch.h"
+#include "game/frontend/PlayerCutScene.h"
 #include "game/frontend/TitlePresentation.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterFlowComponents() {
     registry.Register<GamesItemUI>("GamesItemUI");
     registry.Register<Guide>("Guide");
     registry.Register<ButtonShortcut>("ButtonShortcut");
+    registry.Register<PlayerCutScene>("PlayerCutScene");
     AddMenuIcons();
 }
 
