@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Loop.h"
+#include "app/SceneLog.h"
 #include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/core/ContentError.h"
@@ -89,10 +90,17 @@ int Run(const Options& options) {
             throw BadInput("unknown scene \"" + options.scene + "\"");
         }
 
+        // A fixed step counts frames: loads must end in the same frame on every machine.
+        world.SetWaitForPreparation(options.headless);
+        world.GetService<SceneLog>();
         try {
             world.LoadNow(game::FirstScene());
             if (!options.scene.empty()) {
-                if (options.level) game::SelectLevel(world, *options.level);
+                if (options.level) {
+                    game::SelectLevel(world, *options.level);
+                } else {
+                    game::SelectLaunchLevel(world);
+                }
                 world.LoadNow(options.scene);
             }
         } catch (const engine::ContentError& error) {

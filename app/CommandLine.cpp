@@ -13,8 +13,9 @@ Options ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder for the save file");
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--scene", options.scene, "start directly in this scene");
-    auto* level =
-        cli.add_option("--level", options.level, "0-based level to select")->check(CLI::NonNegativeNumber);
+    auto* level = cli.add_option("--level", options.level,
+                                 "0-based level to select (default: the one a launch would start)")
+                      ->check(CLI::NonNegativeNumber);
     auto* frames =
         cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::PositiveNumber);
     auto* seconds = cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")

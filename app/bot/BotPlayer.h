@@ -2,6 +2,7 @@
 
 #include "app/bot/BotDodge.h"
 #include "app/bot/BotPanels.h"
+#include "app/bot/BotScenes.h"
 #include "app/bot/BotTactics.h"
 #include "engine/core/Service.h"
 
@@ -32,6 +33,7 @@ private:
     BotTactics tactics_;
     BotDodge dodge_;
     BotPanels panels_;
+    BotScenes scenes_{world_};
     bool slamHeld_ = false;
     bool throwHeld_ = false;
     bool chainHeld_ = false;

@@ -492,6 +492,12 @@ void World::LoadNow(std::string_view name) {
 void World::SwitchScene(const std::string& name) {
     const SceneDefinition* definition = scenes_.Find(name);
     if (definition == nullptr) throw std::invalid_argument("unknown scene \"" + name + "\"");
+    // A switch the background load did not make abandons it: the loader that held it goes with
+    // its scene, and the next scene must be free to start a load of its own.
+    if (backgroundLoad_) {
+        if (backgroundThread_.joinable()) backgroundThread_.join();
+        backgroundLoad_.reset();
+    }
     for (SceneObject* root : Roots()) {
         if (!root->SurvivesSceneLoad()) DestroyNow(*root);
     }
@@ -522,6 +528,9 @@ std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, bool a
 }
 
 void World::FinishBackgroundLoad() {
+    // A fixed-step run counts frames, not seconds: the preparation ends within the frame it began
+    // in, so that the switch comes at the same game time in every run.
+    if (backgroundLoad_ && waitForPreparation_ && backgroundThread_.joinable()) backgroundThread_.join();
     if (!backgroundLoad_ || !backgroundLoad_->IsPrepared() || !backgroundLoad_->AllowActivation()) return;
     if (backgroundThread_.joinable()) backgroundThread_.join();
     std::shared_ptr<SceneLoad> load;

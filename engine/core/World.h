@@ -104,8 +104,15 @@ public:
     // builds the named one: at once outside a frame, at the end of the frame inside one.
     // An unknown name throws std::invalid_argument.
     void LoadNow(std::string_view name);
-    // Prepares the scene off the main thread; see SceneLoad.
+    // Prepares the scene off the main thread; see SceneLoad. Any other scene switch before this
+    // one activates abandons it (the switch waits for its preparation to end), so the next
+    // scene may start a background load of its own.
     std::shared_ptr<SceneLoad> LoadInBackground(std::string_view name, bool allowActivation = true);
+    // With wait, a background load's preparation is waited for at the end of the frame that
+    // started it, so its progress, and the frame of its switch, do not depend on the machine's
+    // speed: for fixed-step runs (headless, replays, tests). Default: off, the load runs beside
+    // the frames.
+    void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
 
     TemplateStore& Templates() { return templates_; }
 
@@ -180,6 +187,7 @@ private:
     std::string currentScene_;
     std::string requestedScene_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
+    bool waitForPreparation_ = false;
     std::thread backgroundThread_;
 
     TemplateStore templates_;

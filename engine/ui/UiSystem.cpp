@@ -87,8 +87,13 @@ void UiSystem::LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& pare
     for (Transform* child : object.GetTransform().Children()) LayoutTree(child->Owner(), canvas, rect);
 }
 
+void UiSystem::EnsureLayout() {
+    if (stale_) Layout();
+}
+
 void UiSystem::Layout() {
     nodes_.clear();
+    stale_ = false;
     for (Canvas* canvas : SortedCanvases()) {
         canvas->Fit(safeArea_);
         SceneObject& root = canvas->Owner();
@@ -126,7 +131,8 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
     }
 }
 
-UiSystem::Hit UiSystem::HitTest(Vec2 pixel) const {
+UiSystem::Hit UiSystem::HitTest(Vec2 pixel) {
+    EnsureLayout();
     Hit hit;
     // Canvases on top first; inside one, later nodes are drawn over earlier ones.
     std::vector<Canvas*> order = SortedCanvases();
@@ -222,7 +228,12 @@ void UiSystem::Step(FramePhase phase) {
         const auto events = world_.GetService<InputSystem>().TakePointerEvents();
         // Only a pointer needs the rects now (its hit test); the render phase lays out for
         // itself, so a frame without touches, and a headless run, skips the walk.
-        if (!events.empty()) Layout();
+        if (events.empty()) {
+            nodes_.clear();
+            stale_ = true;
+        } else {
+            Layout();
+        }
         for (const PointerEvent& event : events) {
             const Vec2 pixel = UiRenderBridge::PointerToScreen(world_, event.position, screenSize_);
             switch (event.phase) {

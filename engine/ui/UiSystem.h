@@ -44,7 +44,13 @@ public:
         UiBox rect;  // canvas units
     };
     void Layout();
-    const std::vector<Node>& Nodes() const { return nodes_; }
+    // Lays out unless this frame already has.
+    void EnsureLayout();
+    // The laid-out nodes of this frame; lays the UI out first when nothing has since the input phase.
+    const std::vector<Node>& Nodes() {
+        EnsureLayout();
+        return nodes_;
+    }
     // Lays out and fills list with this frame's UI, bottom to top.
     void BuildDrawList(UiDrawList& list);
 
@@ -56,7 +62,7 @@ public:
         UiPointerTarget* target = nullptr;
         Canvas* canvas = nullptr;
     };
-    Hit HitTest(Vec2 pixel) const;
+    Hit HitTest(Vec2 pixel);
 
     // Pointers in screen pixels (the input phase feeds these from the InputSystem).
     void PointerDown(int pointerId, Vec2 pixel);
@@ -89,6 +95,7 @@ private:
     UiBox safeArea_{{0.0f, 0.0f}, {1920.0f, 1080.0f}};
     std::vector<Canvas*> canvases_;
     std::vector<Node> nodes_;
+    bool stale_ = true;  // nodes_ may name objects gone since: lay out before reading it
     std::map<int, Capture> captures_;
     bool densityRead_ = false;
     UiDrawList drawList_;

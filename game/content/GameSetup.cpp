@@ -32,12 +32,14 @@
 #include "game/content/SceneFile.h"
 #include "game/effects/EffectComponents.h"
 #include "game/content/StartScene.h"
-#include "game/content/StartupRoute.h"
 #include "game/content/TouchControls.h"
+#include "game/data/Constants.h"
 #include "game/data/DataComponents.h"
 #include "game/data/LevelCatalogue.h"
+#include "game/data/PlayerDatabase.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/frontend/FrontendComponents.h"
+#include "game/frontend/LaunchRule.h"
 #include "game/player/PlayerComponents.h"
 #include "game/services/CrossScene.h"
 #include "game/services/ServiceComponents.h"
@@ -120,7 +122,6 @@ void RegisterContentTypes() {
     RegisterAdsComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
-    engine::ComponentRegistry::Instance().Register<StartupRoute>("StartupRoute");
     AddTouchControlSprites();
 }
 
@@ -158,7 +159,9 @@ void RegisterGame(engine::World& world, const Setup&) {
 
     // The clip the battle scene's music player names: the battle's own, synthesised once a run.
     world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);
+    Constants::UseLinks(LinkSettings::Load(engine::AssetPath("settings/links.json")));
     world.Scenes().Register(SceneFromFile(kStartScene));
+    for (const char* scene : kFlowScenes) world.Scenes().Register(SceneFromFile(scene));
     world.Scenes().Register(SceneFromFile(kLevelScene, FinishLevelScene));
 }
 
@@ -177,6 +180,18 @@ void SelectLevel(engine::World&, int level) {
                                     std::to_string(count - 1));
     }
     crossScene->setLevelWillLoad(level);
+}
+
+void SelectLaunchLevel(engine::World& world) {
+    const CrossScene* crossScene = CrossScene::Instance();
+    const PlayerDatabase* database = PlayerDatabase::instance();
+    if (crossScene == nullptr || crossScene->levelConfig == nullptr || database == nullptr)
+        throw std::logic_error("no save and catalogue to choose a level from");
+    const int count = static_cast<int>(crossScene->levelConfig->levels.size());
+    // The tutorial and the menu both lead on to a level the player picks; a battle asked for
+    // straight away starts where the launch would have, or at the first level.
+    const LaunchChoice choice = ChooseLaunch(database->playerData, count);
+    SelectLevel(world, std::clamp(choice.level.value_or(0), 0, count - 1));
 }
 
 }  // namespace game

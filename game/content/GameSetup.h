@@ -42,4 +42,8 @@ const char* FirstScene();
 // Selects a level for the next battle, as the level menu would (for --level).
 void SelectLevel(engine::World& world, int level);
 
+// Selects the level a launch would start: the highest unlocked one when the launch goes to the
+// battle, the first otherwise (for --scene Level without --level). Needs the first scene loaded.
+void SelectLaunchLevel(engine::World& world);
+
 }  // namespace game

@@ -3,7 +3,11 @@
 namespace game {
 
 // The first scene, assets/scenes/Start.json: the save, the state that lives for the whole run
-// (the level catalogue and the chosen level) and the way on to the next scene.
+// (the level catalogue and the chosen level), the title's presentation and the start-up loader
+// (FirstLoad) that goes on to the tutorial, the battle or the menu.
 inline constexpr const char* kStartScene = "Start";
+
+// The scenes around the battle that the game loads by name, each assets/scenes/<name>.json.
+inline constexpr const char* kFlowScenes[] = {"Loading", "Menu", "Guide"};
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/frontend/ChargeButton.h"
+#include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
 #include "game/frontend/Revival.h"
@@ -20,6 +21,7 @@ void RegisterFrontendComponents() {
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopUIList>("ShopUIList");
     AddInterfaceIcons();
+    RegisterFlowComponents();
 }
 
 }  // namespace game

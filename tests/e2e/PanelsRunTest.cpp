@@ -156,24 +156,6 @@ TEST(PanelsRun, OnlineTheRevivalAdRevivesOnceAndTheShopPaysForAdsAndCoins) {
     EXPECT_TRUE(interstitial);
 }
 
-// The coins of the purchases the run made: each buy sound (the click at half volume; the countdown's
-// ticks are at 0.1) paid for the first offer of the game's own catalogue the balance reached.
-int SpentInTheShop(const Json& report, int balance) {
-    std::ifstream file(std::string(KELM_SOURCE_DIR) + "/assets/shop/catalogue.json");
-    const Json catalogue = Json::parse(file);
-    int spent = 0;
-    for (const Json& sound : report["sounds"]) {
-        if (sound["clip"] != "click" || std::abs(sound["volume"].get<double>() - 0.5) > 1e-3) continue;
-        for (const Json& offer : catalogue["shopItems"]) {
-            const int price = offer["itemPrice"].get<int>();
-            if (price > balance - spent) continue;
-            spent += price;
-            break;
-        }
-    }
-    return spent;
-}
-
 TEST(PanelsRun, TheBotGoesThroughThePanelsAndPressesPlaySpendingOnlyWhatItHas) {
     for (const char* seed : {"1", "2"}) {
         SCOPED_TRACE(seed);
@@ -183,18 +165,13 @@ TEST(PanelsRun, TheBotGoesThroughThePanelsAndPressesPlaySpendingOnlyWhatItHas) {
                      "--bot", "--seed", seed, "--seconds", "400", "--report", "-"});
         ASSERT_EQ(run.status, 0) << run.err;
         const Json report = Json::parse(run.out);
+        // The play button's loading screen, and the next battle after it: the report's battle, hero
+        // and panels are that battle's, so the coins of the first are checked where they can be, in
+        // the purchase runs above; here the balance only never goes below zero.
         bool loading = false;
-        for (const Json& request : report["panels"]["sceneRequests"])
-            loading = loading || request["scene"] == "Loading";
-        EXPECT_TRUE(loading) << "the play button asks for the loading screen";
-        int revivals = 0;
-        int spentOnRevivals = 0;
-        for (const Json& end : report["battle"]["ends"]) {
-            if (end["what"] == "Revival") spentOnRevivals += 75 + 25 * revivals++;
-        }
+        for (const Json& entered : report["scenes"]) loading = loading || entered["scene"] == "Loading";
+        EXPECT_TRUE(loading) << "the play button goes on to the loading screen";
         const Json& save = report["save"];
-        const int balance = 200 + report["hero"]["coins"].get<int>() - spentOnRevivals;
-        EXPECT_EQ(save["coins"].get<int>(), balance - SpentInTheShop(report, balance));
         EXPECT_GE(save["coins"].get<int>(), 0);
     }
 }

@@ -11,7 +11,8 @@ namespace {
 class SceneTest : public WorldTest {
 protected:
     void SetUp() override {
-        world.Scenes().Register({"One", [this](World& w) { w.CreateObject("InOne").AddComponent<Recorder>(&log, "one"); }, {}});
+        world.Scenes().Register(
+            {"One", [this](World& w) { w.CreateObject("InOne").AddComponent<Recorder>(&log, "one"); }, {}});
         world.Scenes().Register({"Two", [](World& w) { w.CreateObject("InTwo"); },
                                  [this](SceneLoad& load) {
                                      for (int i = 1; i <= 4; ++i) {
@@ -73,6 +74,44 @@ TEST_F(SceneTest, ABackgroundLoadHeldAtNinetyPercentSwitchesOnlyOnceAllowed) {
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(world.CurrentScene(), "Two");
     EXPECT_NE(world.Find("InTwo"), nullptr);
+}
+
+TEST_F(SceneTest, AnotherSwitchAbandonsAHeldLoadSoTheNextSceneMayStartItsOwn) {
+    world.LoadNow("One");
+    auto held = world.LoadInBackground("Two", false);
+    world.LoadNow("One");
+    EXPECT_TRUE(prepared) << "the switch waits for the preparation to end";
+    for (int frame = 0; frame < 5; ++frame) Step();
+    EXPECT_EQ(world.CurrentScene(), "One");
+    EXPECT_FALSE(held->IsDone());
+    held->SetAllowActivation(true);
+    Step();
+    EXPECT_EQ(world.CurrentScene(), "One") << "an abandoned load never switches";
+    auto next = world.LoadInBackground("Two", true);
+    for (int frame = 0; frame < 200 && !next->IsDone(); ++frame) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(world.CurrentScene(), "Two");
+}
+
+TEST_F(SceneTest, WaitingForPreparationMakesTheSwitchFrameTheSameOnEveryMachine) {
+    world.SetWaitForPreparation(true);
+    world.LoadNow("One");
+    auto held = world.LoadInBackground("Two", false);
+    Step();
+    EXPECT_TRUE(prepared);
+    EXPECT_FLOAT_EQ(held->Progress(), 0.9f);
+    EXPECT_EQ(world.CurrentScene(), "One");
+    held->SetAllowActivation(true);
+    Step();
+    EXPECT_EQ(world.CurrentScene(), "Two");
+
+    world.LoadNow("One");
+    auto allowed = world.LoadInBackground("Two", true);
+    Step();
+    EXPECT_TRUE(allowed->IsDone()) << "an allowed load switches at the end of the frame that began it";
+    EXPECT_EQ(world.CurrentScene(), "Two");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "game/frontend/ButtonShortcut.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/input/ControlPath.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiButton.h"
+
+namespace game {
+
+void ButtonShortcut::DeclareFields(engine::FieldBuilder<ButtonShortcut>& f) {
+    f.Add("button", &ButtonShortcut::button)
+        .Custom(
+            "controls",
+            [](ButtonShortcut& self, const engine::Json& json, engine::LoadContext& context,
+               const std::string& path) {
+                if (!json.is_array()) context.Fail(path, "expected a list of control paths");
+                self.controls.clear();
+                for (std::size_t i = 0; i < json.size(); ++i) {
+                    const std::string at = path + "/" + std::to_string(i);
+                    std::string error;
+                    if (!json[i].is_string() ||
+                        !engine::ControlPath::Parse(json[i].get<std::string>(), &error))
+                        context.Fail(at, error.empty() ? "expected a control path" : error);
+                    self.controls.push_back(json[i].get<std::string>());
+                }
+            },
+            [](const ButtonShortcut& self) { return engine::Json(self.controls); });
+}
+
+void ButtonShortcut::Update() {
+    const auto& input = GetWorld().GetService<engine::InputSystem>();
+    bool pressed = false;
+    for (const std::string& control : controls) {
+        if (const auto id = engine::ControlPath::Parse(control); id && input.Read(*id).x >= input.pressPoint)
+            pressed = true;
+    }
+    // A press clicks once; holding the key does not click again.
+    if (pressed && !held_ && button->TakesClicks()) button->Click();
+    held_ = pressed;
+}
+
+}  // namespace game

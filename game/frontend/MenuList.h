@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TemplateStore.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class SoundClip;
+class SoundPlayer;
+class UiButton;
+template <class C>
+class FieldBuilder;
+}  // namespace engine
+
+namespace game {
+
+struct Levels;
+struct LevelConfigProperties;
+struct PlayerData;
+
+// The level menu: a row per catalogue entry ("Level 1", "Level 2", ...). A level is open when
+// it is the first or the save's `levels` holds its position as a key (whatever the value); an
+// open row shows its check icon and starts its level, a locked one refuses clicks and keeps its
+// lock. A click plays the click sound, selects the entry's levelIndex and loads "Loading"
+// 0.25 s of game time later. The sharing and rating buttons call Constants' links. Content
+// type "MenuList".
+class MenuList : public engine::BehaviourOf<MenuList> {
+public:
+    engine::TemplateRef prefabItem;  // a row carrying a MenuItemUI
+    engine::Ref<engine::Transform> listRoot;
+    std::shared_ptr<const Levels> menuDataBase;  // replaced at start by the cross-scene state's
+    engine::Ref<engine::SoundPlayer> audioSource;
+    std::shared_ptr<const engine::SoundClip> clickSound;
+    engine::Ref<engine::UiButton> buttonReTweet;  // optional, as the other three
+    engine::Ref<engine::UiButton> buttonFBShare;
+    engine::Ref<engine::UiButton> buttonMessenger;
+    engine::Ref<engine::UiButton> buttonRate;
+    // The colour of a locked row's button image (its title turns white).
+    engine::Vec4 lockedButtonColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // Optional texts of a row's status line.
+    std::string lockedText = "Locked";
+    std::string openText = "Play";
+    std::string wonText = "Won";
+
+    void Populate();
+    void ClickButton(const LevelConfigProperties& m);
+    void LoadingScene();
+    void reTweet();
+    void FBShare();
+    void FBMessengerShare();
+    void rateGame();
+
+    // The unlock rule, for the menu and for whoever shows a level's state.
+    static bool IsUnlocked(const PlayerData& data, int position);
+    // Won: the level after it is open, or it is the last and the game is won.
+    static bool IsWon(const PlayerData& data, int position, int levelCount);
+
+    static void DeclareFields(engine::FieldBuilder<MenuList>& fields);
+    static void DeclareOperations(engine::OperationList::Builder<MenuList>& ops);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

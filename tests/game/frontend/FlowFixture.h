@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "game/content/GameSetup.h"
+#include "game/data/PlayerDatabase.h"
+#include "tests/game/support/TempSave.h"
+
+namespace game::test {
+
+// The whole game's content on a fresh save in a temporary folder, headless at 60 frames a
+// second; background loads end within their frame, as in a headless run.
+class FlowFixture : public ::testing::Test {
+protected:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    FlowFixture() {
+        RegisterGame(world, game::Setup{true, false});
+        world.SetWaitForPreparation(true);
+    }
+
+    void Step(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Tick(kStep);
+    }
+    // Marks levels 0 .. count - 1 unlocked in the save file, as won battles do.
+    void Unlock(int count, bool win = false) {
+        for (int i = 0; i < count; ++i) save.Data().levels.Set(i, true);
+        save.Data().win = win;
+        PlayerDatabase::instance()->Save();
+    }
+    // Loads the first scene, then `scene` straight away, as --scene does.
+    void Open(const char* scene) {
+        world.LoadNow(FirstScene());
+        world.LoadNow(scene);
+        world.Tick(kStep);
+    }
+
+    testing::TempSave save;
+    engine::World world;
+};
+
+}  // namespace game::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneLoad.h"
+#include "engine/ui/UiImage.h"
+#include "game/frontend/FirstLoad.h"
+#include "game/frontend/LaunchRule.h"
+#include "game/frontend/Loading.h"
+#include "game/services/CrossScene.h"
+#include "tests/game/frontend/FlowFixture.h"
+
+namespace game {
+namespace {
+
+struct LaunchCase {
+    const char* what;
+    int keys;
+    bool win;
+    const char* scene;
+    std::optional<int> level;
+};
+
+// The catalogue has 8 levels.
+const LaunchCase kLaunches[] = {
+    {"no save", 0, false, "Guide", std::nullopt},
+    {"only losses, even with the tutorial done", 0, false, "Guide", std::nullopt},
+    {"level 0 won", 2, false, "Level", 1},
+    {"every level open, the last not won", 8, false, "Level", 7},
+    {"the last level won", 8, true, "Menu", std::nullopt},
+};
+
+TEST(LaunchRule, EachSaveGoesWhereTheLaunchRuleSays) {
+    for (const LaunchCase& c : kLaunches) {
+        PlayerData data;
+        for (int i = 0; i < c.keys; ++i) data.levels.Set(i, true);
+        data.win = c.win;
+        data.guided = true;
+        const LaunchChoice choice = ChooseLaunch(data, 8);
+        EXPECT_EQ(choice.scene, c.scene) << c.what;
+        EXPECT_EQ(choice.level, c.level) << c.what;
+    }
+}
+
+class SceneFlowTest : public test::FlowFixture {
+protected:
+    FirstLoad& Loader() {
+        FirstLoad* loader = world.Find("Title")->GetComponent<FirstLoad>();
+        EXPECT_NE(loader, nullptr);
+        return *loader;
+    }
+};
+
+TEST_F(SceneFlowTest, TheLaunchLoadsTheChosenSceneAndSelectsItsLevel) {
+    Unlock(2);
+    world.LoadNow(FirstScene());
+    Step(3.0);
+    EXPECT_EQ(world.CurrentScene(), "Level");
+    EXPECT_EQ(CrossScene::Instance()->currentLevelIndex, 1);
+}
+
+TEST_F(SceneFlowTest, TheBarIsFullAndHiddenWhileHeldAndTheSwitchWaitsForTheHandOver) {
+    world.LoadNow(FirstScene());
+    world.Tick(kStep);
+    FirstLoad& loader = Loader();
+    ASSERT_NE(loader.asyncOperation, nullptr);
+    world.Tick(kStep);
+    engine::UiImage& bar = *loader.progressBar;
+    EXPECT_FLOAT_EQ(loader.asyncOperation->Progress(), 0.9f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+    EXPECT_FALSE(bar.Owner().ActiveInHierarchy()) << "hidden once the load is ready";
+    Step(1.5);
+    EXPECT_EQ(world.CurrentScene(), "Start") << "held until NextScene starts";
+    EXPECT_FALSE(world.Find("Title/HandOver")->ActiveInHierarchy());
+    Step(0.6);
+    EXPECT_EQ(world.CurrentScene(), "Guide");
+}
+
+TEST_F(SceneFlowTest, TheLoadingScreenForTheBattleStopsTheBannerAndOtherScenesLeaveItAlone) {
+    Open("Loading");
+    EXPECT_EQ(world.CurrentScene(), "Level");
+    EXPECT_FALSE(CrossScene::Instance()->canShowBanner);
+
+    world.LoadNow("Loading");
+    // The same screen sent to the menu: the banner flag stays as it stood.
+    CrossScene::Instance()->canShowBanner = true;
+    Loading* loading = world.Find("Screen")->GetComponent<Loading>();
+    ASSERT_NE(loading, nullptr);
+    loading->sceneName = "Menu";
+    world.Tick(kStep);
+    EXPECT_EQ(world.CurrentScene(), "Menu");
+    EXPECT_TRUE(CrossScene::Instance()->canShowBanner);
+}
+
+}  // namespace
+}  // namespace game
