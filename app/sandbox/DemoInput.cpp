@@ -98,7 +98,8 @@ protected:
     void Update() override {
         const Vec2 v = move_->ReadVector2();
         auto& transform = GetTransform();
-        transform.SetPosition(transform.Position() + Vec3(v.x, 0.0f, v.y) * speed * GetWorld().GetTime().deltaTime);
+        transform.SetPosition(transform.Position() +
+                              Vec3(v.x, 0.0f, v.y) * speed * GetWorld().GetTime().deltaTime);
         if (engine::UiText* text = readout.Get()) {
             const Vec3 p = transform.Position();
             char line[96];
@@ -112,7 +113,8 @@ private:
     engine::InputAction* move_ = nullptr;
 };
 
-engine::UiText& Label(engine::SceneObject& object, const std::string& text, float size, engine::TextAnchor alignment) {
+engine::UiText& Label(engine::SceneObject& object, const std::string& text, float size,
+                      engine::TextAnchor alignment) {
     auto& label = object.AddComponent<engine::UiText>();
     label.text = text;
     label.fontSize = size;
@@ -136,7 +138,8 @@ void AddInputDemo(engine::World& world) {
 
     engine::SceneObject& hint = canvas.CreateChild("Hint");
     hint.AddComponent<engine::UiRect>().Place(Vec2(0.0f, 0.0f), Vec2(1400.0f, 60.0f), Vec2(40.0f, 30.0f));
-    Label(hint, "Move the box: W A S D, arrows, a gamepad or the stick", 40.0f, engine::TextAnchor::UpperLeft).wrap = false;
+    Label(hint, "Move the box: W A S D, arrows, a gamepad or the stick", 40.0f, engine::TextAnchor::UpperLeft)
+        .wrap = false;
 
     engine::SceneObject& readout = canvas.CreateChild("Readout");
     readout.AddComponent<engine::UiRect>().Place(Vec2(0.0f, 0.0f), Vec2(1400.0f, 60.0f), Vec2(40.0f, 100.0f));

@@ -28,7 +28,8 @@ engine::Material Surface(const Vec4& color, engine::Shading shading = engine::Sh
 }
 
 engine::SceneObject& Part(engine::World& world, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                          const engine::Material& material, const Vec3& position, engine::SceneObject* parent = nullptr) {
+                          const engine::Material& material, const Vec3& position,
+                          engine::SceneObject* parent = nullptr) {
     engine::SceneObject& object = world.CreateObject(name, parent);
     object.GetTransform().SetLocalPosition(position);
     object.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
@@ -53,33 +54,36 @@ void AddRenderDemo(engine::World& world) {
     sunLight.color = Vec4(1.0f, 0.93f, 0.8f, 1.0f);
     sunLight.intensity = 0.95f;
 
-    Part(world, "Ground", engine::Mesh::Plane(engine::Vec2(40.0f, 60.0f)), Surface(Vec4(0.36f, 0.66f, 0.3f, 1)), Vec3(0, 0, 10));
-    Part(world, "Path", engine::Mesh::Box(Vec3(2.2f, 0.02f, 60.0f)), Surface(Vec4(0.62f, 0.48f, 0.3f, 1)), Vec3(0, 0.01f, 10));
-    auto& rock = Part(world, "Rock", engine::Mesh::Box(Vec3(1.4f, 1.0f, 1.2f)), Surface(Vec4(0.55f, 0.56f, 0.58f, 1)),
-                      Vec3(-3.0f, 0.5f, 2.0f));
+    Part(world, "Ground", engine::Mesh::Plane(engine::Vec2(40.0f, 60.0f)),
+         Surface(Vec4(0.36f, 0.66f, 0.3f, 1)), Vec3(0, 0, 10));
+    Part(world, "Path", engine::Mesh::Box(Vec3(2.2f, 0.02f, 60.0f)), Surface(Vec4(0.62f, 0.48f, 0.3f, 1)),
+         Vec3(0, 0.01f, 10));
+    auto& rock = Part(world, "Rock", engine::Mesh::Box(Vec3(1.4f, 1.0f, 1.2f)),
+                      Surface(Vec4(0.55f, 0.56f, 0.58f, 1)), Vec3(-3.0f, 0.5f, 2.0f));
     rock.GetTransform().SetRotation(engine::Euler(8.0f, 30.0f, 5.0f));
 
     auto& pine = world.CreateObject("Pine");
     pine.GetTransform().SetPosition(Vec3(3.4f, 0.0f, 4.0f));
-    Part(world, "Trunk", engine::Mesh::Cylinder(0.18f, 0.8f, 8), Surface(Vec4(0.45f, 0.3f, 0.18f, 1), engine::Shading::Toon),
-         Vec3(0, 0.4f, 0), &pine);
+    Part(world, "Trunk", engine::Mesh::Cylinder(0.18f, 0.8f, 8),
+         Surface(Vec4(0.45f, 0.3f, 0.18f, 1), engine::Shading::Toon), Vec3(0, 0.4f, 0), &pine);
     for (int i = 0; i < 3; ++i) {
         const float f = static_cast<float>(i);
-        Part(world, "Needles", engine::Mesh::Cone(1.1f - 0.25f * f, 1.3f, 8), Surface(Vec4(0.16f, 0.45f, 0.25f, 1)),
-             Vec3(0, 1.2f + 0.75f * f, 0), &pine);
+        Part(world, "Needles", engine::Mesh::Cone(1.1f - 0.25f * f, 1.3f, 8),
+             Surface(Vec4(0.16f, 0.45f, 0.25f, 1)), Vec3(0, 1.2f + 0.75f * f, 0), &pine);
     }
 
-    Part(world, "Post", engine::Mesh::Cylinder(0.25f, 1.6f, 10), Surface(Vec4(0.6f, 0.42f, 0.25f, 1), engine::Shading::Toon),
-         Vec3(2.2f, 0.8f, -0.5f));
-    Part(world, "Stone", engine::Mesh::Sphere(0.6f, 12, 8), Surface(Vec4(0.3f, 0.5f, 0.8f, 1), engine::Shading::Toon),
-         Vec3(-1.8f, 0.6f, -1.0f));
+    Part(world, "Post", engine::Mesh::Cylinder(0.25f, 1.6f, 10),
+         Surface(Vec4(0.6f, 0.42f, 0.25f, 1), engine::Shading::Toon), Vec3(2.2f, 0.8f, -0.5f));
+    Part(world, "Stone", engine::Mesh::Sphere(0.6f, 12, 8),
+         Surface(Vec4(0.3f, 0.5f, 0.8f, 1), engine::Shading::Toon), Vec3(-1.8f, 0.6f, -1.0f));
 
     auto& figure = world.CreateObject("Figure");
     figure.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 1.0f));
     figure.AddComponent<engine::BlobShadow>().radius = 0.7f;
-    Part(world, "Body", engine::Mesh::Capsule(0.35f, 1.5f, 12), Surface(Vec4(0.3f, 0.45f, 0.7f, 1), engine::Shading::Toon),
-         Vec3(0, 0.95f, 0), &figure);
-    Part(world, "Head", engine::Mesh::Sphere(0.22f, 10, 6), Surface(Vec4(0.93f, 0.76f, 0.6f, 1)), Vec3(0, 1.95f, 0), &figure);
+    Part(world, "Body", engine::Mesh::Capsule(0.35f, 1.5f, 12),
+         Surface(Vec4(0.3f, 0.45f, 0.7f, 1), engine::Shading::Toon), Vec3(0, 0.95f, 0), &figure);
+    Part(world, "Head", engine::Mesh::Sphere(0.22f, 10, 6), Surface(Vec4(0.93f, 0.76f, 0.6f, 1)),
+         Vec3(0, 1.95f, 0), &figure);
 
     auto& fire = world.CreateObject("Fire");
     fire.GetTransform().SetPosition(Vec3(1.6f, 0.1f, 1.6f));

@@ -30,6 +30,8 @@ void BuildDemo(engine::World& world) {
 
 }  // namespace
 
-void RegisterSandboxScenes(engine::World& world) { world.Scenes().Register({"Demo", BuildDemo, {}}); }
+void RegisterSandboxScenes(engine::World& world) {
+    world.Scenes().Register({"Demo", BuildDemo, {}});
+}
 
 }  // namespace app

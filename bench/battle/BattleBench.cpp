@@ -14,7 +14,6 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battle/BattleComponents.h"
-#include "engine/core/AssetPath.h"
 #include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyComponents.h"

@@ -20,9 +20,9 @@ public:
         Created,
         Loading,
         Loaded,
-        Failed,     // the last load failed
-        Showing,    // full screen or banner visible
-        Shown,      // a full-screen ad that was closed; load again to show again
+        Failed,   // the last load failed
+        Showing,  // full screen or banner visible
+        Shown,    // a full-screen ad that was closed; load again to show again
         Destroyed,
     };
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // The plain values that travel with advertisement calls and events.
 
-enum class AdSize { Banner };          // the standard 320 x 50 dp banner
+enum class AdSize { Banner };  // the standard 320 x 50 dp banner
 enum class AdPosition { Top, Bottom };
 
 // What a load asks for; the game sends an empty one (no keywords, no targeting).

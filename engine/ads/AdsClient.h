@@ -22,7 +22,8 @@ public:
     virtual ~AdsClient() = default;
 
     virtual void Initialize(InitializationCallback done) = 0;
-    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
+    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                                     AdPosition position) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) = 0;
 

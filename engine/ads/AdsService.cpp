@@ -14,7 +14,8 @@ AdsService::AdsService(World& world) : world_(world), mainThread_(std::this_thre
     world.GetService<Report>().SetSection("ads", [this] {
         nlohmann::json entries = nlohmann::json::array();
         for (const Entry& entry : log_) {
-            entries.push_back({{"t", std::round(entry.time * 1e6) / 1e6}, {"unit", entry.unitId}, {"event", entry.event}});
+            entries.push_back(
+                {{"t", std::round(entry.time * 1e6) / 1e6}, {"unit", entry.unitId}, {"event", entry.event}});
         }
         return entries;
     });
@@ -27,7 +28,9 @@ AdsClient& AdsService::Client() {
     return *client_;
 }
 
-void AdsService::SetClient(std::shared_ptr<AdsClient> client) { client_ = std::move(client); }
+void AdsService::SetClient(std::shared_ptr<AdsClient> client) {
+    client_ = std::move(client);
+}
 
 void AdsService::Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
@@ -35,7 +38,8 @@ void AdsService::Post(std::function<void()> work) {
 }
 
 void AdsService::Dispatch() {
-    if (std::this_thread::get_id() != mainThread_) throw std::logic_error("advertisement events must be handed out on the main thread");
+    if (std::this_thread::get_id() != mainThread_)
+        throw std::logic_error("advertisement events must be handed out on the main thread");
     // Work posted while this runs waits for the next dispatch, so a handler that loads again
     // cannot loop within one frame.
     std::vector<std::function<void()>> work;

@@ -32,7 +32,8 @@ void ScriptedAdsClient::Initialize(InitializationCallback done) {
     });
 }
 
-std::shared_ptr<BannerView> ScriptedAdsClient::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> ScriptedAdsClient::CreateBanner(const std::string& unitId, AdSize size,
+                                                            AdPosition position) {
     calls_.push_back("CreateBanner " + unitId + (position == AdPosition::Top ? " Top" : " Bottom"));
     auto ad = std::make_shared<BannerView>(weak_from_this(), unitId, size, position);
     made_.push_back(ad);
@@ -60,15 +61,18 @@ void ScriptedAdsClient::Load(Ad& ad, const AdRequest&) {
     ad.SetState(Ad::State::Loading);
     Post(ad, [outcome](Ad& sender) {
         const bool loaded = outcome == LoadOutcome::Fill;
-        const AdError error = outcome == LoadOutcome::NoFill ? AdError{AdError::NoFill, "no fill"}
-                                                              : AdError{AdError::NetworkError, "no network connection"};
+        const AdError error = outcome == LoadOutcome::NoFill
+                                  ? AdError{AdError::NoFill, "no fill"}
+                                  : AdError{AdError::NetworkError, "no network connection"};
         sender.SetState(loaded ? Ad::State::Loaded : Ad::State::Failed);
         if (auto* banner = dynamic_cast<BannerView*>(&sender)) {
             loaded ? banner->onAdLoaded.Invoke(*banner, {}) : banner->onAdFailedToLoad.Invoke(*banner, error);
         } else if (auto* interstitial = dynamic_cast<InterstitialAd*>(&sender)) {
-            loaded ? interstitial->onAdLoaded.Invoke(*interstitial, {}) : interstitial->onAdFailedToLoad.Invoke(*interstitial, error);
+            loaded ? interstitial->onAdLoaded.Invoke(*interstitial, {})
+                   : interstitial->onAdFailedToLoad.Invoke(*interstitial, error);
         } else if (auto* rewarded = dynamic_cast<RewardedAd*>(&sender)) {
-            loaded ? rewarded->onAdLoaded.Invoke(*rewarded, {}) : rewarded->onAdFailedToLoad.Invoke(*rewarded, error);
+            loaded ? rewarded->onAdLoaded.Invoke(*rewarded, {})
+                   : rewarded->onAdFailedToLoad.Invoke(*rewarded, error);
         }
     });
 }
@@ -118,6 +122,8 @@ void ScriptedAdsClient::Hide(BannerView& banner) {
     banner.SetVisible(false);
 }
 
-void ScriptedAdsClient::Destroy(Ad& ad) { calls_.push_back("Destroy " + ad.UnitId()); }
+void ScriptedAdsClient::Destroy(Ad& ad) {
+    calls_.push_back("Destroy " + ad.UnitId());
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ public:
     int LiveCount(Ad::Kind kind) const;
 
     void Initialize(InitializationCallback done) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
     void Load(Ad& ad, const AdRequest& request) override;

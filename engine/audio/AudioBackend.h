@@ -12,11 +12,11 @@ using VoiceId = std::uint64_t;  // 0: no voice
 
 // One call a sound player made, as the recording backend logs it.
 struct SoundEvent {
-    double time = 0.0;     // game time of the call, seconds
-    std::string op;        // "play", "resume", "pause", "stop" or "oneShot"
-    std::string clip;      // the clip's name ("" when the player had none)
-    float volume = 0.0f;   // the volume it plays at, 0..1 (player volume times the one-shot's)
-    std::string player;    // name of the player's scene object
+    double time = 0.0;    // game time of the call, seconds
+    std::string op;       // "play", "resume", "pause", "stop" or "oneShot"
+    std::string clip;     // the clip's name ("" when the player had none)
+    float volume = 0.0f;  // the volume it plays at, 0..1 (player volume times the one-shot's)
+    std::string player;   // name of the player's scene object
 };
 
 // Plays voices: one clip each, started, paused, resumed, stopped. The Audio service drives it;

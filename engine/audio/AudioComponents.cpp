@@ -6,6 +6,8 @@
 
 namespace engine {
 
-void RegisterAudioComponents() { ComponentRegistry::Instance().Register<SoundPlayer>("SoundPlayer"); }
+void RegisterAudioComponents() {
+    ComponentRegistry::Instance().Register<SoundPlayer>("SoundPlayer");
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@ namespace engine {
 void RecordingBackend::SetClock(double gameTime, double realTime) {
     realTime_ = realTime;
     // Forget voices that have ended, so the table stays small.
-    std::erase_if(voices_, [this](const auto& entry) { return !entry.second.loop && Played(entry.second) >= entry.second.clip->Length(); });
+    std::erase_if(voices_, [this](const auto& entry) {
+        return !entry.second.loop && Played(entry.second) >= entry.second.clip->Length();
+    });
 }
 
 double RecordingBackend::Played(const Voice& voice) const {
@@ -23,7 +25,9 @@ VoiceId RecordingBackend::Start(const std::shared_ptr<const SoundClip>& clip, fl
     return id;
 }
 
-void RecordingBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+void RecordingBackend::Stop(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void RecordingBackend::Pause(VoiceId voice) {
     auto it = voices_.find(voice);

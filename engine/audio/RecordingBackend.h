@@ -33,8 +33,8 @@ private:
         std::shared_ptr<const SoundClip> clip;
         float volume;
         bool loop;
-        double played;     // seconds played before the current run
-        double runStart;   // real time the current run began; < 0 while paused
+        double played;    // seconds played before the current run
+        double runStart;  // real time the current run began; < 0 while paused
     };
     double Played(const Voice& voice) const;
 

@@ -12,7 +12,11 @@ namespace engine {
 
 // A copy plays nothing yet: sounding voices belong to the original.
 SoundPlayer::SoundPlayer(const SoundPlayer& other)
-    : ComponentOf(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), volume(other.volume) {}
+    : ComponentOf(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      volume(other.volume) {}
 
 SoundPlayer::~SoundPlayer() = default;
 
@@ -93,7 +97,8 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
 
 void SoundPlayer::SetVolume(float value) {
     volume = value;
-    if (AudioBackend* backend = Backend(); backend != nullptr && voice_ != 0) backend->SetVolume(voice_, volume);
+    if (AudioBackend* backend = Backend(); backend != nullptr && voice_ != 0)
+        backend->SetVolume(voice_, volume);
 }
 
 bool SoundPlayer::IsPlaying() const {

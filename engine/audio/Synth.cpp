@@ -76,7 +76,8 @@ float Envelope::At(float t, float length) const {
     return after >= release ? 0.0f : held(length) * (1.0f - after / release);
 }
 
-Synth::Synth(int sampleRate, std::uint32_t seed) : rate_(std::max(sampleRate, 1)), noise_(seed * 2654435761u + 1u) {}
+Synth::Synth(int sampleRate, std::uint32_t seed)
+    : rate_(std::max(sampleRate, 1)), noise_(seed * 2654435761u + 1u) {}
 
 std::vector<float> Synth::Buffer(float seconds) const {
     return std::vector<float>(
@@ -90,7 +91,9 @@ float Synth::Noise() {
     return static_cast<float>(noise_ & 0xffffffu) / static_cast<float>(0x800000) - 1.0f;
 }
 
-float Synth::KeyToHz(float key) { return 440.0f * std::pow(2.0f, (key - 69.0f) / 12.0f); }
+float Synth::KeyToHz(float key) {
+    return 440.0f * std::pow(2.0f, (key - 69.0f) / 12.0f);
+}
 
 void Synth::Add(std::vector<float>& out, float start, const Tone& tone, bool wrap) {
     const float rate = static_cast<float>(rate_);
@@ -101,7 +104,8 @@ void Synth::Add(std::vector<float>& out, float start, const Tone& tone, bool wra
     if (!wrap && out.size() < first + frames) out.resize(first + frames, 0.0f);
 
     const float endFrequency = tone.endFrequency > 0.0f ? tone.endFrequency : tone.frequency;
-    const float glide = tone.length > 0.0f ? std::log(endFrequency / std::max(tone.frequency, 1e-3f)) / tone.length : 0.0f;
+    const float glide =
+        tone.length > 0.0f ? std::log(endFrequency / std::max(tone.frequency, 1e-3f)) / tone.length : 0.0f;
     const float lowEnd = tone.lowPassEnd > 0.0f ? tone.lowPassEnd : tone.lowPass;
     const float detuneRatio = std::pow(2.0f, tone.detune / 1200.0f);
     Biquad low, high;
@@ -120,7 +124,8 @@ void Synth::Add(std::vector<float>& out, float start, const Tone& tone, bool wra
         if (tone.detune != 0.0f) {
             phase2 += frequency * detuneRatio / rate;
             phase2 -= std::floor(phase2);
-            sample = 0.5f * (sample + Oscillator(tone.wave, phase2, tone.wave == Wave::Noise ? Noise() : 0.0f));
+            sample =
+                0.5f * (sample + Oscillator(tone.wave, phase2, tone.wave == Wave::Noise ? Noise() : 0.0f));
         }
         if (tone.lowPass > 0.0f) {
             // Moving the cutoff every 32 samples is smooth enough and much cheaper.
@@ -141,10 +146,11 @@ void Synth::Add(std::vector<float>& out, float start, const Tone& tone, bool wra
     }
 }
 
-void Synth::AddNotes(std::vector<float>& out, float start, float bpm, const std::vector<Note>& notes, const Tone& instrument,
-                     bool wrap) {
+void Synth::AddNotes(std::vector<float>& out, float start, float bpm, const std::vector<Note>& notes,
+                     const Tone& instrument, bool wrap) {
     const float beat = 60.0f / std::max(bpm, 1.0f);
-    const float glide = instrument.endFrequency > 0.0f ? instrument.endFrequency / instrument.frequency : 1.0f;
+    const float glide =
+        instrument.endFrequency > 0.0f ? instrument.endFrequency / instrument.frequency : 1.0f;
     for (const Note& note : notes) {
         Tone tone = instrument;
         tone.frequency = KeyToHz(static_cast<float>(note.key));

@@ -8,8 +8,14 @@ std::filesystem::path& Root() {
 }
 }  // namespace
 
-const std::filesystem::path& AssetRoot() { return Root(); }
-void SetAssetRoot(const std::filesystem::path& root) { Root() = root; }
-std::filesystem::path AssetPath(std::string_view relative) { return Root() / relative; }
+const std::filesystem::path& AssetRoot() {
+    return Root();
+}
+void SetAssetRoot(const std::filesystem::path& root) {
+    Root() = root;
+}
+std::filesystem::path AssetPath(std::string_view relative) {
+    return Root() / relative;
+}
 
 }  // namespace engine

@@ -107,7 +107,7 @@ public:
     const OperationList& Operations() const override {
         static const OperationList list = [] {
             OperationList built;
-            if constexpr (requires(OperationList::Builder<Derived>& b) { Derived::DeclareOperations(b); }) {
+            if constexpr (requires(OperationList::Builder<Derived> & b) { Derived::DeclareOperations(b); }) {
                 OperationList::Builder<Derived> builder(built);
                 Derived::DeclareOperations(builder);
             }

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
-bool Component::IsAlive() const { return !destroyed_ && owner_ != nullptr && owner_->IsAlive(); }
+bool Component::IsAlive() const {
+    return !destroyed_ && owner_ != nullptr && owner_->IsAlive();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

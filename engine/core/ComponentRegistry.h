@@ -34,7 +34,7 @@ public:
         if constexpr (std::is_default_constructible_v<T>) {
             type->make = [] { return std::make_unique<T>(); };
         }
-        if constexpr (requires(FieldBuilder<T>& b) { T::DeclareFields(b); }) {
+        if constexpr (requires(FieldBuilder<T> & b) { T::DeclareFields(b); }) {
             FieldBuilder<T> builder(type->fields);
             T::DeclareFields(builder);
         }

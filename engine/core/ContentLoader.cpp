@@ -25,7 +25,8 @@ namespace {
 const Json& RequireArray(const Json& document, const char* key, LoadContext& context) {
     if (!document.is_object()) context.Fail("", "expected an object at the top");
     auto found = document.find(key);
-    if (found == document.end() || !found->is_array()) context.Fail(std::string("/") + key, "expected an array");
+    if (found == document.end() || !found->is_array())
+        context.Fail(std::string("/") + key, "expected an array");
     return *found;
 }
 
@@ -96,7 +97,9 @@ void ContentLoader::AddTemplateStep(const std::string& name, TemplateStep step) 
     TemplateSteps().emplace_back(name, std::move(step));
 }
 
-void ContentLoader::LoadTemplates(const std::filesystem::path& file) { LoadTemplates(ReadJson(file), file.string()); }
+void ContentLoader::LoadTemplates(const std::filesystem::path& file) {
+    LoadTemplates(ReadJson(file), file.string());
+}
 
 void ContentLoader::LoadTemplates(const Json& document, const std::string& fileName) {
     LoadContext context(fileName);
@@ -123,7 +126,8 @@ void ContentLoader::LoadTemplates(const Json& document, const std::string& fileN
         for (const auto& [name, step] : TemplateSteps())
             step(*built[i], fileName, "/templates/" + std::to_string(i));
     }
-    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames)
+        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     for (auto& root : built) world_.Templates().Add(std::move(root));
 }
 
@@ -147,7 +151,8 @@ std::vector<SceneObject*> ContentLoader::LoadObjects(const Json& document, const
         for (SceneObject* root : roots) world_.Destroy(*root);
         throw;
     }
-    for (auto& entry : context.templateNames) templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
+    for (auto& entry : context.templateNames)
+        templateNames_.emplace_back(entry.first, fileName + ": at " + entry.second);
     return roots;
 }
 
@@ -165,13 +170,14 @@ std::vector<std::string> ContentLoader::MissingTemplateNames() const {
     return missing;
 }
 
-SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path, SceneObject* parent,
-                                  bool asTemplate, std::vector<SceneObject*>* roots) {
+SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const std::string& path,
+                                  SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     if (auto from = node.find("template"); from != node.end() && !asTemplate) {
         if (!from->is_string()) context.Fail(path + "/template", "expected the name of a template");
         SceneObject* source = world_.Templates().Find(from->get<std::string>());
-        if (source == nullptr) context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
+        if (source == nullptr)
+            context.Fail(path + "/template", "no template named \"" + from->get<std::string>() + "\"");
         SceneObject& object = world_.Instantiate(*source, parent);
         if (roots != nullptr) roots->push_back(&object);
         ApplyCommon(object, node, context, path);
@@ -189,7 +195,8 @@ SceneObject& ContentLoader::Build(const Json& node, LoadContext& context, const 
     return object;
 }
 
-void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context, const std::string& path) {
+void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context,
+                                const std::string& path) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     const bool instance = node.contains("template");
     for (const auto& [key, value] : node.items()) {
@@ -233,9 +240,11 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                 if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
                     context.Fail(cat, "a component needs a \"type\"");
                 }
-                const ComponentType* type = ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
+                const ComponentType* type =
+                    ComponentRegistry::Instance().Find(spec["type"].get<std::string>());
                 if (type == nullptr || !type->make) {
-                    context.Fail(cat + "/type", "unknown component type \"" + spec["type"].get<std::string>() + "\"");
+                    context.Fail(cat + "/type",
+                                 "unknown component type \"" + spec["type"].get<std::string>() + "\"");
                 }
                 std::unique_ptr<Component> component = type->make();
                 for (const auto& [field, fieldValue] : spec.items()) {
@@ -247,7 +256,8 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
                         continue;
                     }
                     const FieldTable::Field* entry = type->fields.Find(field);
-                    if (entry == nullptr) context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
+                    if (entry == nullptr)
+                        context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
                     entry->load(*component, fieldValue, context, cat + "/" + field);
                 }
                 object.AddComponent(std::move(component));

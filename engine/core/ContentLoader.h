@@ -51,11 +51,12 @@ public:
     std::vector<std::string> MissingTemplateNames() const;
 
 private:
-    SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path, SceneObject* parent,
-                       bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
+    SceneObject& Build(const nlohmann::json& node, LoadContext& context, const std::string& path,
+                       SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
     void CopyTemplate(const nlohmann::json& node, LoadContext& context, const std::string& path,
                       SceneObject& copy) const;
-    void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context, const std::string& path);
+    void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context,
+                     const std::string& path);
 
     World& world_;
     std::vector<std::pair<std::string, std::string>> templateNames_;  // (name, "file: at path")

@@ -82,7 +82,8 @@ void LoadFloats(V& value, const Json& json, LoadContext& context, const std::str
         context.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
     }
     for (int i = 0; i < N; ++i) {
-        if (!json[static_cast<std::size_t>(i)].is_number()) context.Fail(path + "/" + std::to_string(i), "expected a number");
+        if (!json[static_cast<std::size_t>(i)].is_number())
+            context.Fail(path + "/" + std::to_string(i), "expected a number");
         value[i] = json[static_cast<std::size_t>(i)].get<float>();
     }
 }
@@ -123,18 +124,24 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Load(Vec2& v, const Json& j, LoadContext& c, const std::string& p) { detail::LoadFloats<2>(v, j, c, p); }
+    static void Load(Vec2& v, const Json& j, LoadContext& c, const std::string& p) {
+        detail::LoadFloats<2>(v, j, c, p);
+    }
     static Json Dump(const Vec2& v) { return detail::DumpFloats<2>(v); }
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Load(Vec3& v, const Json& j, LoadContext& c, const std::string& p) { detail::LoadFloats<3>(v, j, c, p); }
+    static void Load(Vec3& v, const Json& j, LoadContext& c, const std::string& p) {
+        detail::LoadFloats<3>(v, j, c, p);
+    }
     static Json Dump(const Vec3& v) { return detail::DumpFloats<3>(v); }
 };
 // Colours too: [r, g, b, a] in 0..1.
 template <>
 struct FieldCodec<Vec4> {
-    static void Load(Vec4& v, const Json& j, LoadContext& c, const std::string& p) { detail::LoadFloats<4>(v, j, c, p); }
+    static void Load(Vec4& v, const Json& j, LoadContext& c, const std::string& p) {
+        detail::LoadFloats<4>(v, j, c, p);
+    }
     static Json Dump(const Vec4& v) { return detail::DumpFloats<4>(v); }
 };
 // Rotations are written as Euler angles in degrees.
@@ -150,7 +157,8 @@ struct FieldCodec<Quat> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Load(std::vector<T>& values, const Json& json, LoadContext& context, const std::string& path) {
+    static void Load(std::vector<T>& values, const Json& json, LoadContext& context,
+                     const std::string& path) {
         if (!json.is_array()) context.Fail(path, "expected an array");
         values.clear();
         values.resize(json.size());
@@ -164,7 +172,7 @@ struct FieldCodec<std::vector<T>> {
         return array;
     }
     static void Remap(std::vector<T>& values, const RefRemap& remap) {
-        if constexpr (requires(T& v) { FieldCodec<T>::Remap(v, remap); }) {
+        if constexpr (requires(T & v) { FieldCodec<T>::Remap(v, remap); }) {
             for (T& value : values) FieldCodec<T>::Remap(value, remap);
         }
     }
@@ -189,7 +197,8 @@ struct FieldCodec<Ref<T>> {
                 ref = Ref<T>(&object->GetTransform());
             } else {
                 T* component = object->GetComponent<T>();
-                if (component == nullptr) context.Fail(path, "\"" + target + "\" has no component of the expected type");
+                if (component == nullptr)
+                    context.Fail(path, "\"" + target + "\" has no component of the expected type");
                 ref = Ref<T>(component);
             }
         });
@@ -272,15 +281,20 @@ public:
         field.load = [member](Component& c, const Json& j, LoadContext& ctx, const std::string& path) {
             FieldCodec<T>::Load(static_cast<C&>(c).*member, j, ctx, path);
         };
-        field.dump = [member](const Component& c) { return FieldCodec<T>::Dump(static_cast<const C&>(c).*member); };
-        if constexpr (requires(T& v, const RefRemap& r) { FieldCodec<T>::Remap(v, r); }) {
-            field.remap = [member](Component& c, const RefRemap& r) { FieldCodec<T>::Remap(static_cast<C&>(c).*member, r); };
+        field.dump = [member](const Component& c) {
+            return FieldCodec<T>::Dump(static_cast<const C&>(c).*member);
+        };
+        if constexpr (requires(T & v, const RefRemap& r) { FieldCodec<T>::Remap(v, r); }) {
+            field.remap = [member](Component& c, const RefRemap& r) {
+                FieldCodec<T>::Remap(static_cast<C&>(c).*member, r);
+            };
         }
         table_.AddField(std::move(field));
         return *this;
     }
 
-    FieldBuilder& Custom(std::string name, std::function<void(C&, const Json&, LoadContext&, const std::string&)> load,
+    FieldBuilder& Custom(std::string name,
+                         std::function<void(C&, const Json&, LoadContext&, const std::string&)> load,
                          std::function<Json(const C&)> dump) {
         table_.AddField({std::move(name),
                          [load](Component& c, const Json& j, LoadContext& ctx, const std::string& path) {

@@ -16,8 +16,8 @@ struct TimelineEvent {
     enum class Kind { Press, Release, Value, Click };
     double time = 0.0;  // game seconds
     Kind kind = Kind::Press;
-    std::string path;   // control path ("<Keyboard>/w") or, for clicks, the button's object path
-    float x = 0.0f;     // for values
+    std::string path;  // control path ("<Keyboard>/w") or, for clicks, the button's object path
+    float x = 0.0f;    // for values
     float y = 0.0f;
 };
 
@@ -35,7 +35,10 @@ public:
     using Handler = std::function<void(const TimelineEvent&)>;
     explicit TimelinePlayer(World& world) : world_(world) {}
 
-    void SetEvents(std::vector<TimelineEvent> events) { events_ = std::move(events); next_ = 0; }
+    void SetEvents(std::vector<TimelineEvent> events) {
+        events_ = std::move(events);
+        next_ = 0;
+    }
     // Handlers are asked in order of registration; each sees every event.
     void AddHandler(Handler handler) { handlers_.push_back(std::move(handler)); }
     std::size_t Pending() const { return events_.size() - next_; }

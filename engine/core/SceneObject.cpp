@@ -12,7 +12,8 @@ SceneObject::SceneObject(World& world, std::string name, InstanceId id, bool isT
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31, got " + std::to_string(layer));
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer must be 0 to 31, got " + std::to_string(layer));
     layer_ = layer;
 }
 
@@ -33,7 +34,9 @@ SceneObject* SceneObject::Parent() const {
     return parent == nullptr ? nullptr : &parent->Owner();
 }
 
-SceneObject& SceneObject::Root() { return transform_.Root().Owner(); }
+SceneObject& SceneObject::Root() {
+    return transform_.Root().Owner();
+}
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     Transform* found = transform_.Find(path);

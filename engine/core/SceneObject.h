@@ -91,7 +91,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) {
         T* found = nullptr;
         VisitSubtree([&](SceneObject& object) {
-            if (found == nullptr && (includeInactive || object.ActiveInHierarchy())) found = object.GetComponent<T>();
+            if (found == nullptr && (includeInactive || object.ActiveInHierarchy()))
+                found = object.GetComponent<T>();
             return found == nullptr;
         });
         return found;

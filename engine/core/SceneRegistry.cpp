@@ -5,7 +5,8 @@
 namespace engine {
 
 void SceneRegistry::Register(SceneDefinition definition) {
-    if (definition.name.empty() || !definition.build) throw std::invalid_argument("a scene needs a name and a build");
+    if (definition.name.empty() || !definition.build)
+        throw std::invalid_argument("a scene needs a name and a build");
     std::string name = definition.name;
     scenes_[name] = std::move(definition);
 }

@@ -11,12 +11,15 @@ TemplateStore::TemplateStore() = default;
 TemplateStore::~TemplateStore() = default;
 
 void TemplateStore::Add(std::unique_ptr<SceneObject> root) {
-    if (!root || !root->IsTemplate()) throw std::logic_error("only template roots go into the template store");
+    if (!root || !root->IsTemplate())
+        throw std::logic_error("only template roots go into the template store");
     std::string name = root->Name();
     templates_[name] = std::move(root);
 }
 
-void TemplateStore::Clear() { templates_.clear(); }
+void TemplateStore::Clear() {
+    templates_.clear();
+}
 
 SceneObject* TemplateStore::Find(std::string_view name) const {
     auto found = templates_.find(name);

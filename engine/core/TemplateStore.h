@@ -15,7 +15,8 @@ public:
     TemplateStore();
     ~TemplateStore();
 
-    // Takes a template root (made by World::CreateTemplate). A second template of one name replaces the first.
+    // Takes a template root (made by World::CreateTemplate). A second template of one name replaces the
+    // first.
     void Add(std::unique_ptr<SceneObject> root);
     SceneObject* Find(std::string_view name) const;
     // Find, or std::out_of_range naming the template.

@@ -9,12 +9,20 @@
 
 namespace engine {
 
-InstanceId Transform::Id() const { return owner_->Id(); }
+InstanceId Transform::Id() const {
+    return owner_->Id();
+}
 
-void Transform::SetLocalRotation(const Quat& rotation) { localRotation_ = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const Quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+}
 
-Vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+Vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = Euler(degrees);
+}
 
 Vec3 Transform::Position() const {
     return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
@@ -42,12 +50,22 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
     SetRotation(rotation);
 }
 
-Vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+Vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(Euler(degrees));
+}
 
-Vec3 Transform::Forward() const { return Rotation() * kVecForward; }
-Vec3 Transform::Right() const { return Rotation() * kVecRight; }
-Vec3 Transform::Up() const { return Rotation() * kVecUp; }
+Vec3 Transform::Forward() const {
+    return Rotation() * kVecForward;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * kVecRight;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * kVecUp;
+}
 
 Mat4 Transform::LocalToWorld() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -68,8 +86,12 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
             safeDivide(unrotated.z, localScale_.z)};
 }
 
-Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
-Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+    return Rotation() * local;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
     SetRotation(LookRotation(worldTarget - Position(), up));
@@ -109,7 +131,8 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent != nullptr) {
-        if (parent->IsChildOf(*this)) throw std::logic_error("cannot parent an object under its own descendant");
+        if (parent->IsChildOf(*this))
+            throw std::logic_error("cannot parent an object under its own descendant");
         if (parent->owner_->IsTemplate() != owner_->IsTemplate()) {
             throw std::logic_error("templates and live objects cannot be parented to each other");
         }

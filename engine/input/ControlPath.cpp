@@ -15,9 +15,9 @@ std::vector<ControlInfo> KeyboardControls() {
     std::vector<ControlInfo> controls;
     for (char c = 'a'; c <= 'z'; ++c) controls.push_back({std::string(1, c), ControlKind::Button});
     for (char c = '0'; c <= '9'; ++c) controls.push_back({std::string(1, c), ControlKind::Button});
-    for (const char* name : {"space", "enter", "escape", "tab", "backspace", "upArrow", "downArrow", "leftArrow",
-                             "rightArrow", "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt",
-                             "numpadEnter"}) {
+    for (const char* name :
+         {"space", "enter", "escape", "tab", "backspace", "upArrow", "downArrow", "leftArrow", "rightArrow",
+          "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt", "numpadEnter"}) {
         controls.push_back({name, ControlKind::Button});
     }
     for (int f = 1; f <= 12; ++f) controls.push_back({"f" + std::to_string(f), ControlKind::Button});
@@ -26,12 +26,14 @@ std::vector<ControlInfo> KeyboardControls() {
 
 std::vector<ControlInfo> GamepadControls() {
     std::vector<ControlInfo> controls;
-    for (const char* name : {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder",
-                             "leftTrigger", "rightTrigger", "start", "select", "leftStickPress", "rightStickPress",
-                             "dpad/up", "dpad/down", "dpad/left", "dpad/right"}) {
+    for (const char* name :
+         {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder",
+          "leftTrigger", "rightTrigger", "start", "select", "leftStickPress", "rightStickPress", "dpad/up",
+          "dpad/down", "dpad/left", "dpad/right"}) {
         controls.push_back({name, ControlKind::Button});
     }
-    for (const char* name : {"leftStick", "rightStick", "dpad"}) controls.push_back({name, ControlKind::Vector2});
+    for (const char* name : {"leftStick", "rightStick", "dpad"})
+        controls.push_back({name, ControlKind::Vector2});
     return controls;
 }
 
@@ -50,8 +52,8 @@ std::vector<ControlInfo> TouchscreenControls() {
 }
 
 const std::vector<ControlInfo>& Table(InputDeviceKind device) {
-    static const std::array<std::vector<ControlInfo>, 4> tables{KeyboardControls(), GamepadControls(), MouseControls(),
-                                                                TouchscreenControls()};
+    static const std::array<std::vector<ControlInfo>, 4> tables{KeyboardControls(), GamepadControls(),
+                                                                MouseControls(), TouchscreenControls()};
     return tables[static_cast<std::size_t>(device)];
 }
 
@@ -69,7 +71,9 @@ std::optional<ControlId> ControlPath::Parse(std::string_view path, std::string* 
         return fail("expected a control path such as \"<Keyboard>/w\", got \"" + std::string(path) + "\"");
     }
     const auto device = DeviceFromName(path.substr(1, close - 1));
-    if (!device) return fail("unknown device \"" + std::string(path.substr(1, close - 1)) + "\" in \"" + std::string(path) + "\"");
+    if (!device)
+        return fail("unknown device \"" + std::string(path.substr(1, close - 1)) + "\" in \"" +
+                    std::string(path) + "\"");
     const int index = IndexOf(*device, path.substr(close + 2));
     if (index < 0) return fail("unknown control \"" + std::string(path) + "\"");
     return ControlId{*device, index};
@@ -84,7 +88,9 @@ ControlKind ControlPath::Kind(ControlId control) {
     return Table(control.device)[static_cast<std::size_t>(control.index)].kind;
 }
 
-std::string_view ControlPath::DeviceName(InputDeviceKind device) { return kDeviceNames[static_cast<std::size_t>(device)]; }
+std::string_view ControlPath::DeviceName(InputDeviceKind device) {
+    return kDeviceNames[static_cast<std::size_t>(device)];
+}
 
 std::optional<InputDeviceKind> ControlPath::DeviceFromName(std::string_view name) {
     for (std::size_t i = 0; i < kDeviceNames.size(); ++i) {
@@ -93,7 +99,9 @@ std::optional<InputDeviceKind> ControlPath::DeviceFromName(std::string_view name
     return std::nullopt;
 }
 
-int ControlPath::ControlCount(InputDeviceKind device) { return static_cast<int>(Table(device).size()); }
+int ControlPath::ControlCount(InputDeviceKind device) {
+    return static_cast<int>(Table(device).size());
+}
 
 int ControlPath::IndexOf(InputDeviceKind device, std::string_view name) {
     const auto& table = Table(device);

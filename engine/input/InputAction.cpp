@@ -10,7 +10,10 @@ namespace engine {
 
 InputAction::InputAction(InputActionMap& map, std::string name, std::string id, InputActionType type,
                          std::string expectedControlType)
-    : map_(&map), name_(std::move(name)), id_(std::move(id)), type_(type),
+    : map_(&map),
+      name_(std::move(name)),
+      id_(std::move(id)),
+      type_(type),
       expectedControlType_(std::move(expectedControlType)) {}
 
 InputAction::~InputAction() {
@@ -35,7 +38,8 @@ void InputAction::Disable() {
         (phase_ == InputActionPhase::Started || phase_ == InputActionPhase::Performed)) {
         value_ = Vec2(0.0f);
         pressed_ = false;
-        Report(InputActionPhase::Canceled, std::nullopt, World::HasCurrent() ? World::Current().GetTime().realTime : 0.0);
+        Report(InputActionPhase::Canceled, std::nullopt,
+               World::HasCurrent() ? World::Current().GetTime().realTime : 0.0);
     }
     enabled_ = false;
     pressed_ = false;
@@ -45,10 +49,18 @@ void InputAction::Disable() {
     system_ = nullptr;
 }
 
-std::int64_t InputAction::CurrentFrame() const { return system_ != nullptr ? system_->Frame() : -2; }
-bool InputAction::WasPressedThisFrame() const { return pressedFrame_ == CurrentFrame(); }
-bool InputAction::WasReleasedThisFrame() const { return releasedFrame_ == CurrentFrame(); }
-bool InputAction::WasPerformedThisFrame() const { return performedFrame_ == CurrentFrame(); }
+std::int64_t InputAction::CurrentFrame() const {
+    return system_ != nullptr ? system_->Frame() : -2;
+}
+bool InputAction::WasPressedThisFrame() const {
+    return pressedFrame_ == CurrentFrame();
+}
+bool InputAction::WasReleasedThisFrame() const {
+    return releasedFrame_ == CurrentFrame();
+}
+bool InputAction::WasPerformedThisFrame() const {
+    return performedFrame_ == CurrentFrame();
+}
 
 std::vector<const InputBinding*> InputAction::Bindings() const {
     std::vector<const InputBinding*> found;
@@ -110,10 +122,18 @@ void InputAction::Measure(const InputEvaluation& evaluation, Vec2& value, float&
                     control = part.control;
                 }
                 switch (part.direction) {
-                    case ResolvedBinding::Direction::Up: up = std::max(up, v); break;
-                    case ResolvedBinding::Direction::Down: down = std::max(down, v); break;
-                    case ResolvedBinding::Direction::Left: left = std::max(left, v); break;
-                    case ResolvedBinding::Direction::Right: right = std::max(right, v); break;
+                    case ResolvedBinding::Direction::Up:
+                        up = std::max(up, v);
+                        break;
+                    case ResolvedBinding::Direction::Down:
+                        down = std::max(down, v);
+                        break;
+                    case ResolvedBinding::Direction::Left:
+                        left = std::max(left, v);
+                        break;
+                    case ResolvedBinding::Direction::Right:
+                        right = std::max(right, v);
+                        break;
                 }
             }
             candidate = Vec2(right - left, up - down);
@@ -132,7 +152,8 @@ void InputAction::Measure(const InputEvaluation& evaluation, Vec2& value, float&
         }
     }
     if (expectedControlType_ == "Button" || type_ == InputActionType::Button) {
-        if (value.y != 0.0f) value = Vec2(strength, 0.0f);  // a button action bound to a vector reads its length
+        if (value.y != 0.0f)
+            value = Vec2(strength, 0.0f);  // a button action bound to a vector reads its length
     }
 }
 
@@ -214,10 +235,17 @@ void InputAction::Report(InputActionPhase phase, std::optional<ControlId> contro
     phase_ = phase;
     const InputCallbackContext context(*this, phase, value_, control, time);
     switch (phase) {
-        case InputActionPhase::Started: started.Invoke(context); break;
-        case InputActionPhase::Performed: performed.Invoke(context); break;
-        case InputActionPhase::Canceled: canceled.Invoke(context); break;
-        default: break;
+        case InputActionPhase::Started:
+            started.Invoke(context);
+            break;
+        case InputActionPhase::Performed:
+            performed.Invoke(context);
+            break;
+        case InputActionPhase::Canceled:
+            canceled.Invoke(context);
+            break;
+        default:
+            break;
     }
 }
 

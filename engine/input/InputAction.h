@@ -96,7 +96,8 @@ public:
 private:
     void Report(InputActionPhase phase, std::optional<ControlId> control, double time);
     bool Usable(int bindingIndex, ControlId control) const;
-    void Measure(const InputEvaluation& evaluation, Vec2& value, float& strength, std::optional<ControlId>& driver) const;
+    void Measure(const InputEvaluation& evaluation, Vec2& value, float& strength,
+                 std::optional<ControlId>& driver) const;
     std::int64_t CurrentFrame() const;
 
     InputActionMap* map_;

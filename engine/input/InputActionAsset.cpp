@@ -69,7 +69,8 @@ bool ReadComposite(const std::string& path, const AssetReader& read, const std::
 
 }  // namespace
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& text, const std::string& fileName) {
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& text,
+                                                             const std::string& fileName) {
     Json document;
     try {
         document = Json::parse(text);
@@ -84,8 +85,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
     for (std::size_t i = 0; i < schemes.size(); ++i) {
         const std::string path = "/controlSchemes/" + std::to_string(i);
         if (!schemes[i].is_object()) read.Fail(path, "expected an object");
-        asset->controlSchemes_.push_back(
-            {read.String(schemes[i], "name", path, true), read.String(schemes[i], "bindingGroup", path, false)});
+        asset->controlSchemes_.push_back({read.String(schemes[i], "name", path, true),
+                                          read.String(schemes[i], "bindingGroup", path, false)});
     }
 
     const Json& maps = read.Array(document, "maps", "");
@@ -95,7 +96,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
         if (!mapJson.is_object()) read.Fail(mapPath, "expected an object");
         const std::string mapName = read.String(mapJson, "name", mapPath, true);
         if (mapName.empty()) read.Fail(mapPath + "/name", "must not be empty");
-        if (asset->FindActionMap(mapName) != nullptr) read.Fail(mapPath + "/name", "a second map \"" + mapName + "\"");
+        if (asset->FindActionMap(mapName) != nullptr)
+            read.Fail(mapPath + "/name", "a second map \"" + mapName + "\"");
         InputActionMap& map = asset->AddMap(mapName, read.String(mapJson, "id", mapPath, false));
 
         const Json& actions = read.Array(mapJson, "actions", mapPath);
@@ -105,7 +107,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
             if (!actionJson.is_object()) read.Fail(path, "expected an object");
             const std::string name = read.String(actionJson, "name", path, true);
             if (name.empty()) read.Fail(path + "/name", "must not be empty");
-            if (map.FindAction(name) != nullptr) read.Fail(path + "/name", "a second action \"" + name + "\"");
+            if (map.FindAction(name) != nullptr)
+                read.Fail(path + "/name", "a second action \"" + name + "\"");
             const std::string typeName = read.String(actionJson, "type", path, true);
             InputActionType type = InputActionType::Value;
             if (typeName == "Button") {
@@ -113,7 +116,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
             } else if (typeName == "PassThrough") {
                 type = InputActionType::PassThrough;
             } else if (typeName != "Value") {
-                read.Fail(path + "/type", "unknown action type \"" + typeName + "\"; expected Value, Button or PassThrough");
+                read.Fail(path + "/type",
+                          "unknown action type \"" + typeName + "\"; expected Value, Button or PassThrough");
             }
             read.Unsupported(actionJson, path);
             map.AddAction(name, read.String(actionJson, "id", path, false), type,
@@ -141,7 +145,9 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
                 read.Fail(path, "a binding cannot be both a composite and a part of one");
             }
             InputAction* action = map.FindAction(binding.action);
-            if (action == nullptr) read.Fail(path + "/action", "no action \"" + binding.action + "\" in map \"" + mapName + "\"");
+            if (action == nullptr)
+                read.Fail(path + "/action",
+                          "no action \"" + binding.action + "\" in map \"" + mapName + "\"");
             const int index = static_cast<int>(map.Bindings().size());
 
             if (binding.isComposite) {
@@ -153,7 +159,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
                 compositeAction = action;
             } else if (binding.isPartOfComposite) {
                 if (compositeAction == nullptr) read.Fail(path, "a composite part must follow its composite");
-                if (action != compositeAction) read.Fail(path + "/action", "a part must name its composite's action");
+                if (action != compositeAction)
+                    read.Fail(path + "/action", "a part must name its composite's action");
                 ResolvedBinding::Direction direction{};
                 if (binding.name == "up") {
                     direction = ResolvedBinding::Direction::Up;
@@ -164,7 +171,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
                 } else if (binding.name == "right") {
                     direction = ResolvedBinding::Direction::Right;
                 } else {
-                    read.Fail(path + "/name", "unknown part \"" + binding.name + "\"; expected up, down, left or right");
+                    read.Fail(path + "/name",
+                              "unknown part \"" + binding.name + "\"; expected up, down, left or right");
                 }
                 std::string error;
                 const auto control = ControlPath::Parse(binding.path, &error);
@@ -198,8 +206,8 @@ InputActionMap* InputActionAsset::FindActionMap(std::string_view name, bool thro
     if (throwIfNotFound) {
         std::string known;
         for (const auto& map : maps_) known += (known.empty() ? "" : ", ") + map->Name();
-        throw InputActionError("no action map \"" + std::string(name) + "\" in \"" + name_ + "\" (it has: " +
-                               (known.empty() ? "none" : known) + ")");
+        throw InputActionError("no action map \"" + std::string(name) + "\" in \"" + name_ +
+                               "\" (it has: " + (known.empty() ? "none" : known) + ")");
     }
     return nullptr;
 }
@@ -213,7 +221,8 @@ InputAction* InputActionAsset::FindAction(std::string_view name, bool throwIfNot
     for (const auto& map : maps_) {
         if (InputAction* action = map->FindAction(name)) return action;
     }
-    if (throwIfNotFound) throw InputActionError("no action \"" + std::string(name) + "\" in \"" + name_ + "\"");
+    if (throwIfNotFound)
+        throw InputActionError("no action \"" + std::string(name) + "\" in \"" + name_ + "\"");
     return nullptr;
 }
 

@@ -12,8 +12,9 @@ InputAction* InputActionMap::FindAction(std::string_view name, bool throwIfNotFo
     if (throwIfNotFound) {
         std::string known;
         for (const auto& action : actions_) known += (known.empty() ? "" : ", ") + action->Name();
-        throw InputActionError("no action \"" + std::string(name) + "\" in action map \"" + name_ + "\" of \"" +
-                               asset_->Name() + "\" (it has: " + (known.empty() ? "none" : known) + ")");
+        throw InputActionError("no action \"" + std::string(name) + "\" in action map \"" + name_ +
+                               "\" of \"" + asset_->Name() +
+                               "\" (it has: " + (known.empty() ? "none" : known) + ")");
     }
     return nullptr;
 }

@@ -36,7 +36,8 @@ public:
     bool Enabled() const;
 
     // For the asset's reader.
-    InputAction& AddAction(std::string name, std::string id, InputActionType type, std::string expectedControlType);
+    InputAction& AddAction(std::string name, std::string id, InputActionType type,
+                           std::string expectedControlType);
     void AddBinding(InputBinding binding) { bindings_.push_back(std::move(binding)); }
 
 private:

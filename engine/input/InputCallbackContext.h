@@ -14,8 +14,8 @@ enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
 // What a subscriber learns about one phase change of an action.
 class InputCallbackContext {
 public:
-    InputCallbackContext(InputAction& action, InputActionPhase phase, Vec2 value, std::optional<ControlId> control,
-                         double time)
+    InputCallbackContext(InputAction& action, InputActionPhase phase, Vec2 value,
+                         std::optional<ControlId> control, double time)
         : action_(&action), phase_(phase), value_(value), control_(control), time_(time) {}
 
     InputAction& Action() const { return *action_; }

@@ -8,7 +8,9 @@ InputDeviceState::Source& InputDeviceState::SourceFor(InputDeviceKind device, in
     for (Source& source : sources_) {
         if (source.device == device && source.id == id) return source;
     }
-    sources_.push_back({device, id, std::vector<Vec2>(static_cast<std::size_t>(ControlPath::ControlCount(device)), Vec2(0.0f))});
+    sources_.push_back(
+        {device, id,
+         std::vector<Vec2>(static_cast<std::size_t>(ControlPath::ControlCount(device)), Vec2(0.0f))});
     return sources_.back();
 }
 
@@ -24,8 +26,9 @@ void InputDeviceState::Set(ControlId control, Vec2 value, int source) {
         static const int dpad = ControlPath::IndexOf(InputDeviceKind::Gamepad, "dpad");
         if (control.index == up || control.index == down || control.index == left || control.index == right) {
             auto& v = entry.values;
-            v[static_cast<std::size_t>(dpad)] = Vec2(v[static_cast<std::size_t>(right)].x - v[static_cast<std::size_t>(left)].x,
-                                                     v[static_cast<std::size_t>(up)].x - v[static_cast<std::size_t>(down)].x);
+            v[static_cast<std::size_t>(dpad)] =
+                Vec2(v[static_cast<std::size_t>(right)].x - v[static_cast<std::size_t>(left)].x,
+                     v[static_cast<std::size_t>(up)].x - v[static_cast<std::size_t>(down)].x);
         }
     }
 }

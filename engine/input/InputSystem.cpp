@@ -14,9 +14,15 @@
 namespace engine {
 namespace {
 
-ControlId Keyboard(std::string_view name) { return {InputDeviceKind::Keyboard, ControlPath::IndexOf(InputDeviceKind::Keyboard, name)}; }
-ControlId Gamepad(std::string_view name) { return {InputDeviceKind::Gamepad, ControlPath::IndexOf(InputDeviceKind::Gamepad, name)}; }
-ControlId Mouse(std::string_view name) { return {InputDeviceKind::Mouse, ControlPath::IndexOf(InputDeviceKind::Mouse, name)}; }
+ControlId Keyboard(std::string_view name) {
+    return {InputDeviceKind::Keyboard, ControlPath::IndexOf(InputDeviceKind::Keyboard, name)};
+}
+ControlId Gamepad(std::string_view name) {
+    return {InputDeviceKind::Gamepad, ControlPath::IndexOf(InputDeviceKind::Gamepad, name)};
+}
+ControlId Mouse(std::string_view name) {
+    return {InputDeviceKind::Mouse, ControlPath::IndexOf(InputDeviceKind::Mouse, name)};
+}
 ControlId Touch(std::string_view name) {
     return {InputDeviceKind::Touchscreen, ControlPath::IndexOf(InputDeviceKind::Touchscreen, name)};
 }
@@ -28,50 +34,86 @@ std::optional<ControlId> KeyFromScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
         return Keyboard(std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1))));
     }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return Keyboard("f" + std::to_string(code - SDL_SCANCODE_F1 + 1));
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return Keyboard("f" + std::to_string(code - SDL_SCANCODE_F1 + 1));
     switch (code) {
-        case SDL_SCANCODE_0: return Keyboard("0");
-        case SDL_SCANCODE_SPACE: return Keyboard("space");
-        case SDL_SCANCODE_RETURN: return Keyboard("enter");
-        case SDL_SCANCODE_ESCAPE: return Keyboard("escape");
-        case SDL_SCANCODE_TAB: return Keyboard("tab");
-        case SDL_SCANCODE_BACKSPACE: return Keyboard("backspace");
-        case SDL_SCANCODE_UP: return Keyboard("upArrow");
-        case SDL_SCANCODE_DOWN: return Keyboard("downArrow");
-        case SDL_SCANCODE_LEFT: return Keyboard("leftArrow");
-        case SDL_SCANCODE_RIGHT: return Keyboard("rightArrow");
-        case SDL_SCANCODE_LSHIFT: return Keyboard("leftShift");
-        case SDL_SCANCODE_RSHIFT: return Keyboard("rightShift");
-        case SDL_SCANCODE_LCTRL: return Keyboard("leftCtrl");
-        case SDL_SCANCODE_RCTRL: return Keyboard("rightCtrl");
-        case SDL_SCANCODE_LALT: return Keyboard("leftAlt");
-        case SDL_SCANCODE_RALT: return Keyboard("rightAlt");
-        case SDL_SCANCODE_KP_ENTER: return Keyboard("numpadEnter");
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return Keyboard("0");
+        case SDL_SCANCODE_SPACE:
+            return Keyboard("space");
+        case SDL_SCANCODE_RETURN:
+            return Keyboard("enter");
+        case SDL_SCANCODE_ESCAPE:
+            return Keyboard("escape");
+        case SDL_SCANCODE_TAB:
+            return Keyboard("tab");
+        case SDL_SCANCODE_BACKSPACE:
+            return Keyboard("backspace");
+        case SDL_SCANCODE_UP:
+            return Keyboard("upArrow");
+        case SDL_SCANCODE_DOWN:
+            return Keyboard("downArrow");
+        case SDL_SCANCODE_LEFT:
+            return Keyboard("leftArrow");
+        case SDL_SCANCODE_RIGHT:
+            return Keyboard("rightArrow");
+        case SDL_SCANCODE_LSHIFT:
+            return Keyboard("leftShift");
+        case SDL_SCANCODE_RSHIFT:
+            return Keyboard("rightShift");
+        case SDL_SCANCODE_LCTRL:
+            return Keyboard("leftCtrl");
+        case SDL_SCANCODE_RCTRL:
+            return Keyboard("rightCtrl");
+        case SDL_SCANCODE_LALT:
+            return Keyboard("leftAlt");
+        case SDL_SCANCODE_RALT:
+            return Keyboard("rightAlt");
+        case SDL_SCANCODE_KP_ENTER:
+            return Keyboard("numpadEnter");
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<ControlId> PadButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Gamepad("buttonSouth");
-        case SDL_CONTROLLER_BUTTON_B: return Gamepad("buttonEast");
-        case SDL_CONTROLLER_BUTTON_X: return Gamepad("buttonWest");
-        case SDL_CONTROLLER_BUTTON_Y: return Gamepad("buttonNorth");
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Gamepad("leftShoulder");
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Gamepad("rightShoulder");
-        case SDL_CONTROLLER_BUTTON_START: return Gamepad("start");
-        case SDL_CONTROLLER_BUTTON_BACK: return Gamepad("select");
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Gamepad("leftStickPress");
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Gamepad("rightStickPress");
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Gamepad("dpad/up");
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Gamepad("dpad/down");
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Gamepad("dpad/left");
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Gamepad("dpad/right");
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Gamepad("buttonSouth");
+        case SDL_CONTROLLER_BUTTON_B:
+            return Gamepad("buttonEast");
+        case SDL_CONTROLLER_BUTTON_X:
+            return Gamepad("buttonWest");
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Gamepad("buttonNorth");
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Gamepad("leftShoulder");
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Gamepad("rightShoulder");
+        case SDL_CONTROLLER_BUTTON_START:
+            return Gamepad("start");
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Gamepad("select");
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return Gamepad("leftStickPress");
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return Gamepad("rightStickPress");
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Gamepad("dpad/up");
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Gamepad("dpad/down");
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Gamepad("dpad/left");
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Gamepad("dpad/right");
+        default:
+            return std::nullopt;
     }
 }
 
-float AxisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 // Window coordinates to the normalised screen coordinates pointers use.
 Vec2 Normalised(Uint32 windowId, int x, int y) {
@@ -87,7 +129,8 @@ Vec2 Normalised(Uint32 windowId, int x, int y) {
 
 InputSystem::InputSystem(World& world) : world_(world) {
     // Both are made before this service so that they step before it in the input phase.
-    world.GetService<TimelinePlayer>().AddHandler([this](const TimelineEvent& event) { HandleTimeline(event); });
+    world.GetService<TimelinePlayer>().AddHandler(
+        [this](const TimelineEvent& event) { HandleTimeline(event); });
     world.GetService<EventPump>().AddListener([this](const SDL_Event& event) { HandleSdlEvent(event); });
     // A touch must not also click as a mouse; the pointer events keep fingers apart.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -110,7 +153,9 @@ Vec2 InputSystem::ApplyRadialDeadZone(Vec2 value, float min, float max) {
     return value / length * ((length - min) / (max - min));
 }
 
-std::int64_t InputSystem::Frame() const { return world_.GetTime().frameCount; }
+std::int64_t InputSystem::Frame() const {
+    return world_.GetTime().frameCount;
+}
 
 void InputSystem::Register(InputAction& action) {
     if (std::find(actions_.begin(), actions_.end(), &action) == actions_.end()) actions_.push_back(&action);
@@ -132,7 +177,8 @@ void InputSystem::Changed() {
     // Callbacks may enable, disable or delete actions: walk a copy, re-checking membership.
     const std::vector<InputAction*> snapshot = actions_;
     for (InputAction* action : snapshot) {
-        if (std::find(actions_.begin(), actions_.end(), action) != actions_.end()) action->Evaluate(evaluation);
+        if (std::find(actions_.begin(), actions_.end(), action) != actions_.end())
+            action->Evaluate(evaluation);
     }
 }
 
@@ -176,8 +222,10 @@ void InputSystem::SetTouch(int slot, bool down, Vec2 position, int source) {
         touch.position = position;
         touch.source = source;
     }
-    pointerEvents_.push_back({slot, down ? (wasDown ? PointerEvent::Phase::Move : PointerEvent::Phase::Down) : PointerEvent::Phase::Up,
-                              touch.position});
+    pointerEvents_.push_back(
+        {slot,
+         down ? (wasDown ? PointerEvent::Phase::Move : PointerEvent::Phase::Down) : PointerEvent::Phase::Up,
+         touch.position});
     // Touch controls are derived from the slots, whoever drives them.
     bool any = false;
     Vec2 first(0.0f);
@@ -185,21 +233,27 @@ void InputSystem::SetTouch(int slot, bool down, Vec2 position, int source) {
         if (t.active && !any) first = t.position;
         any = any || t.active;
     }
-    state_.Set(Touch("touch" + std::to_string(slot)), Vec2(down ? 1.0f : 0.0f, 0.0f), InputDeviceState::kPhysicalSource);
+    state_.Set(Touch("touch" + std::to_string(slot)), Vec2(down ? 1.0f : 0.0f, 0.0f),
+               InputDeviceState::kPhysicalSource);
     state_.Set(Touch("press"), Vec2(any ? 1.0f : 0.0f, 0.0f), InputDeviceState::kPhysicalSource);
     if (any) state_.Set(Touch("position"), first, InputDeviceState::kPhysicalSource);
     Changed();
 }
 
-void InputSystem::TouchDown(int slot, Vec2 position) { SetTouch(slot, true, position, InputDeviceState::kScriptSource); }
+void InputSystem::TouchDown(int slot, Vec2 position) {
+    SetTouch(slot, true, position, InputDeviceState::kScriptSource);
+}
 
 void InputSystem::TouchMove(int slot, Vec2 position) {
-    if (slot >= 0 && slot < static_cast<int>(touches_.size()) && touches_[static_cast<std::size_t>(slot)].active) {
+    if (slot >= 0 && slot < static_cast<int>(touches_.size()) &&
+        touches_[static_cast<std::size_t>(slot)].active) {
         SetTouch(slot, true, position, touches_[static_cast<std::size_t>(slot)].source);
     }
 }
 
-void InputSystem::TouchUp(int slot) { SetTouch(slot, false, Vec2(0.0f), InputDeviceState::kScriptSource); }
+void InputSystem::TouchUp(int slot) {
+    SetTouch(slot, false, Vec2(0.0f), InputDeviceState::kScriptSource);
+}
 
 void InputSystem::MouseMove(Vec2 position) {
     mousePosition_ = position;
@@ -217,7 +271,8 @@ void InputSystem::MouseButton(int button, bool down) {
     const bool wasDown = state_.Read(control).x > 0.0f;
     state_.Set(control, Vec2(down ? 1.0f : 0.0f, 0.0f), InputDeviceState::kPhysicalSource);
     if (button == 0 && down != wasDown) {
-        pointerEvents_.push_back({PointerEvent::kMouse, down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+        pointerEvents_.push_back({PointerEvent::kMouse,
+                                  down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
                                   mousePosition_});
     }
     Changed();
@@ -244,7 +299,8 @@ std::vector<PointerEvent> InputSystem::TakePointerEvents() {
 int InputSystem::TouchSlotFor(std::int64_t finger, bool create) {
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         const TouchSlot& t = touches_[i];
-        if (t.active && t.source == InputDeviceState::kPhysicalSource && t.finger == finger) return static_cast<int>(i);
+        if (t.active && t.source == InputDeviceState::kPhysicalSource && t.finger == finger)
+            return static_cast<int>(i);
     }
     if (!create) return -1;
     for (std::size_t i = 0; i < touches_.size(); ++i) {
@@ -268,8 +324,11 @@ void InputSystem::HandleTimeline(const TimelineEvent& event) {
             const int slot = std::stoi(std::string(path.substr(kTouch.size())));
             const TouchSlot& touch = touches_[static_cast<std::size_t>(slot)];
             if (event.kind == Kind::Value) SetTouch(slot, true, xy, InputDeviceState::kScriptSource);
-            if (event.kind == Kind::Press) SetTouch(slot, true, touch.active ? touch.position : Vec2(0.5f), InputDeviceState::kScriptSource);
-            if (event.kind == Kind::Release) SetTouch(slot, false, Vec2(0.0f), InputDeviceState::kScriptSource);
+            if (event.kind == Kind::Press)
+                SetTouch(slot, true, touch.active ? touch.position : Vec2(0.5f),
+                         InputDeviceState::kScriptSource);
+            if (event.kind == Kind::Release)
+                SetTouch(slot, false, Vec2(0.0f), InputDeviceState::kScriptSource);
             return;
         }
     }
@@ -284,14 +343,22 @@ void InputSystem::HandleTimeline(const TimelineEvent& event) {
         return;
     }
     if (control->device == InputDeviceKind::Mouse && ControlPath::Kind(*control) == ControlKind::Button) {
-        MouseButton(control->index, event.kind == Kind::Press || (event.kind == Kind::Value && event.x > 0.0f));
+        MouseButton(control->index,
+                    event.kind == Kind::Press || (event.kind == Kind::Value && event.x > 0.0f));
         return;
     }
     switch (event.kind) {
-        case Kind::Press: SetControl(*control, Vec2(1.0f, 0.0f)); break;
-        case Kind::Release: SetControl(*control, Vec2(0.0f)); break;
-        case Kind::Value: SetControl(*control, xy); break;
-        case Kind::Click: break;
+        case Kind::Press:
+            SetControl(*control, Vec2(1.0f, 0.0f));
+            break;
+        case Kind::Release:
+            SetControl(*control, Vec2(0.0f));
+            break;
+        case Kind::Value:
+            SetControl(*control, xy);
+            break;
+        case Kind::Click:
+            break;
     }
 }
 
@@ -320,7 +387,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             if (event.key.repeat != 0) return;
             if (const auto key = KeyFromScancode(event.key.keysym.scancode)) {
-                SetControl(*key, Vec2(event.type == SDL_KEYDOWN ? 1.0f : 0.0f, 0.0f), InputDeviceState::kPhysicalSource);
+                SetControl(*key, Vec2(event.type == SDL_KEYDOWN ? 1.0f : 0.0f, 0.0f),
+                           InputDeviceState::kPhysicalSource);
             }
             return;
         }
@@ -347,7 +415,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (const auto button = PadButton(event.cbutton.button)) {
-                SetControl(*button, Vec2(event.cbutton.state == SDL_PRESSED ? 1.0f : 0.0f, 0.0f), event.cbutton.which);
+                SetControl(*button, Vec2(event.cbutton.state == SDL_PRESSED ? 1.0f : 0.0f, 0.0f),
+                           event.cbutton.which);
             }
             return;
         }
@@ -357,24 +426,32 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             auto* pad = static_cast<SDL_GameController*>(found->second);
             auto stick = [&](SDL_GameControllerAxis x, SDL_GameControllerAxis y) {
                 // SDL's y grows downwards; ours points up.
-                return Vec2(AxisValue(SDL_GameControllerGetAxis(pad, x)), -AxisValue(SDL_GameControllerGetAxis(pad, y)));
+                return Vec2(AxisValue(SDL_GameControllerGetAxis(pad, x)),
+                            -AxisValue(SDL_GameControllerGetAxis(pad, y)));
             };
             switch (event.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                 case SDL_CONTROLLER_AXIS_LEFTY:
-                    SetControl(Gamepad("leftStick"), stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY), event.caxis.which);
+                    SetControl(Gamepad("leftStick"),
+                               stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY),
+                               event.caxis.which);
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTX:
                 case SDL_CONTROLLER_AXIS_RIGHTY:
-                    SetControl(Gamepad("rightStick"), stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY), event.caxis.which);
+                    SetControl(Gamepad("rightStick"),
+                               stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY),
+                               event.caxis.which);
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    SetControl(Gamepad("leftTrigger"), Vec2(std::max(0.0f, AxisValue(event.caxis.value)), 0.0f), event.caxis.which);
+                    SetControl(Gamepad("leftTrigger"),
+                               Vec2(std::max(0.0f, AxisValue(event.caxis.value)), 0.0f), event.caxis.which);
                     break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    SetControl(Gamepad("rightTrigger"), Vec2(std::max(0.0f, AxisValue(event.caxis.value)), 0.0f), event.caxis.which);
+                    SetControl(Gamepad("rightTrigger"),
+                               Vec2(std::max(0.0f, AxisValue(event.caxis.value)), 0.0f), event.caxis.which);
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         }
@@ -386,8 +463,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return;
             mousePosition_ = Normalised(event.button.windowID, event.button.x, event.button.y);
-            const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                               : event.button.button == SDL_BUTTON_RIGHT ? 1
+            const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                               : event.button.button == SDL_BUTTON_RIGHT  ? 1
                                : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
             MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
@@ -402,7 +479,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             SetTouch(slot, !up, Vec2(event.tfinger.x, event.tfinger.y), InputDeviceState::kPhysicalSource);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

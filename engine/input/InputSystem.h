@@ -25,7 +25,8 @@ struct PointerEvent {
     enum class Phase { Down, Move, Up };
     int pointerId = kMouse;
     Phase phase = Phase::Down;
-    Vec2 position{0.0f};  // fractions of the window (of the screen without one): (0, 0) top left, (1, 1) bottom right
+    Vec2 position{
+        0.0f};  // fractions of the window (of the screen without one): (0, 0) top left, (1, 1) bottom right
 };
 
 // The input devices and the enabled actions. Devices are fed by SDL's events (through the
@@ -43,8 +44,12 @@ public:
 
     // ---- feeding devices; source: see InputDeviceState
     void SetControl(ControlId control, Vec2 value, int source = InputDeviceState::kScriptSource);
-    void Press(ControlId control, int source = InputDeviceState::kScriptSource) { SetControl(control, {1, 0}, source); }
-    void Release(ControlId control, int source = InputDeviceState::kScriptSource) { SetControl(control, {0, 0}, source); }
+    void Press(ControlId control, int source = InputDeviceState::kScriptSource) {
+        SetControl(control, {1, 0}, source);
+    }
+    void Release(ControlId control, int source = InputDeviceState::kScriptSource) {
+        SetControl(control, {0, 0}, source);
+    }
     // Path forms; false (and nothing happens) for a path that names no control.
     bool Press(std::string_view path);
     bool Release(std::string_view path);
@@ -66,7 +71,7 @@ public:
     int ConnectedGamepads() const { return static_cast<int>(pads_.size()); }
 
     // ---- settings
-    float pressPoint = 0.5f;       // button value that counts as pressed
+    float pressPoint = 0.5f;  // button value that counts as pressed
     // The radial dead zone of pad sticks (and of stick values from the timeline and tests),
     // applied as values arrive: a length below min reads 0, above max reads full deflection.
     // The on-screen stick brings its own.

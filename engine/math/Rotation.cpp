@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+}
 
 Quat Euler(const Vec3& degrees) {
     return AngleAxis(degrees.y, kVecUp) * AngleAxis(degrees.x, kVecRight) * AngleAxis(degrees.z, kVecForward);
@@ -77,8 +79,12 @@ Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees) {
     return glm::slerp(a, glm::dot(a, b) < 0.0f ? -b : b, maxDegrees / angle);
 }
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float YawOf(const Vec3& direction) { return std::atan2(direction.x, direction.z) * kRadToDeg; }
+float YawOf(const Vec3& direction) {
+    return std::atan2(direction.x, direction.z) * kRadToDeg;
+}
 
 }  // namespace engine

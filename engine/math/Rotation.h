@@ -12,7 +12,9 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 
 // Rotation from Euler angles in degrees (x, y, z), applied z first, then x, then y.
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 
 // Euler angles in degrees, each in [0, 360), such that Euler(ToEuler(q)) == q.
 Vec3 ToEuler(const Quat& rotation);
@@ -33,9 +35,15 @@ float AngleBetween(const Quat& a, const Quat& b);
 // a + (b - a) * t, t clamped to [0, 1].
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 
-inline Vec3 Forward(const Quat& rotation) { return rotation * kVecForward; }
-inline Vec3 Up(const Quat& rotation) { return rotation * kVecUp; }
-inline Vec3 Right(const Quat& rotation) { return rotation * kVecRight; }
+inline Vec3 Forward(const Quat& rotation) {
+    return rotation * kVecForward;
+}
+inline Vec3 Up(const Quat& rotation) {
+    return rotation * kVecUp;
+}
+inline Vec3 Right(const Quat& rotation) {
+    return rotation * kVecRight;
+}
 
 // The yaw in degrees of a direction on the ground plane: 0 for +z, 90 for +x.
 float YawOf(const Vec3& direction);

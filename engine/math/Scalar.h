@@ -2,11 +2,17 @@
 
 namespace engine {
 
-inline float Clamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
-inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline float Clamp(float value, float low, float high) {
+    return value < low ? low : (value > high ? high : value);
+}
+inline float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 // a + (b - a) * t with t clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 // Moves current towards target by at most maxDelta, never past it.
 float MoveTowards(float current, float target, float maxDelta);

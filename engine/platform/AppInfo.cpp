@@ -6,6 +6,8 @@
 
 namespace engine {
 
-std::string_view AppInfo::Identifier() { return KELM_APP_ID; }
+std::string_view AppInfo::Identifier() {
+    return KELM_APP_ID;
+}
 
 }  // namespace engine

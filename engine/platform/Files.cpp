@@ -32,7 +32,8 @@ bool Files::CreateFolders(const std::filesystem::path& folder, std::string& erro
     return true;
 }
 
-bool Files::ReadText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text, std::string& error) {
+bool Files::ReadText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
+                     std::string& error) {
     text.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

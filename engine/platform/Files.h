@@ -19,7 +19,8 @@ public:
                          std::string& error);
     // Replaces the file so that it holds the old or the new content whole: writes "<path>.tmp",
     // flushes it, renames it over `path`. On failure `path` is untouched.
-    static bool WriteAtomically(const std::filesystem::path& path, std::string_view content, std::string& error);
+    static bool WriteAtomically(const std::filesystem::path& path, std::string_view content,
+                                std::string& error);
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ bool IsCarrierInterface(std::string_view name) {
 }  // namespace
 
 Reachability NetworkReachability::Current() {
-    if (const auto forced = Override()) return *forced ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+    if (const auto forced = Override())
+        return *forced ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
     return FromInterfaces(ListInterfaces());
 }
 

@@ -122,16 +122,22 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
         read.Object(json, path);
         for (const auto& [unitId, unitJson] : json.items()) {
             AdUnitSettings unit;
-            const FieldReaders unitFields{
-                {"rewardType", text_(unit.rewardType)},
-                {"rewardAmount",
-                 [&](const Json& j, const std::string& p) { unit.rewardAmount = read.Number(j, p, 0.0, 1e9); }},
-                {"loadSeconds",
-                 [&](const Json& j, const std::string& p) { unit.loadSeconds = float(read.Number(j, p, 0.0, 600.0)); }},
-                {"fillRate",
-                 [&](const Json& j, const std::string& p) { unit.fillRate = float(read.Number(j, p, 0.0, 1.0)); }},
-                {"watchSeconds",
-                 [&](const Json& j, const std::string& p) { unit.watchSeconds = float(read.Number(j, p, 0.0, 600.0)); }}};
+            const FieldReaders unitFields{{"rewardType", text_(unit.rewardType)},
+                                          {"rewardAmount",
+                                           [&](const Json& j, const std::string& p) {
+                                               unit.rewardAmount = read.Number(j, p, 0.0, 1e9);
+                                           }},
+                                          {"loadSeconds",
+                                           [&](const Json& j, const std::string& p) {
+                                               unit.loadSeconds = float(read.Number(j, p, 0.0, 600.0));
+                                           }},
+                                          {"fillRate",
+                                           [&](const Json& j, const std::string& p) {
+                                               unit.fillRate = float(read.Number(j, p, 0.0, 1.0));
+                                           }},
+                                          {"watchSeconds", [&](const Json& j, const std::string& p) {
+                                               unit.watchSeconds = float(read.Number(j, p, 0.0, 600.0));
+                                           }}};
             read.Fields(unitJson, path + "/" + unitId, unitFields);
             s.adUnits[unitId] = unit;
         }
@@ -144,10 +150,9 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
                            {"rewardedRevivalAdUnit", text_(s.rewardedRevivalAdUnit)},
                            {"units", units}};
     const FieldReaders save{{"libraryName", text_(s.saveLibraryName)}};
-    const FieldReaders top{
-        {"links", [&](const Json& j, const std::string& p) { read.Fields(j, p, links); }},
-        {"ads", [&](const Json& j, const std::string& p) { read.Fields(j, p, ads); }},
-        {"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }}};
+    const FieldReaders top{{"links", [&](const Json& j, const std::string& p) { read.Fields(j, p, links); }},
+                           {"ads", [&](const Json& j, const std::string& p) { read.Fields(j, p, ads); }},
+                           {"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }}};
     read.Fields(document, "", top);
     if (s.saveLibraryName.empty()) read.Fail("/save/libraryName", "must not be empty");
     return s;
@@ -159,7 +164,9 @@ const Settings& Settings::Current() {
     return *slot;
 }
 
-void Settings::SetCurrent(Settings settings) { CurrentSlot() = std::make_unique<Settings>(std::move(settings)); }
+void Settings::SetCurrent(Settings settings) {
+    CurrentSlot() = std::make_unique<Settings>(std::move(settings));
+}
 
 std::filesystem::path Settings::ConfigFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
@@ -177,7 +184,9 @@ std::filesystem::path Settings::File() {
     return folder.empty() ? std::filesystem::path() : folder / "settings.json";
 }
 
-void Settings::SetFile(std::filesystem::path file) { FileOverride() = std::move(file); }
+void Settings::SetFile(std::filesystem::path file) {
+    FileOverride() = std::move(file);
+}
 
 const AdUnitSettings& Settings::Unit(const std::string& unitId) const {
     static const AdUnitSettings kDefault;

@@ -20,14 +20,17 @@ UrlOpener::UrlOpener(World& world) {
     world.GetService<Report>().SetSection("urls", [this] { return nlohmann::json(opened_); });
 }
 
-UrlOpener::~UrlOpener() { ReapChildren(false); }
+UrlOpener::~UrlOpener() {
+    ReapChildren(false);
+}
 
 UrlOpener::Mode UrlOpener::CurrentMode() const {
     if (mode_) return *mode_;
     // Headless runs have no video, or only SDL's offscreen driver for screenshots.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return Mode::Record;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return Mode::Record;
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+        return Mode::Record;
     return Mode::Launch;
 }
 

@@ -7,10 +7,14 @@
 namespace engine {
 
 void BlobShadow::DeclareFields(FieldBuilder<BlobShadow>& fields) {
-    fields.Add("radius", &BlobShadow::radius).Add("opacity", &BlobShadow::opacity).Add("height", &BlobShadow::height);
+    fields.Add("radius", &BlobShadow::radius)
+        .Add("opacity", &BlobShadow::opacity)
+        .Add("height", &BlobShadow::height);
 }
 
-void BlobShadow::OnEnable() { GetWorld().GetService<Renderer>().Add(*this); }
+void BlobShadow::OnEnable() {
+    GetWorld().GetService<Renderer>().Add(*this);
+}
 
 void BlobShadow::OnDisable() {
     if (auto* renderer = GetWorld().FindService<Renderer>()) renderer->Remove(*this);

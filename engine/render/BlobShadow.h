@@ -11,7 +11,7 @@ class FieldBuilder;
 // position (characters stand with their origin at their feet), lifted by height.
 class BlobShadow : public ComponentOf<BlobShadow> {
 public:
-    float radius = 0.5f;   // metres
+    float radius = 0.5f;    // metres
     float opacity = 0.45f;  // 0..1 at the centre
     float height = 0.02f;   // metres above the object's position, against z-fighting
 

@@ -49,7 +49,9 @@ void Camera::DeclareFields(FieldBuilder<Camera>& fields) {
         .Add("ambientColor", &Camera::ambientColor);
 }
 
-void Camera::OnEnable() { GetWorld().GetService<Renderer>().Add(*this); }
+void Camera::OnEnable() {
+    GetWorld().GetService<Renderer>().Add(*this);
+}
 
 void Camera::OnDisable() {
     if (auto* renderer = GetWorld().FindService<Renderer>()) renderer->Remove(*this);

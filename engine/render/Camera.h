@@ -19,8 +19,8 @@ public:
     int depth = 0;
     Vec4 backgroundColor{0.55f, 0.8f, 0.92f, 1.0f};  // behind everything when sky is off
     bool sky = true;                                 // a vertical gradient instead of the background
-    Vec4 skyHorizon{0.72f, 0.9f, 0.95f, 1.0f};        // at and below the horizon
-    Vec4 skyTop{0.16f, 0.38f, 0.75f, 1.0f};           // straight up
+    Vec4 skyHorizon{0.72f, 0.9f, 0.95f, 1.0f};       // at and below the horizon
+    Vec4 skyTop{0.16f, 0.38f, 0.75f, 1.0f};          // straight up
     bool fog = true;
     float fogStart = 18.0f;  // metres from the camera
     float fogEnd = 30.0f;    // metres; fully the fog colour from here on

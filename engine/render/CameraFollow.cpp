@@ -13,10 +13,13 @@ void CameraFollow::Snap() {
     if (followed == nullptr) return;
     velocity_ = Vec3(0.0f);
     const Vec3 position = followed->Position() + offset;
-    GetTransform().SetPositionAndRotation(position, LookRotation(followed->Position() + lookOffset - position));
+    GetTransform().SetPositionAndRotation(position,
+                                          LookRotation(followed->Position() + lookOffset - position));
 }
 
-void CameraFollow::Start() { Snap(); }
+void CameraFollow::Start() {
+    Snap();
+}
 
 void CameraFollow::LateUpdate() {
     Transform* followed = target.Get();
@@ -32,7 +35,8 @@ void CameraFollow::LateUpdate() {
         }
     }
     // Look from where the camera is, so the target stays centred while the camera catches up.
-    GetTransform().SetPositionAndRotation(position, LookRotation(followed->Position() + lookOffset - position));
+    GetTransform().SetPositionAndRotation(position,
+                                          LookRotation(followed->Position() + lookOffset - position));
 }
 
 void CameraFollow::DeclareFields(FieldBuilder<CameraFollow>& fields) {

@@ -10,7 +10,8 @@ Draw2D::Draw2D(World& world) : world_(world) {}
 
 void Draw2D::Triangles(const Vertex2D* vertices, std::size_t count, const Texture* texture) {
     if (count % 3 != 0) {
-        throw std::invalid_argument("Draw2D::Triangles: " + std::to_string(count) + " vertices is not whole triangles");
+        throw std::invalid_argument("Draw2D::Triangles: " + std::to_string(count) +
+                                    " vertices is not whole triangles");
     }
     const std::int64_t frame = world_.GetTime().frameCount;
     if (frame != frame_) {
@@ -33,7 +34,8 @@ Vec4 Draw2D::SafeArea() const {
 }
 
 void Draw2D::SetScreenSize(Vec2 size) {
-    if (!(size.x >= 1.0f && size.y >= 1.0f)) throw std::invalid_argument("Draw2D::SetScreenSize: size below 1 x 1");
+    if (!(size.x >= 1.0f && size.y >= 1.0f))
+        throw std::invalid_argument("Draw2D::SetScreenSize: size below 1 x 1");
     screenSize_ = size;
 }
 

@@ -12,10 +12,14 @@ namespace engine {
 class DriverAllocations {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
+    DriverAllocations() {
+        __lsan_disable();
+    }
+    ~DriverAllocations() {
+        __lsan_enable();
+    }
 #else
-    DriverAllocations() {}   // user-provided, so a scope object is not an unused variable
+    DriverAllocations() {}  // user-provided, so a scope object is not an unused variable
     ~DriverAllocations() {}
 #endif
     DriverAllocations(const DriverAllocations&) = delete;

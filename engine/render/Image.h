@@ -17,7 +17,9 @@ struct Image {
     // The pixel at (x, y) from the top-left as RGBA 0..1; (0, 0, 0, 0) outside the picture.
     Vec4 At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return Vec4(0.0f);
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                      4];
         return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
 };

@@ -33,7 +33,9 @@ void LineRenderer::DeclareFields(FieldBuilder<LineRenderer>& fields) {
         .Add("material", &LineRenderer::material);
 }
 
-void LineRenderer::OnEnable() { GetWorld().GetService<Renderer>().Add(*this); }
+void LineRenderer::OnEnable() {
+    GetWorld().GetService<Renderer>().Add(*this);
+}
 
 void LineRenderer::OnDisable() {
     if (auto* renderer = GetWorld().FindService<Renderer>()) renderer->Remove(*this);

@@ -21,7 +21,7 @@ enum class BlendMode { Opaque, Alpha, Additive };
 // The look of a surface. A value type: every renderer holds its own copy, so animating one
 // line's texture offset moves no other line. The texture is shared.
 struct Material {
-    Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};     // straight RGBA 0..1, multiplies the texture
+    Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};          // straight RGBA 0..1, multiplies the texture
     std::shared_ptr<const Texture> mainTexture;  // null: colour only
     // Texture coordinates become uv * mainTextureScale + mainTextureOffset. A negative scale
     // mirrors; the texture's wrap mode says what lies outside 0..1.

@@ -38,7 +38,9 @@ public:
     std::vector<std::uint32_t> indices;
 };
 
-int AtLeast3(int segments) { return std::max(3, segments); }
+int AtLeast3(int segments) {
+    return std::max(3, segments);
+}
 
 // A ring of vertices around y at height y, radius r, with normals from normalAt(angle).
 template <class NormalAt>
@@ -47,7 +49,8 @@ std::vector<std::uint32_t> Ring(Builder& b, int segments, float y, float r, floa
     for (int i = 0; i <= segments; ++i) {
         const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vec3 dir(std::sin(angle), 0.0f, std::cos(angle));
-        ring.push_back(b.Add(Vec3(dir.x * r, y, dir.z * r), normalAt(dir), Vec2(static_cast<float>(i) / static_cast<float>(segments), v)));
+        ring.push_back(b.Add(Vec3(dir.x * r, y, dir.z * r), normalAt(dir),
+                             Vec2(static_cast<float>(i) / static_cast<float>(segments), v)));
     }
     return ring;
 }
@@ -75,9 +78,10 @@ void SphereBand(Builder& b, int segments, int rings, float r, float centreY, flo
         const float polar = fromPolar + (toPolar - fromPolar) * t;
         const float ringRadius = r * std::sin(polar);
         const float y = r * std::cos(polar);
-        auto ring = Ring(b, segments, centreY + y, ringRadius, vFrom + (vTo - vFrom) * t, [polar](const Vec3& dir) {
-            return Vec3(dir.x * std::sin(polar), std::cos(polar), dir.z * std::sin(polar));
-        });
+        auto ring =
+            Ring(b, segments, centreY + y, ringRadius, vFrom + (vTo - vFrom) * t, [polar](const Vec3& dir) {
+                return Vec3(dir.x * std::sin(polar), std::cos(polar), dir.z * std::sin(polar));
+            });
         if (!previous.empty()) Strip(b, ring, previous);
         previous = std::move(ring);
     }
@@ -94,11 +98,13 @@ Mesh::Mesh(Key, std::string name, std::vector<MeshVertex> vertices, std::vector<
     }
 }
 
-std::shared_ptr<Mesh> Mesh::FromData(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
+std::shared_ptr<Mesh> Mesh::FromData(std::string name, std::vector<MeshVertex> vertices,
+                                     std::vector<std::uint32_t> indices) {
     const std::string what = "mesh \"" + name + "\": ";
     if (vertices.empty()) throw std::invalid_argument(what + "no vertices");
     if (indices.empty() || indices.size() % 3 != 0) {
-        throw std::invalid_argument(what + std::to_string(indices.size()) + " indices is not whole triangles");
+        throw std::invalid_argument(what + std::to_string(indices.size()) +
+                                    " indices is not whole triangles");
     }
     for (std::uint32_t index : indices) {
         if (index >= vertices.size()) {
@@ -114,8 +120,9 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
     const Vec3 h = size * 0.5f;
     // Each face: its normal and two axes across it.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& face : faces) {
         const Vec3 n = face[0], u = face[1], v = face[2];
@@ -131,8 +138,8 @@ std::shared_ptr<Mesh> Mesh::Plane(const Vec2& size) {
     Builder b;
     const Vec2 h = size * 0.5f;
     const Vec3 up(0, 1, 0);
-    b.Quad(b.Add({-h.x, 0, -h.y}, up, {0, 1}), b.Add({-h.x, 0, h.y}, up, {0, 0}), b.Add({h.x, 0, h.y}, up, {1, 0}),
-           b.Add({h.x, 0, -h.y}, up, {1, 1}));
+    b.Quad(b.Add({-h.x, 0, -h.y}, up, {0, 1}), b.Add({-h.x, 0, h.y}, up, {0, 0}),
+           b.Add({h.x, 0, h.y}, up, {1, 0}), b.Add({h.x, 0, -h.y}, up, {1, 1}));
     return FromData("plane", std::move(b.vertices), std::move(b.indices));
 }
 
@@ -154,12 +161,15 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     Builder b;
     const float h = height * 0.5f;
     const float slant = std::sqrt(radius * radius + height * height);
-    auto side = [&](const Vec3& dir) { return Vec3(dir.x * height / slant, radius / slant, dir.z * height / slant); };
+    auto side = [&](const Vec3& dir) {
+        return Vec3(dir.x * height / slant, radius / slant, dir.z * height / slant);
+    };
     const auto base = Ring(b, segments, -h, radius, 1.0f, side);
     // One tip vertex per segment, so each keeps its side's normal.
     const auto tip = Ring(b, segments, h, 0.0f, 0.0f, side);
     for (std::size_t i = 0; i + 1 < base.size(); ++i) {
-        b.vertices[tip[i]].normal = glm::normalize(b.vertices[base[i]].normal + b.vertices[base[i + 1]].normal);
+        b.vertices[tip[i]].normal =
+            glm::normalize(b.vertices[base[i]].normal + b.vertices[base[i + 1]].normal);
         b.Triangle(base[i], tip[i], base[i + 1]);
     }
     Cap(b, segments, -h, radius, -1.0f);
@@ -186,7 +196,9 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
     return FromData("capsule", std::move(b.vertices), std::move(b.indices));
 }
 
-Mesh::~Mesh() { Release(); }
+Mesh::~Mesh() {
+    Release();
+}
 
 void Mesh::Release() const {
     if (vao_ != 0 && glContext_ == GlContext::Current()) {
@@ -215,11 +227,12 @@ void Mesh::Bind() const {
         buffers_[1] = buffers[1];
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(MeshVertex)), vertices_.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(MeshVertex)),
+                     vertices_.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                     GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(MeshVertex, position)));

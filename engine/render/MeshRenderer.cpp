@@ -10,7 +10,9 @@ void MeshRenderer::DeclareFields(FieldBuilder<MeshRenderer>& fields) {
     fields.Add("mesh", &MeshRenderer::mesh).Add("material", &MeshRenderer::material);
 }
 
-void MeshRenderer::OnEnable() { GetWorld().GetService<Renderer>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    GetWorld().GetService<Renderer>().Add(*this);
+}
 
 void MeshRenderer::OnDisable() {
     if (auto* renderer = GetWorld().FindService<Renderer>()) renderer->Remove(*this);

@@ -15,8 +15,10 @@ class Mesh;
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material) : mesh(std::move(mesh)), material(std::move(material)) {}
-    MeshRenderer(const MeshRenderer& other) : ComponentOf(other), mesh(other.mesh), material(other.material) {}
+    MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material)
+        : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer(const MeshRenderer& other)
+        : ComponentOf(other), mesh(other.mesh), material(other.material) {}
 
     std::shared_ptr<const Mesh> mesh;  // null draws nothing
     Material material;

@@ -95,7 +95,8 @@ void ParticleSystem::EmitOne() {
         }
         case EmitShape::Cone: {
             const float angle = Random01() * 2.0f * kPi;
-            const float spread = std::tan(std::clamp(coneAngle, 0.0f, 89.0f) * kDegToRad) * std::sqrt(Random01());
+            const float spread =
+                std::tan(std::clamp(coneAngle, 0.0f, 89.0f) * kDegToRad) * std::sqrt(Random01());
             const Vec2 disc(std::cos(angle), std::sin(angle));
             position = Vec3(disc * (shapeRadius * std::sqrt(Random01())), 0.0f);
             direction = glm::normalize(Vec3(disc * spread, 1.0f));
@@ -144,7 +145,8 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_ && emitting_) {
         // Bursts may have been set after Play.
         auto earlier = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
-        if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::stable_sort(bursts.begin(), bursts.end(), earlier);
+        if (!std::is_sorted(bursts.begin(), bursts.end(), earlier))
+            std::stable_sort(bursts.begin(), bursts.end(), earlier);
         const float cycle = std::max(duration, 1e-3f);
         float remaining = dt;
         // Walk the step through cycle ends, so a long step still fires every burst once per cycle.
@@ -156,15 +158,18 @@ void ParticleSystem::Simulate(float dt) {
             const int count = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(count);
             Emit(count);
-            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) Emit(bursts[nextBurst_++].count);
+            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_)
+                Emit(bursts[nextBurst_++].count);
             // A tolerance: sixty steps of 1/60 s make a whole second.
             if (time_ >= cycle - 1e-5f) {
-                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycle) Emit(bursts[nextBurst_++].count);
+                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycle)
+                    Emit(bursts[nextBurst_++].count);
                 if (looping) {
                     time_ = 0.0f;
                     nextBurst_ = 0;
                     // A burst at time 0 of the next cycle fires with it.
-                    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= 0.0f) Emit(bursts[nextBurst_++].count);
+                    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= 0.0f)
+                        Emit(bursts[nextBurst_++].count);
                 } else {
                     emitting_ = false;
                 }

@@ -41,28 +41,28 @@ public:
     ParticleSystem();
     ParticleSystem(const ParticleSystem& other);
 
-    float duration = 1.0f;      // seconds of one cycle, > 0
+    float duration = 1.0f;  // seconds of one cycle, > 0
     bool looping = true;
-    bool playOnAwake = true;    // plays when enabled
-    float startLifetime = 1.0f; // seconds; applies to particles emitted from then on
+    bool playOnAwake = true;      // plays when enabled
+    float startLifetime = 1.0f;   // seconds; applies to particles emitted from then on
     float lifetimeJitter = 0.0f;  // 0..1: lifetimes spread down to startLifetime * (1 - jitter)
-    float startSpeed = 1.0f;    // m/s along the shape's direction
-    float speedJitter = 0.0f;   // 0..1, as lifetimeJitter
-    Vec3 startVelocity{0.0f};   // m/s added to every particle, in the object's axes
-    float startSize = 0.3f;     // metres
-    float sizeJitter = 0.0f;    // 0..1
+    float startSpeed = 1.0f;      // m/s along the shape's direction
+    float speedJitter = 0.0f;     // 0..1, as lifetimeJitter
+    Vec3 startVelocity{0.0f};     // m/s added to every particle, in the object's axes
+    float startSize = 0.3f;       // metres
+    float sizeJitter = 0.0f;      // 0..1
     Vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
-    float sizeAtBirth = 1.0f;   // size over life: multipliers at birth and at death, linear between
+    float sizeAtBirth = 1.0f;  // size over life: multipliers at birth and at death, linear between
     float sizeAtDeath = 1.0f;
     Vec4 colorAtBirth{1.0f, 1.0f, 1.0f, 1.0f};  // colour over life: multipliers likewise
     Vec4 colorAtDeath{1.0f, 1.0f, 1.0f, 0.0f};
-    float gravity = 0.0f;       // m/s^2 pulling down (world -y)
-    float drag = 0.0f;          // 1/s, slows particles
-    float rateOverTime = 10.0f; // particles per second while emitting
+    float gravity = 0.0f;        // m/s^2 pulling down (world -y)
+    float drag = 0.0f;           // 1/s, slows particles
+    float rateOverTime = 10.0f;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     EmitShape shape = EmitShape::Sphere;
-    float shapeRadius = 0.5f;   // metres
-    float coneAngle = 25.0f;    // degrees
+    float shapeRadius = 0.5f;  // metres
+    float coneAngle = 25.0f;   // degrees
     SimulationSpace simulationSpace = SimulationSpace::World;
     ParticleRender renderMode = ParticleRender::Billboard;
     float velocityScale = 0.05f;  // Stretched: extra length in metres per m/s
@@ -74,10 +74,10 @@ public:
         Vec3 velocity;
         float age;
         float lifetime;
-        float baseSize;   // at birth, before size over life
-        Vec4 baseColor;   // at birth, before colour over life
-        float size;       // now
-        Vec4 color;       // now
+        float baseSize;  // at birth, before size over life
+        Vec4 baseColor;  // at birth, before colour over life
+        float size;      // now
+        Vec4 color;      // now
     };
 
     // Resumes a paused effect; an effect still emitting goes on; otherwise a new cycle starts
@@ -118,8 +118,8 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     float time_ = 0.0f;
-    float emitDebt_ = 0.0f;           // fractional particles owed to the rate
-    std::size_t nextBurst_ = 0;       // first burst of this cycle not yet fired
+    float emitDebt_ = 0.0f;               // fractional particles owed to the rate
+    std::size_t nextBurst_ = 0;           // first burst of this cycle not yet fired
     std::uint32_t random_ = 0x9e3779b9u;  // the effect's own generator: no draw on the game's
 };
 

@@ -11,12 +11,14 @@
 namespace engine {
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void CheckSize(const char* what, int width, int height) {
     if (width < 2 || height < 2) {
-        throw std::invalid_argument(std::string(what) + ": size " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " is below 2 x 2");
+        throw std::invalid_argument(std::string(what) + ": size " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " is below 2 x 2");
     }
 }
 
@@ -27,7 +29,9 @@ std::shared_ptr<Texture> Radial(int size, float (*alphaAt)(float, float), float 
         for (int x = 0; x < size; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - half) / half;
             const float dy = (static_cast<float>(y) + 0.5f - half) / half;
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
             p[0] = p[1] = p[2] = 255;
             p[3] = Byte(alphaAt(std::sqrt(dx * dx + dy * dy), parameter));
         }
@@ -39,25 +43,32 @@ std::shared_ptr<Texture> Radial(int size, float (*alphaAt)(float, float), float 
 
 std::shared_ptr<Texture> ProceduralTextures::SoftCircle(int size) {
     CheckSize("SoftCircle", size, size);
-    auto texture = Radial(size, [](float r, float) {
-        const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
-        return t * t * (3.0f - 2.0f * t);
-    }, 0.0f);
+    auto texture = Radial(
+        size,
+        [](float r, float) {
+            const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t);
+        },
+        0.0f);
     texture->SetName("softCircle");
     return texture;
 }
 
 std::shared_ptr<Texture> ProceduralTextures::Ring(int size, float thickness) {
     CheckSize("Ring", size, size);
-    auto texture = Radial(size, [](float r, float width) {
-        const float d = std::abs(r - 0.8f) / std::max(width, 0.01f);
-        return std::exp(-d * d * 2.0f) * (r < 1.0f ? 1.0f : 0.0f);
-    }, thickness);
+    auto texture = Radial(
+        size,
+        [](float r, float width) {
+            const float d = std::abs(r - 0.8f) / std::max(width, 0.01f);
+            return std::exp(-d * d * 2.0f) * (r < 1.0f ? 1.0f : 0.0f);
+        },
+        thickness);
     texture->SetName("ring");
     return texture;
 }
 
-std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int height, int rows, std::uint32_t seed) {
+std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int height, int rows,
+                                                            std::uint32_t seed) {
     CheckSize("LightningStrip", width, height);
     rows = std::clamp(rows, 1, height / 2);
     const int rowHeight = height / rows;
@@ -90,7 +101,8 @@ std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int heigh
             const float centre = mid + std::clamp(offset, -0.8f, 0.8f) * span;
             for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y) {
                 const float d = std::abs(static_cast<float>(y) + 0.5f - centre) / span;
-                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x);
                 glow[at] = std::max(glow[at], std::exp(-d * d * 10.0f));
                 core[at] = std::max(core[at], std::exp(-d * d * 400.0f));
             }
@@ -117,7 +129,8 @@ std::shared_ptr<Texture> ProceduralTextures::Noise(int size, int cells, std::uin
     auto at = [&](int x, int y) {
         x = ((x % cells) + cells) % cells;
         y = ((y % cells) + cells) % cells;
-        return lattice[static_cast<std::size_t>(y) * static_cast<std::size_t>(cells) + static_cast<std::size_t>(x)];
+        return lattice[static_cast<std::size_t>(y) * static_cast<std::size_t>(cells) +
+                       static_cast<std::size_t>(x)];
     };
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     for (int y = 0; y < size; ++y) {
@@ -131,7 +144,9 @@ std::shared_ptr<Texture> ProceduralTextures::Noise(int size, int cells, std::uin
             const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
             const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
             const std::uint8_t v = Byte(top + (bottom - top) * ty);
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
             p[0] = p[1] = p[2] = v;
             p[3] = 255;
         }

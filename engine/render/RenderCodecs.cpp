@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-void CheckKeys(const Json& json, LoadContext& context, const std::string& path, std::initializer_list<const char*> keys) {
+void CheckKeys(const Json& json, LoadContext& context, const std::string& path,
+               std::initializer_list<const char*> keys) {
     for (const auto& [key, value] : json.items()) {
         bool known = false;
         for (const char* k : keys) known = known || key == k;
@@ -19,21 +20,26 @@ void CheckKeys(const Json& json, LoadContext& context, const std::string& path, 
 
 template <class T>
 void Optional(T& value, const Json& json, const char* key, LoadContext& context, const std::string& path) {
-    if (auto it = json.find(key); it != json.end()) FieldCodec<T>::Load(value, *it, context, path + "/" + key);
+    if (auto it = json.find(key); it != json.end())
+        FieldCodec<T>::Load(value, *it, context, path + "/" + key);
 }
 
 }  // namespace
 
-void FieldCodec<Material>::Load(Material& m, const Json& json, LoadContext& context, const std::string& path) {
+void FieldCodec<Material>::Load(Material& m, const Json& json, LoadContext& context,
+                                const std::string& path) {
     if (!json.is_object()) context.Fail(path, "expected a material object");
-    CheckKeys(json, context, path, {"color", "texture", "textureOffset", "textureScale", "shading", "blend", "doubleSided", "fog", "name"});
+    CheckKeys(json, context, path,
+              {"color", "texture", "textureOffset", "textureScale", "shading", "blend", "doubleSided", "fog",
+               "name"});
     Optional(m.color, json, "color", context, path);
     if (auto it = json.find("texture"); it != json.end()) {
         if (it->is_null()) {
             m.mainTexture.reset();
         } else if (it->is_string()) {
             m.mainTexture = TextureLibrary::Instance().Find(it->get<std::string>());
-            if (!m.mainTexture) context.Fail(path + "/texture", "unknown texture \"" + it->get<std::string>() + "\"");
+            if (!m.mainTexture)
+                context.Fail(path + "/texture", "unknown texture \"" + it->get<std::string>() + "\"");
         } else {
             context.Fail(path + "/texture", "expected the name of a texture or null");
         }
@@ -59,8 +65,8 @@ Json FieldCodec<Material>::Dump(const Material& m) {
                 {"name", m.name}};
 }
 
-void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& mesh, const Json& json, LoadContext& context,
-                                                   const std::string& path) {
+void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& mesh, const Json& json,
+                                                   LoadContext& context, const std::string& path) {
     if (json.is_null()) {
         mesh.reset();
         return;
@@ -97,7 +103,8 @@ void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& 
             CheckKeys(options, context, path, {"primitive", "radius", "height", "segments"});
             const float radius = number("radius", 0.5f), height = number("height", 1.0f);
             const int segments = whole("segments", 12);
-            mesh = primitive == "cone" ? Mesh::Cone(radius, height, segments) : Mesh::Cylinder(radius, height, segments);
+            mesh = primitive == "cone" ? Mesh::Cone(radius, height, segments)
+                                       : Mesh::Cylinder(radius, height, segments);
         } else if (primitive == "sphere") {
             CheckKeys(options, context, path, {"primitive", "radius", "segments", "rings"});
             mesh = Mesh::Sphere(number("radius", 0.5f), whole("segments", 12), whole("rings", 8));
@@ -123,8 +130,10 @@ void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& 
     Optional(normals, json, "normals", context, path);
     Optional(uvs, json, "uvs", context, path);
     FieldCodec<std::vector<std::uint32_t>>::Load(triangles, json["triangles"], context, path + "/triangles");
-    if (!normals.empty() && normals.size() != positions.size()) context.Fail(path + "/normals", "one normal per vertex expected");
-    if (!uvs.empty() && uvs.size() != positions.size()) context.Fail(path + "/uvs", "one uv per vertex expected");
+    if (!normals.empty() && normals.size() != positions.size())
+        context.Fail(path + "/normals", "one normal per vertex expected");
+    if (!uvs.empty() && uvs.size() != positions.size())
+        context.Fail(path + "/uvs", "one uv per vertex expected");
     std::vector<MeshVertex> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         vertices[i].position = positions[i];
@@ -135,12 +144,16 @@ void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& 
         if (normals.empty()) {
             // Area-weighted face normals, as toon shading wants something smooth.
             for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-                if (triangles[t] >= vertices.size() || triangles[t + 1] >= vertices.size() || triangles[t + 2] >= vertices.size()) break;
-                const Vec3 a = positions[triangles[t]], b = positions[triangles[t + 1]], c = positions[triangles[t + 2]];
+                if (triangles[t] >= vertices.size() || triangles[t + 1] >= vertices.size() ||
+                    triangles[t + 2] >= vertices.size())
+                    break;
+                const Vec3 a = positions[triangles[t]], b = positions[triangles[t + 1]],
+                           c = positions[triangles[t + 2]];
                 const Vec3 face = glm::cross(b - a, c - a);
                 for (std::size_t k = 0; k < 3; ++k) vertices[triangles[t + k]].normal += face;
             }
-            for (MeshVertex& v : vertices) v.normal = glm::length(v.normal) > 0.0f ? glm::normalize(v.normal) : kVecUp;
+            for (MeshVertex& v : vertices)
+                v.normal = glm::length(v.normal) > 0.0f ? glm::normalize(v.normal) : kVecUp;
         }
         mesh = Mesh::FromData(name, std::move(vertices), std::move(triangles));
     } catch (const std::invalid_argument& error) {
@@ -153,7 +166,8 @@ Json FieldCodec<std::shared_ptr<const Mesh>>::Dump(const std::shared_ptr<const M
     return Json{{"name", mesh->Name()}, {"triangles", mesh->TriangleCount()}};
 }
 
-void FieldCodec<ParticleBurst>::Load(ParticleBurst& burst, const Json& json, LoadContext& context, const std::string& path) {
+void FieldCodec<ParticleBurst>::Load(ParticleBurst& burst, const Json& json, LoadContext& context,
+                                     const std::string& path) {
     if (!json.is_object()) context.Fail(path, "expected {\"time\": seconds, \"count\": particles}");
     CheckKeys(json, context, path, {"time", "count"});
     Optional(burst.time, json, "time", context, path);

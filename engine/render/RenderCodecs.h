@@ -29,7 +29,8 @@ void LoadEnum(E& value, const Json& json, LoadContext& context, const std::strin
         }
     }
     std::string choices;
-    for (const auto& [e, name] : names) choices += (choices.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    for (const auto& [e, name] : names)
+        choices += (choices.empty() ? "\"" : ", \"") + std::string(name) + "\"";
     context.Fail(path, "expected one of " + choices);
 }
 
@@ -47,12 +48,16 @@ inline constexpr std::pair<BlendMode, const char*> kBlendNames[] = {
     {BlendMode::Opaque, "opaque"}, {BlendMode::Alpha, "alpha"}, {BlendMode::Additive, "additive"}};
 inline constexpr std::pair<LightType, const char*> kLightTypeNames[] = {
     {LightType::Directional, "directional"}, {LightType::Point, "point"}};
-inline constexpr std::pair<EmitShape, const char*> kEmitShapeNames[] = {
-    {EmitShape::Point, "point"}, {EmitShape::Sphere, "sphere"}, {EmitShape::Cone, "cone"}, {EmitShape::Circle, "circle"}};
-inline constexpr std::pair<SimulationSpace, const char*> kSpaceNames[] = {
-    {SimulationSpace::Local, "local"}, {SimulationSpace::World, "world"}};
+inline constexpr std::pair<EmitShape, const char*> kEmitShapeNames[] = {{EmitShape::Point, "point"},
+                                                                        {EmitShape::Sphere, "sphere"},
+                                                                        {EmitShape::Cone, "cone"},
+                                                                        {EmitShape::Circle, "circle"}};
+inline constexpr std::pair<SimulationSpace, const char*> kSpaceNames[] = {{SimulationSpace::Local, "local"},
+                                                                          {SimulationSpace::World, "world"}};
 inline constexpr std::pair<ParticleRender, const char*> kParticleRenderNames[] = {
-    {ParticleRender::Billboard, "billboard"}, {ParticleRender::Stretched, "stretched"}, {ParticleRender::Horizontal, "horizontal"}};
+    {ParticleRender::Billboard, "billboard"},
+    {ParticleRender::Stretched, "stretched"},
+    {ParticleRender::Horizontal, "horizontal"}};
 
 }  // namespace detail
 
@@ -90,14 +95,17 @@ struct FieldCodec<Material> {
 // "triangles": [i, j, k, ...]} (normals and uvs optional; missing normals come from the faces).
 template <>
 struct FieldCodec<std::shared_ptr<const Mesh>> {
-    static void Load(std::shared_ptr<const Mesh>& mesh, const Json& json, LoadContext& context, const std::string& path);
+    static void Load(std::shared_ptr<const Mesh>& mesh, const Json& json, LoadContext& context,
+                     const std::string& path);
     static Json Dump(const std::shared_ptr<const Mesh>& mesh);
 };
 
 template <>
 struct FieldCodec<ParticleBurst> {
     static void Load(ParticleBurst& burst, const Json& json, LoadContext& context, const std::string& path);
-    static Json Dump(const ParticleBurst& burst) { return Json{{"time", burst.time}, {"count", burst.count}}; }
+    static Json Dump(const ParticleBurst& burst) {
+        return Json{{"time", burst.time}, {"count", burst.count}};
+    }
 };
 
 }  // namespace engine

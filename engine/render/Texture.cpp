@@ -12,7 +12,8 @@ namespace {
 
 void CheckImage(int width, int height, const std::uint8_t* rgba) {
     if (width < 1 || height < 1) {
-        throw std::invalid_argument("Texture: zero size " + std::to_string(width) + " x " + std::to_string(height));
+        throw std::invalid_argument("Texture: zero size " + std::to_string(width) + " x " +
+                                    std::to_string(height));
     }
     if (rgba == nullptr) throw std::invalid_argument("Texture: no pixels given");
 }
@@ -24,8 +25,8 @@ Texture::Texture(Key, int width, int height, const std::uint8_t* rgba, TextureWr
     SetPixels(width, height, rgba);
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, TextureWrap wrap,
-                                             TextureFilter filter) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba,
+                                             TextureWrap wrap, TextureFilter filter) {
     CheckImage(width, height, rgba);
     return std::make_shared<Texture>(Key{}, width, height, rgba, wrap, filter);
 }
@@ -35,13 +36,18 @@ std::shared_ptr<Texture> Texture::Solid(std::uint8_t r, std::uint8_t g, std::uin
     return FromPixels(1, 1, rgba, TextureWrap::Clamp, TextureFilter::Nearest);
 }
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 std::uint32_t Texture::PixelAt(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                      static_cast<std::size_t>(x)) *
+                                     4];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
 }
 
 void Texture::SetPixels(int width, int height, const std::uint8_t* rgba) {
@@ -89,7 +95,8 @@ std::uint32_t Texture::GlName() const {
     glBindTexture(GL_TEXTURE_2D, glName_);
     if (dirty_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
         const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         const bool linear = filter_ == TextureFilter::Linear;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

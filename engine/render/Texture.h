@@ -24,7 +24,8 @@ public:
                                                TextureWrap wrap = TextureWrap::Clamp,
                                                TextureFilter filter = TextureFilter::Linear);
     // A 1 x 1 texture of one colour (components 0..255).
-    static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                          std::uint8_t a = 255);
 
     ~Texture();
     Texture(const Texture&) = delete;

@@ -19,11 +19,11 @@ public:
     TrailRenderer();
     TrailRenderer(const TrailRenderer& other);
 
-    float time = 0.5f;              // seconds a point lives, > 0
-    float startWidth = 0.2f;        // metres, at the object
-    float endWidth = 0.0f;          // at the oldest point
-    float minVertexDistance = 0.1f; // metres moved before a new point is kept
-    bool emitting = true;           // false: no new points; old ones still fade
+    float time = 0.5f;               // seconds a point lives, > 0
+    float startWidth = 0.2f;         // metres, at the object
+    float endWidth = 0.0f;           // at the oldest point
+    float minVertexDistance = 0.1f;  // metres moved before a new point is kept
+    bool emitting = true;            // false: no new points; old ones still fade
     Vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
     Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     Material material;  // additive, by default

@@ -16,7 +16,9 @@
 namespace engine {
 namespace {
 
-SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* AsWindow(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ Window::Window(World& world) : world_(world) {
     world.GetService<EventPump>().AddListener([this](const SDL_Event& event) { HandleEvent(event); });
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 void Window::Open(const WindowSettings& settings) {
     if (IsOpen()) throw std::logic_error("Window::Open: the window is already open");
@@ -42,7 +46,8 @@ void Window::Open(const WindowSettings& settings) {
     // running where nobody can see it. Only a run that asked for such a driver gets one.
     const char* chosen = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool invisible = chosen != nullptr && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
+    const bool invisible =
+        chosen != nullptr && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
     if (!settings.offscreen && invisible && (asked == nullptr || std::strcmp(asked, chosen) != 0)) {
         throw std::runtime_error("no display to open a window on (try --headless, or set DISPLAY)");
     }
@@ -56,8 +61,8 @@ void Window::Open(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
     if (settings.fullscreen && !settings.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height, flags);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (window == nullptr) {
         const std::string reason = SDL_GetError();
         Close();
@@ -107,7 +112,8 @@ Vec2 Window::WindowToView(const Vec2& windowPoint) const {
     if (!IsOpen()) return windowPoint;
     int w = 0, h = 0;
     SDL_GetWindowSize(AsWindow(window_), &w, &h);
-    const Vec2 scale(w > 0 ? drawable_.x / static_cast<float>(w) : 1.0f, h > 0 ? drawable_.y / static_cast<float>(h) : 1.0f);
+    const Vec2 scale(w > 0 ? drawable_.x / static_cast<float>(w) : 1.0f,
+                     h > 0 ? drawable_.y / static_cast<float>(h) : 1.0f);
     return windowPoint * scale - Vec2(view_.x, view_.y);
 }
 
@@ -142,7 +148,8 @@ void Window::HandleEvent(const SDL_Event& event) {
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         const SDL_Keycode key = event.key.keysym.sym;
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) SetFullscreen(!fullscreen_);
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
+            SetFullscreen(!fullscreen_);
     }
 }
 
@@ -159,7 +166,8 @@ void Window::UpdateSizes() {
     if (aspect > settings_.maxAspect) size.x = std::round(drawable_.y * settings_.maxAspect);
     if (aspect < settings_.minAspect) size.y = std::round(drawable_.x / settings_.minAspect);
     size = glm::max(size, Vec2(1.0f));
-    view_ = Vec4(std::floor((drawable_.x - size.x) * 0.5f), std::floor((drawable_.y - size.y) * 0.5f), size.x, size.y);
+    view_ = Vec4(std::floor((drawable_.x - size.x) * 0.5f), std::floor((drawable_.y - size.y) * 0.5f), size.x,
+                 size.y);
     world_.GetService<Draw2D>().SetScreenSize(size);
 }
 

@@ -13,8 +13,8 @@ class World;
 
 struct WindowSettings {
     std::string title = "kelm";
-    int width = 1280;   // pixels, >= 1
-    int height = 720;   // pixels, >= 1
+    int width = 1280;  // pixels, >= 1
+    int height = 720;  // pixels, >= 1
     bool resizable = true;
     bool fullscreen = false;  // borderless, at the desktop's size
     bool vsync = true;

@@ -24,7 +24,9 @@ void Canvas::DeclareFields(FieldBuilder<Canvas>& fields) {
     fields.Add("referenceSize", &Canvas::referenceSize).Add("sortOrder", &Canvas::sortOrder);
 }
 
-void Canvas::OnEnable() { GetWorld().GetService<UiSystem>().Register(*this); }
+void Canvas::OnEnable() {
+    GetWorld().GetService<UiSystem>().Register(*this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = GetWorld().FindService<UiSystem>()) ui->Unregister(*this);

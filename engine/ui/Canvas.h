@@ -31,7 +31,9 @@ public:
     const UiBox& ScreenRect() const { return screenRect_; }
     Vec2 Size() const { return size_; }
     Vec2 ScreenToCanvas(Vec2 pixel) const { return (pixel - screenRect_.min) / scale_; }
-    UiBox CanvasToScreen(const UiBox& rect) const { return {screenRect_.min + rect.min * scale_, rect.size * scale_}; }
+    UiBox CanvasToScreen(const UiBox& rect) const {
+        return {screenRect_.min + rect.min * scale_, rect.size * scale_};
+    }
 
     static void DeclareFields(FieldBuilder<Canvas>& fields);
 

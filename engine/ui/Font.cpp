@@ -24,7 +24,8 @@ Font& Font::Get(const std::string& path) {
 }
 
 Font::Font(std::string path) : path_(std::move(path)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     Open(32);  // fails early on a missing font file
 }
 
@@ -54,7 +55,9 @@ float Font::Measure(std::string_view text, int pixelSize) {
     return static_cast<float>(w);
 }
 
-float Font::LineHeight(int pixelSize) { return static_cast<float>(TTF_FontLineSkip(static_cast<TTF_Font*>(Open(pixelSize)))); }
+float Font::LineHeight(int pixelSize) {
+    return static_cast<float>(TTF_FontLineSkip(static_cast<TTF_Font*>(Open(pixelSize))));
+}
 
 std::shared_ptr<const Sprite> Font::Render(std::string_view text, int pixelSize, int outline) {
     if (text.empty()) return nullptr;
@@ -67,12 +70,14 @@ std::shared_ptr<const Sprite> Font::Render(std::string_view text, int pixelSize,
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (rgba == nullptr) return nullptr;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) *
+                                     4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     const int w = rgba->w;

@@ -12,12 +12,14 @@ namespace engine {
 void OnScreenButton::Drive(bool down) {
     const auto control = ControlPath::Parse(controlPath);
     if (!control) {
-        std::cerr << "kelm: on-screen button " << Owner().Name() << ": unknown control \"" << controlPath << "\"\n";
+        std::cerr << "kelm: on-screen button " << Owner().Name() << ": unknown control \"" << controlPath
+                  << "\"\n";
         return;
     }
     // A release needs no input system where none was ever made.
     InputSystem* input = down ? &GetWorld().GetService<InputSystem>() : GetWorld().FindService<InputSystem>();
-    if (input != nullptr) input->SetControl(*control, Vec2(down ? 1.0f : 0.0f, 0.0f), InputDeviceState::kOnScreenSource);
+    if (input != nullptr)
+        input->SetControl(*control, Vec2(down ? 1.0f : 0.0f, 0.0f), InputDeviceState::kOnScreenSource);
 }
 
 void OnScreenButton::OnPointerDown(int pointerId, Vec2) {

@@ -25,7 +25,9 @@ public:
 
     void OnPointerDown(int pointerId, Vec2 point) override;
     void OnPointerUp(int pointerId, Vec2 point, bool inside) override;
-    UiBox HitArea(const UiBox& rect, float dpInUnits) const override { return rect.AtLeast(Vec2(minSizeDp * dpInUnits)); }
+    UiBox HitArea(const UiBox& rect, float dpInUnits) const override {
+        return rect.AtLeast(Vec2(minSizeDp * dpInUnits));
+    }
 
     static void DeclareFields(FieldBuilder<OnScreenButton>& fields);
 

@@ -37,11 +37,13 @@ void OnScreenStick::Drive(Vec2 value) {
     value_ = value;
     const auto control = ControlPath::Parse(controlPath);
     if (!control) {
-        std::cerr << "kelm: on-screen stick " << Owner().Name() << ": unknown control \"" << controlPath << "\"\n";
+        std::cerr << "kelm: on-screen stick " << Owner().Name() << ": unknown control \"" << controlPath
+                  << "\"\n";
         return;
     }
     // A return to rest needs no input system where none was ever made.
-    InputSystem* input = value != Vec2(0.0f) ? &GetWorld().GetService<InputSystem>() : GetWorld().FindService<InputSystem>();
+    InputSystem* input =
+        value != Vec2(0.0f) ? &GetWorld().GetService<InputSystem>() : GetWorld().FindService<InputSystem>();
     if (input != nullptr) input->SetControl(*control, value, InputDeviceState::kOnScreenSource);
 }
 
@@ -79,7 +81,8 @@ void OnScreenStick::AppendTo(UiDrawList& list, const UiBox& zone, float scale) c
     const UiRect* rect = Owner().GetComponent<UiRect>();
     const Vec2 zoneUnits = rect != nullptr ? rect->CanvasRect().min : Vec2(0.0f);
     // centre_ and knob_ are canvas units; turn them into offsets within the zone.
-    const Vec2 centre = IsHeld() ? zone.min + (centre_ - zoneUnits) * scale : zone.min + restPosition * zone.size;
+    const Vec2 centre =
+        IsHeld() ? zone.min + (centre_ - zoneUnits) * scale : zone.min + restPosition * zone.size;
     const Vec2 knob = IsHeld() ? zone.min + (knob_ - zoneUnits) * scale : centre;
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const float ring = radius * scale;

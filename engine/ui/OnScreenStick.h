@@ -25,8 +25,8 @@ class UiDrawList;
 class OnScreenStick : public ComponentOf<OnScreenStick>, public UiPointerTarget {
 public:
     std::string controlPath = "<Gamepad>/leftStick";
-    float radius = 110.0f;   // canvas units
-    float deadZone = 0.1f;   // fraction of radius
+    float radius = 110.0f;  // canvas units
+    float deadZone = 0.1f;  // fraction of radius
     Vec2 restPosition{0.3f, 0.7f};
     Vec4 ringColor{1.0f, 1.0f, 1.0f, 0.35f};
     Vec4 knobColor{1.0f, 1.0f, 1.0f, 0.7f};

@@ -7,10 +7,13 @@
 namespace engine {
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void Put(std::vector<std::uint8_t>& rgba, int width, int x, int y, Vec4 color) {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     rgba[at] = Byte(color.r);
     rgba[at + 1] = Byte(color.g);
     rgba[at + 2] = Byte(color.b);
@@ -18,7 +21,9 @@ void Put(std::vector<std::uint8_t>& rgba, int width, int x, int y, Vec4 color) {
 }
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside), one pixel of smoothing.
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 // Colour `over` with coverage drawn on `under`, straight alpha.
 Vec4 Over(Vec4 under, Vec4 over, float coverage) {
@@ -33,9 +38,10 @@ Vec4 Over(Vec4 under, Vec4 over, float coverage) {
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Vec4 border)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)), border_(border) {
-    if (width <= 0 || height <= 0 || rgba_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw std::invalid_argument("sprite " + name_ + ": pixels do not match " + std::to_string(width) + " x " +
-                                    std::to_string(height));
+    if (width <= 0 || height <= 0 ||
+        rgba_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw std::invalid_argument("sprite " + name_ + ": pixels do not match " + std::to_string(width) +
+                                    " x " + std::to_string(height));
     }
 }
 
@@ -47,15 +53,17 @@ std::shared_ptr<const Sprite> Sprite::Solid(std::string name, int width, int hei
     return std::make_shared<const Sprite>(std::move(name), width, height, std::move(rgba));
 }
 
-std::shared_ptr<const Sprite> Sprite::RoundedPanel(std::string name, int width, int height, float radius, Vec4 fill,
-                                                   Vec4 line, float lineWidth) {
+std::shared_ptr<const Sprite> Sprite::RoundedPanel(std::string name, int width, int height, float radius,
+                                                   Vec4 fill, Vec4 line, float lineWidth) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     const Vec2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Signed distance to a rounded box centred in the sprite.
-            const Vec2 p = glm::abs(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) - (half - radius);
-            const float outside = glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
+            const Vec2 p = glm::abs(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) -
+                           (half - radius);
+            const float outside =
+                glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
             Vec4 color = Over(Vec4(0.0f), fill, Coverage(outside + lineWidth));
             if (lineWidth > 0.0f) {
                 // The border line: inside the shape, within lineWidth of its edge.
@@ -72,11 +80,14 @@ std::shared_ptr<const Sprite> Sprite::RoundedPanel(std::string name, int width, 
 }
 
 std::shared_ptr<const Sprite> Sprite::Circle(std::string name, int diameter, Vec4 color, float lineWidth) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(diameter) * static_cast<std::size_t>(diameter) * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(diameter) * static_cast<std::size_t>(diameter) *
+                                   4);
     const float r = static_cast<float>(diameter) * 0.5f;
     for (int y = 0; y < diameter; ++y) {
         for (int x = 0; x < diameter; ++x) {
-            const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r)) - (r - 0.5f);
+            const float d =
+                glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r)) -
+                (r - 0.5f);
             float coverage = Coverage(d);
             if (lineWidth > 0.0f) coverage = std::min(coverage, Coverage(-(d + lineWidth)));
             Put(rgba, diameter, x, y, Vec4(Vec3(color), color.a * coverage));

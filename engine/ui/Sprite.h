@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +29,11 @@ public:
     static std::shared_ptr<const Sprite> Solid(std::string name, int width, int height, Vec4 color);
     // A rounded panel with an inner border line, anti-aliased, sliced at the corners.
     // Sizes in pixels; colours in 0..1.
-    static std::shared_ptr<const Sprite> RoundedPanel(std::string name, int width, int height, float radius, Vec4 fill,
-                                                      Vec4 line, float lineWidth);
+    static std::shared_ptr<const Sprite> RoundedPanel(std::string name, int width, int height, float radius,
+                                                      Vec4 fill, Vec4 line, float lineWidth);
     // A filled circle (for stick knobs and round buttons), or a ring when lineWidth > 0.
-    static std::shared_ptr<const Sprite> Circle(std::string name, int diameter, Vec4 color, float lineWidth = 0.0f);
+    static std::shared_ptr<const Sprite> Circle(std::string name, int diameter, Vec4 color,
+                                                float lineWidth = 0.0f);
 
 private:
     std::string name_;

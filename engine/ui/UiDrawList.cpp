@@ -4,16 +4,18 @@
 
 namespace engine {
 
-void UiDrawList::AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a, const UiVertex& b,
-                             const UiVertex& c) {
-    if (batches_.empty() || batches_.back().sprite != sprite) batches_.push_back({sprite, vertices_.size(), 0});
+void UiDrawList::AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a,
+                             const UiVertex& b, const UiVertex& c) {
+    if (batches_.empty() || batches_.back().sprite != sprite)
+        batches_.push_back({sprite, vertices_.size(), 0});
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
     batches_.back().count += 3;
 }
 
-void UiDrawList::AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect, Vec4 color) {
+void UiDrawList::AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect,
+                         Vec4 color) {
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
     const Vec2 p0 = rect.min;
     const Vec2 p1 = rect.Max();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "engine/ui/UiBox.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiBox.h"
 
 namespace engine {
 
@@ -33,9 +33,11 @@ public:
         vertices_.clear();
         batches_.clear();
     }
-    void AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a, const UiVertex& b, const UiVertex& c);
+    void AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a, const UiVertex& b,
+                     const UiVertex& c);
     // Two triangles covering rect, uv spanning uvRect.
-    void AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect, Vec4 color);
+    void AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect,
+                 Vec4 color);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDrawBatch>& Batches() const { return batches_; }

@@ -14,7 +14,8 @@ namespace engine {
 
 template <>
 struct FieldCodec<std::shared_ptr<const Sprite>> {
-    static void Load(std::shared_ptr<const Sprite>& sprite, const Json& json, LoadContext& context, const std::string& path) {
+    static void Load(std::shared_ptr<const Sprite>& sprite, const Json& json, LoadContext& context,
+                     const std::string& path) {
         if (json.is_null()) {
             sprite = nullptr;
             return;
@@ -23,7 +24,9 @@ struct FieldCodec<std::shared_ptr<const Sprite>> {
         sprite = SpriteLibrary::Find(json.get<std::string>());
         if (sprite == nullptr) context.Fail(path, "no sprite \"" + json.get<std::string>() + "\"");
     }
-    static Json Dump(const std::shared_ptr<const Sprite>& sprite) { return sprite ? Json(sprite->Name()) : Json(); }
+    static Json Dump(const std::shared_ptr<const Sprite>& sprite) {
+        return sprite ? Json(sprite->Name()) : Json();
+    }
 };
 
 // Enums are written by name; each UI enum lists its names in UiEnumNames.
@@ -31,21 +34,26 @@ template <class E>
 struct UiEnumNames;
 
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && requires { UiEnumNames<E>::kNames; }>> {
-    static void Load(E& value, const Json& json, LoadContext& context, const std::string& path) {
-        std::string expected;
-        if (json.is_string()) {
-            for (std::size_t i = 0; i < UiEnumNames<E>::kNames.size(); ++i) {
-                if (json.get<std::string>() == UiEnumNames<E>::kNames[i]) {
-                    value = static_cast<E>(i);
-                    return;
-                }
-            }
+    struct FieldCodec < E,
+    std::enable_if_t < std::is_enum_v<E>&& requires {
+    UiEnumNames<E>::kNames;
+} >> {static void Load(E & value, const Json& json, LoadContext& context,
+                       const std::string& path){std::string expected;
+if (json.is_string()) {
+    for (std::size_t i = 0; i < UiEnumNames<E>::kNames.size(); ++i) {
+        if (json.get<std::string>() == UiEnumNames<E>::kNames[i]) {
+            value = static_cast<E>(i);
+            return;
         }
-        for (auto name : UiEnumNames<E>::kNames) expected += (expected.empty() ? "" : ", ") + std::string(name);
-        context.Fail(path, "expected one of " + expected);
     }
-    static Json Dump(const E& value) { return std::string(UiEnumNames<E>::kNames[static_cast<std::size_t>(value)]); }
-};
+}
+for (auto name : UiEnumNames<E>::kNames) expected += (expected.empty() ? "" : ", ") + std::string(name);
+context.Fail(path, "expected one of " + expected);
+}  // namespace engine
+static Json Dump(const E& value) {
+    return std::string(UiEnumNames<E>::kNames[static_cast<std::size_t>(value)]);
+}
+}
+;
 
 }  // namespace engine

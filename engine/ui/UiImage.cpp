@@ -24,9 +24,12 @@ namespace {
 constexpr float kTau = 2.0f * kPi;
 
 // Maps a point of the rectangle to its texture coordinate.
-Vec2 UvAt(const UiBox& rect, Vec2 point) { return (point - rect.min) / rect.size; }
+Vec2 UvAt(const UiBox& rect, Vec2 point) {
+    return (point - rect.min) / rect.size;
+}
 
-void Sliced(UiDrawList& list, const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, float scale, Vec4 color) {
+void Sliced(UiDrawList& list, const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, float scale,
+            Vec4 color) {
     const Vec2 texture(static_cast<float>(sprite->Width()), static_cast<float>(sprite->Height()));
     const Vec4 border = sprite->Border();  // left, top, right, bottom in pixels
     // Borders keep their size in canvas units, shrunk evenly when the rectangle is too small.
@@ -63,15 +66,16 @@ Vec2 EdgePoint(const UiBox& rect, float angle) {
     return centre + direction * t;
 }
 
-void Radial(UiDrawList& list, const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, float amount, int origin,
-            bool clockwise, Vec4 color) {
+void Radial(UiDrawList& list, const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, float amount,
+            int origin, bool clockwise, Vec4 color) {
     if (amount <= 0.0f) return;
     const float start = static_cast<float>(((origin % 4) + 4) % 4) * (kPi * 0.5f);
     const float sweep = amount * kTau;
     // Between consecutive break angles the edge is one straight segment, so a fan is exact.
     std::vector<float> breaks{0.0f};
     const Vec2 half = rect.size * 0.5f;
-    for (const Vec2 corner : {Vec2(half.x, -half.y), Vec2(half.x, half.y), Vec2(-half.x, half.y), Vec2(-half.x, -half.y)}) {
+    for (const Vec2 corner :
+         {Vec2(half.x, -half.y), Vec2(half.x, half.y), Vec2(-half.x, half.y), Vec2(-half.x, -half.y)}) {
         const float a = std::atan2(corner.x, -corner.y);  // clockwise from up
         const float relative = std::fmod((clockwise ? a - start : start - a) + 2.0f * kTau, kTau);
         if (relative > 0.0f && relative < sweep) breaks.push_back(relative);
@@ -97,7 +101,9 @@ void UiImage::AppendTo(UiDrawList& list, const UiBox& rect, float scale, Vec4 ti
     if (c.a <= 0.0f) return;
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
     switch (imageType) {
-        case ImageType::Simple: list.AddQuad(sprite, rect, full, c); return;
+        case ImageType::Simple:
+            list.AddQuad(sprite, rect, full, c);
+            return;
         case ImageType::Sliced:
             if (sprite == nullptr || sprite->Border() == Vec4(0.0f)) {
                 list.AddQuad(sprite, rect, full, c);

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/UiBox.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiBox.h"
 
 namespace engine {
 

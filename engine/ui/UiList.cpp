@@ -32,7 +32,8 @@ Vec2 UiList::Arrange(Vec2 listSize) {
         const int fit = static_cast<int>(std::floor((inner.x + spacing.x) / (cellSize.x + spacing.x)));
         const int perRow = std::max(1, columns > 0 ? columns : fit);
         const int used = std::min(perRow, static_cast<int>(items.size()));
-        const float rowWidth = static_cast<float>(used) * cellSize.x + static_cast<float>(std::max(0, used - 1)) * spacing.x;
+        const float rowWidth =
+            static_cast<float>(used) * cellSize.x + static_cast<float>(std::max(0, used - 1)) * spacing.x;
         const float left = padding.x + (centerCross ? std::max(0.0f, (inner.x - rowWidth) * 0.5f) : 0.0f);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const int column = static_cast<int>(i) % perRow;
@@ -44,7 +45,8 @@ Vec2 UiList::Arrange(Vec2 listSize) {
         }
         if (!fitContent) return listSize;
         const int rows = (static_cast<int>(items.size()) + perRow - 1) / perRow;
-        const float height = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+        const float height =
+            static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
         return Vec2(listSize.x, padding.y + height + padding.w);
     }
     const int along = layout == UiListLayout::Vertical ? 1 : 0;

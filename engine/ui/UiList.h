@@ -24,9 +24,9 @@ public:
     Vec2 spacing{16.0f, 16.0f};  // between children, canvas units
     Vec4 padding{0.0f};          // left, top, right, bottom
     Vec2 cellSize{200.0f, 200.0f};
-    int columns = 0;             // grid columns; 0: as many as fit the width
-    bool centerCross = true;     // centre children across the list's direction (grid: the rows)
-    bool fitContent = false;     // grow or shrink the list's own size along its direction to its content
+    int columns = 0;          // grid columns; 0: as many as fit the width
+    bool centerCross = true;  // centre children across the list's direction (grid: the rows)
+    bool fitContent = false;  // grow or shrink the list's own size along its direction to its content
 
     // Places the children inside a list rectangle of that size (canvas units); with
     // fitContent, returns the list's new size, else the given one.

@@ -2,7 +2,8 @@
 
 #include "engine/ui/UiDrawList.h"
 
-#if defined(KELM_UI_RENDER) && __has_include("engine/render/Draw2D.h") && __has_include("engine/render/Texture.h")
+#if defined(KELM_UI_RENDER) && __has_include("engine/render/Draw2D.h") && \
+                                             __has_include("engine/render/Texture.h")
 #define KELM_UI_DRAWS 1
 #include <memory>
 #include <unordered_map>
@@ -33,7 +34,8 @@ public:
 
     const Texture* For(const std::shared_ptr<const Sprite>& sprite) {
         auto found = entries_.find(sprite.get());
-        if (found == entries_.end()) found = entries_.emplace(sprite.get(), Entry{sprite, MakeTexture(*sprite)}).first;
+        if (found == entries_.end())
+            found = entries_.emplace(sprite.get(), Entry{sprite, MakeTexture(*sprite)}).first;
         return found->second.texture.get();
     }
     void Sweep() {
@@ -61,7 +63,8 @@ bool UiRenderBridge::QueryScreen(World& world, Vec2& size, UiBox& safeArea) {
 
 Vec2 UiRenderBridge::PointerToScreen(World& world, Vec2 fraction, Vec2 screenSize) {
     const auto* window = world.FindService<Window>();
-    if (window == nullptr || !window->IsOpen() || window->DrawableSize().x <= 0.0f) return fraction * screenSize;
+    if (window == nullptr || !window->IsOpen() || window->DrawableSize().x <= 0.0f)
+        return fraction * screenSize;
     const Vec4 view = window->View();  // x, y, width, height in drawable pixels
     return fraction * window->DrawableSize() - Vec2(view.x, view.y);
 }
@@ -88,8 +91,12 @@ void UiRenderBridge::Submit(World& world, const UiDrawList& list) {
 
 #else
 
-bool UiRenderBridge::QueryScreen(World&, Vec2&, UiBox&) { return false; }
-Vec2 UiRenderBridge::PointerToScreen(World&, Vec2 fraction, Vec2 screenSize) { return fraction * screenSize; }
+bool UiRenderBridge::QueryScreen(World&, Vec2&, UiBox&) {
+    return false;
+}
+Vec2 UiRenderBridge::PointerToScreen(World&, Vec2 fraction, Vec2 screenSize) {
+    return fraction * screenSize;
+}
 void UiRenderBridge::Submit(World&, const UiDrawList&) {}
 
 #endif

@@ -50,10 +50,13 @@ void UiSystem::SetScreen(Vec2 size, const UiBox& safeArea) {
 }
 
 void UiSystem::Register(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
-void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 std::vector<Canvas*> UiSystem::SortedCanvases() const {
     std::vector<Canvas*> roots;
@@ -61,10 +64,12 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
         // A canvas inside another one is laid out as part of it.
         SceneObject* parent = canvas->Owner().Parent();
         bool nested = false;
-        for (; parent != nullptr && !nested; parent = parent->Parent()) nested = parent->GetComponent<Canvas>() != nullptr;
+        for (; parent != nullptr && !nested; parent = parent->Parent())
+            nested = parent->GetComponent<Canvas>() != nullptr;
         if (!nested) roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;
 }
 
@@ -110,7 +115,8 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
     // A button tints the image it targets, wherever that image is.
     std::map<const UiImage*, Vec4> tints;
     for (const Node& node : nodes_) {
-        if (auto* button = node.object->GetComponent<UiButton>(); button != nullptr && button->IsActiveAndEnabled()) {
+        if (auto* button = node.object->GetComponent<UiButton>();
+            button != nullptr && button->IsActiveAndEnabled()) {
             if (const UiImage* image = button->Target()) tints[image] = button->Tint();
         }
     }
@@ -122,7 +128,8 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             auto tint = tints.find(image);
             image->AppendTo(list, screen, scale, tint == tints.end() ? Vec4(1.0f) : tint->second);
         }
-        if (auto* stick = node.object->GetComponent<OnScreenStick>(); stick != nullptr && stick->IsActiveAndEnabled()) {
+        if (auto* stick = node.object->GetComponent<OnScreenStick>();
+            stick != nullptr && stick->IsActiveAndEnabled()) {
             stick->AppendTo(list, screen, scale);
         }
         for (UiText* text : node.object->GetComponents<UiText>()) {
@@ -140,12 +147,15 @@ UiSystem::Hit UiSystem::HitTest(Vec2 pixel) {
         const Vec2 point = (*canvas)->ScreenToCanvas(pixel);
         const float dpInUnits = dpInPixels / (*canvas)->Scale();
         for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
-            if (node->canvas != *canvas || !node->object->IsAlive() || !node->object->ActiveInHierarchy()) continue;
+            if (node->canvas != *canvas || !node->object->IsAlive() || !node->object->ActiveInHierarchy())
+                continue;
             SceneObject& object = *node->object;
             UiPointerTarget* own = PointerTargetOf(object, nullptr);
             bool takes = own != nullptr;
-            if (auto* image = object.GetComponent<UiImage>()) takes = takes || (image->IsActiveAndEnabled() && image->raycastTarget);
-            if (auto* text = object.GetComponent<UiText>()) takes = takes || (text->IsActiveAndEnabled() && text->raycastTarget);
+            if (auto* image = object.GetComponent<UiImage>())
+                takes = takes || (image->IsActiveAndEnabled() && image->raycastTarget);
+            if (auto* text = object.GetComponent<UiText>())
+                takes = takes || (text->IsActiveAndEnabled() && text->raycastTarget);
             if (!takes) continue;
             const UiBox area = own != nullptr ? own->HitArea(node->rect, dpInUnits) : node->rect;
             if (!area.Contains(point)) continue;
@@ -213,12 +223,14 @@ bool UiSystem::Click(std::string_view path) {
 void UiSystem::UpdateScreen() {
     Vec2 size(0.0f);
     UiBox safe;
-    if (UiRenderBridge::QueryScreen(world_, size, safe) && size.x > 0.0f && size.y > 0.0f) SetScreen(size, safe);
+    if (UiRenderBridge::QueryScreen(world_, size, safe) && size.x > 0.0f && size.y > 0.0f)
+        SetScreen(size, safe);
     if (!densityRead_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         densityRead_ = true;
         float dpi = 0.0f;
         // On a desktop the density is often below a phone's; never shrink targets below 1 px per dp.
-        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) dpInPixels = std::clamp(dpi / 160.0f, 1.0f, 4.0f);
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+            dpInPixels = std::clamp(dpi / 160.0f, 1.0f, 4.0f);
     }
 }
 
@@ -237,9 +249,15 @@ void UiSystem::Step(FramePhase phase) {
         for (const PointerEvent& event : events) {
             const Vec2 pixel = UiRenderBridge::PointerToScreen(world_, event.position, screenSize_);
             switch (event.phase) {
-                case PointerEvent::Phase::Down: PointerDown(event.pointerId, pixel); break;
-                case PointerEvent::Phase::Move: PointerMove(event.pointerId, pixel); break;
-                case PointerEvent::Phase::Up: PointerUp(event.pointerId, pixel); break;
+                case PointerEvent::Phase::Down:
+                    PointerDown(event.pointerId, pixel);
+                    break;
+                case PointerEvent::Phase::Move:
+                    PointerMove(event.pointerId, pixel);
+                    break;
+                case PointerEvent::Phase::Up:
+                    PointerUp(event.pointerId, pixel);
+                    break;
             }
         }
     } else if (phase == FramePhase::Render) {

@@ -18,7 +18,9 @@ struct UiEnumNames<TextAnchor> {
 
 namespace {
 
-int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 // Splits at '\n', then, with a width, at spaces so that each line fits where it can.
 std::vector<std::string> BreakLines(const std::string& text, bool wrap, float width, int size, Font& font) {
@@ -65,7 +67,9 @@ UiText::UiText(const UiText& other)
       outlineWidth(other.outlineWidth),
       raycastTarget(other.raycastTarget) {}
 
-float UiText::LineHeight() const { return Font::Get(font).LineHeight(PixelSize(fontSize)); }
+float UiText::LineHeight() const {
+    return Font::Get(font).LineHeight(PixelSize(fontSize));
+}
 
 std::vector<UiText::Line> UiText::Layout(Vec2 rectSize) const {
     Font& face = Font::Get(font);
@@ -93,11 +97,12 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
     if (text.empty() || color.a <= 0.0f) return;
     const std::vector<Line> lines = Layout(screenRect.size / scale);
     const int pixels = PixelSize(fontSize * scale);
-    const int outline = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
+    const int outline =
+        outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
     // Everything that changes the lines or their pixels.
-    const std::string key = text + '\x1f' + font + '\x1f' + std::to_string(pixels) + '\x1f' + std::to_string(outline) + '\x1f' +
-                            std::to_string(PixelSize(fontSize)) + (wrap ? "w" : "n") +
-                            std::to_string(static_cast<int>(screenRect.size.x / scale));
+    const std::string key = text + '\x1f' + font + '\x1f' + std::to_string(pixels) + '\x1f' +
+                            std::to_string(outline) + '\x1f' + std::to_string(PixelSize(fontSize)) +
+                            (wrap ? "w" : "n") + std::to_string(static_cast<int>(screenRect.size.x / scale));
     if (cache_.key != key) {
         cache_.key = key;
         cache_.glyphs.clear();
@@ -120,7 +125,9 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
             list.AddQuad(ring, {at - Vec2(static_cast<float>(cache_.outlinePixels)), ringSize}, full,
                          Vec4(Vec3(outlineColor), outlineColor.a * color.a));
         }
-        list.AddQuad(glyphs, {at, Vec2(static_cast<float>(glyphs->Width()), static_cast<float>(glyphs->Height()))}, full, color);
+        list.AddQuad(glyphs,
+                     {at, Vec2(static_cast<float>(glyphs->Width()), static_cast<float>(glyphs->Height()))},
+                     full, color);
     }
 }
 

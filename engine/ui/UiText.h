@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/UiBox.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiBox.h"
 
 namespace engine {
 
@@ -16,9 +16,15 @@ class FieldBuilder;
 class UiDrawList;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A text element: UTF-8 text in a font (by default the interface font, DejaVu Sans Bold), laid out in its

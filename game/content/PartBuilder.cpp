@@ -49,8 +49,9 @@ engine::SceneObject& PartBuilder::Pivot(engine::SceneObject& parent, std::string
 }
 
 engine::SceneObject& PartBuilder::Part(engine::SceneObject& parent, std::string name,
-                                       std::shared_ptr<const engine::Mesh> mesh, const engine::Material& material,
-                                       const Vec3& position, const Vec3& size, const Vec3& euler) {
+                                       std::shared_ptr<const engine::Mesh> mesh,
+                                       const engine::Material& material, const Vec3& position,
+                                       const Vec3& size, const Vec3& euler) {
     engine::SceneObject& part = Pivot(parent, std::move(name), position, euler);
     part.GetTransform().SetLocalScale(size);
     part.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
@@ -82,8 +83,8 @@ void PartBuilder::Batch::Add(const engine::Mesh& mesh, const engine::Mat4& trans
     }
 }
 
-void PartBuilder::Batch::Add(const std::shared_ptr<const engine::Mesh>& mesh, const Vec3& position, const Vec3& size,
-                             const Vec3& euler) {
+void PartBuilder::Batch::Add(const std::shared_ptr<const engine::Mesh>& mesh, const Vec3& position,
+                             const Vec3& size, const Vec3& euler) {
     Add(*mesh, PoseMatrix(position, euler, size));
 }
 
@@ -91,7 +92,8 @@ std::shared_ptr<const engine::Mesh> PartBuilder::Batch::Build(std::string name) 
     return engine::Mesh::FromData(std::move(name), vertices_, indices_);
 }
 
-void PartBuilder::Batch::AddTo(engine::SceneObject& parent, std::string name, const engine::Material& material) const {
+void PartBuilder::Batch::AddTo(engine::SceneObject& parent, std::string name,
+                               const engine::Material& material) const {
     if (Empty()) return;
     engine::SceneObject& part = Pivot(parent, name, engine::kVecZero);
     part.AddComponent<engine::MeshRenderer>(Build(std::move(name)), material);
@@ -102,8 +104,11 @@ std::shared_ptr<const engine::Mesh> PartBuilder::Rock(std::uint32_t seed) {
     std::vector<engine::MeshVertex> vertices = sphere->Vertices();
     // Hash the corner's place, not its index: the copies of one corner along the seam move together.
     const auto hash = [seed](const Vec3& p) {
-        const auto q = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(f * 1000.0f))); };
-        std::uint32_t h = seed * 0x9e3779b9u ^ q(p.x) * 0x85ebca6bu ^ q(p.y) * 0xc2b2ae35u ^ q(p.z) * 0x27d4eb2fu;
+        const auto q = [](float f) {
+            return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(f * 1000.0f)));
+        };
+        std::uint32_t h =
+            seed * 0x9e3779b9u ^ q(p.x) * 0x85ebca6bu ^ q(p.y) * 0xc2b2ae35u ^ q(p.z) * 0x27d4eb2fu;
         h ^= h >> 15;
         h *= 0x2c1b3c6du;
         h ^= h >> 12;

@@ -33,13 +33,14 @@ public:
     static engine::Material Flat(const engine::Vec4& color, const char* name = "");
 
     // An empty child: a joint the clips animate, or a point (spawn, effect anchor).
-    static engine::SceneObject& Pivot(engine::SceneObject& parent, std::string name, const engine::Vec3& position,
+    static engine::SceneObject& Pivot(engine::SceneObject& parent, std::string name,
+                                      const engine::Vec3& position,
                                       const engine::Vec3& euler = engine::kVecZero);
     // A drawn child: mesh scaled by size (for the unit primitives, the part's extent in metres).
     static engine::SceneObject& Part(engine::SceneObject& parent, std::string name,
-                                     std::shared_ptr<const engine::Mesh> mesh, const engine::Material& material,
-                                     const engine::Vec3& position, const engine::Vec3& size,
-                                     const engine::Vec3& euler = engine::kVecZero);
+                                     std::shared_ptr<const engine::Mesh> mesh,
+                                     const engine::Material& material, const engine::Vec3& position,
+                                     const engine::Vec3& size, const engine::Vec3& euler = engine::kVecZero);
 
     // The matrix of a pose: translate * rotate (Euler degrees) * scale.
     static engine::Mat4 PoseMatrix(const engine::Vec3& position, const engine::Vec3& euler,

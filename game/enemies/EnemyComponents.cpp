@@ -6,6 +6,7 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "game/effects/EffectComponents.h"
 #include "game/enemies/ArrowProjectTile.h"
 #include "game/enemies/CavalryAI.h"
 #include "game/enemies/EnemyAI.h"
@@ -16,7 +17,6 @@
 #include "game/enemies/ThrowingSMB.h"
 #include "game/enemies/ThrowingWeapon.h"
 #include "game/enemies/TriggerProjectTile.h"
-#include "game/effects/EffectComponents.h"
 
 namespace game {
 

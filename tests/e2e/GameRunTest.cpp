@@ -33,8 +33,8 @@ TEST(GameRun, HoldingForwardRunsTheHeroAlongTheLevel) {
     const std::string folder = MakeTempFolder();
     const std::string timeline = WriteTimeline(
         folder, R"([{"t": 0.5, "press": "<Keyboard>/w"}, {"t": 2.5, "release": "<Keyboard>/w"}])");
-    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0", "--input",
-                                   timeline, "--seconds", "3", "--report", "-"});
+    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0",
+                                   "--input", timeline, "--seconds", "3", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const auto& hero = report["hero"];
@@ -54,8 +54,8 @@ TEST(GameRun, HoldingAttackSwingsInPlaceWithTheWhooshOfTheFirstAndFifthSwings) {
     const std::string folder = MakeTempFolder();
     const std::string timeline = WriteTimeline(
         folder, R"([{"t": 0.1, "press": "<Keyboard>/enter"}, {"t": 5.1, "release": "<Keyboard>/enter"}])");
-    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0", "--input",
-                                   timeline, "--seconds", "5", "--seed", "7", "--report", "-"});
+    const RunResult run = RunKelm({"--headless", "--data-dir", folder, "--scene", "Level", "--level", "0",
+                                   "--input", timeline, "--seconds", "5", "--seed", "7", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const auto& position = report["hero"]["position"];
@@ -78,8 +78,9 @@ TEST(GameRun, AReplayOnAFixedSeedEndsInTheSameState) {
         {"t": 2.3, "value": "<Gamepad>/leftStick", "x": -1, "y": 0.2},
         {"t": 3.0, "press": "<Keyboard>/b"}, {"t": 3.1, "release": "<Keyboard>/b"}])");
     auto run = [&] {
-        const RunResult result = RunKelm({"--headless", "--data-dir", MakeTempFolder(), "--scene", "Level", "--level",
-                                          "1", "--input", timeline, "--seconds", "4", "--seed", "42", "--report", "-"});
+        const RunResult result =
+            RunKelm({"--headless", "--data-dir", MakeTempFolder(), "--scene", "Level", "--level", "1",
+                     "--input", timeline, "--seconds", "4", "--seed", "42", "--report", "-"});
         EXPECT_EQ(result.status, 0) << result.err;
         auto report = nlohmann::json::parse(result.out);
         return std::make_pair(report["hero"], report["sounds"]);

@@ -57,7 +57,8 @@ TEST(ContentCheck, EachFaultOfAFixtureIsOneLineNamingItsFileAndPath) {
          "animator plays this "
          "clip"},
         {"unknown-template",
-         "/templates/dancer.json: at /templates/1/children/0/template: no template named \"Ghost\" (a template "
+         "/templates/dancer.json: at /templates/1/children/0/template: no template named \"Ghost\" (a "
+         "template "
          "copies only templates of the files loaded before its own)"},
         {"unknown-operation",
          "/anim/dancer/Wave.clip.json: at /events/0/operation: no behaviour of \"Dancer\" declares the "

@@ -59,8 +59,8 @@ TEST_F(ScriptedAds, LogsTheCallsSoThatTestsCanCountBanners) {
     second->LoadAd({});
     second->Show();
     second->Hide();
-    EXPECT_EQ(client->Calls(), (Strings{"CreateBanner top Top", "Load top", "Destroy top", "CreateBanner top Top", "Load top",
-                                        "Show top", "Hide top"}));
+    EXPECT_EQ(client->Calls(), (Strings{"CreateBanner top Top", "Load top", "Destroy top",
+                                        "CreateBanner top Top", "Load top", "Show top", "Hide top"}));
     EXPECT_EQ(client->LiveCount(engine::Ad::Kind::Banner), 1);
     recorder.Watch(*first);
     Tick();

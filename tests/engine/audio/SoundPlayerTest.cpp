@@ -16,7 +16,8 @@ namespace {
 class SoundPlayerTest : public ::testing::Test {
 protected:
     static std::shared_ptr<SoundClip> Clip(const char* name, double seconds) {
-        return SoundClip::FromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000.0), 0.5f), 1000);
+        return SoundClip::FromSamples(
+            name, std::vector<float>(static_cast<std::size_t>(seconds * 1000.0), 0.5f), 1000);
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 100.0 + 0.5); ++i) world.Tick(0.01);
@@ -125,7 +126,8 @@ TEST_F(SoundPlayerTest, TheRecordingLogsEveryCallWithGameTimeClipVolumeAndPlayer
     nlohmann::json report = nlohmann::json::object();
     world.GetService<Report>().Fill(report);
     EXPECT_EQ(report["sounds"][0],
-              (nlohmann::json{{"t", 0.5}, {"op", "oneShot"}, {"clip", "shot"}, {"volume", 0.2}, {"player", "Hero"}}));
+              (nlohmann::json{
+                  {"t", 0.5}, {"op", "oneShot"}, {"clip", "shot"}, {"volume", 0.2}, {"player", "Hero"}}));
     EXPECT_THROW(player.PlayOneShot(nullptr), std::invalid_argument);
 }
 

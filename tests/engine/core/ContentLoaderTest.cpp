@@ -83,14 +83,21 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileThePathAndTheProblem) {
         {R"({"objects": [{"tag": "x"}]})", "at /objects/0: an object needs a \"name\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "at /objects/0/colour: unknown key"},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "at /objects/0/layer: a layer is 0 to 31"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/components/0/type: unknown component type"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "count": 1.5}]}]})", "/components/0/count: expected a whole number"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "offset": [1, 2]}]}]})", "/offset: expected an array of 3 numbers"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "brightness": 1}]}]})", "Lamp has no field \"brightness\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "target": "A/Missing"}]}]})", "/target: no object at \"A/Missing\""},
-        {R"({"objects": [{"template": "Ghost", "name": "G"}]})", "/objects/0/template: no template named \"Ghost\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "/components/0/type: unknown component type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "count": 1.5}]}]})",
+         "/components/0/count: expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "offset": [1, 2]}]}]})",
+         "/offset: expected an array of 3 numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "brightness": 1}]}]})",
+         "Lamp has no field \"brightness\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "target": "A/Missing"}]}]})",
+         "/target: no object at \"A/Missing\""},
+        {R"({"objects": [{"template": "Ghost", "name": "G"}]})",
+         "/objects/0/template: no template named \"Ghost\""},
     };
-    for (const Case& c : cases) EXPECT_NE(ErrorOf(c.text).find(c.expected), std::string::npos) << ErrorOf(c.text);
+    for (const Case& c : cases)
+        EXPECT_NE(ErrorOf(c.text).find(c.expected), std::string::npos) << ErrorOf(c.text);
 
     world.Tick(1.0 / 60.0);
     EXPECT_EQ(world.ObjectCount(), 0u) << "a failed load leaves nothing behind";
@@ -108,7 +115,8 @@ TEST_F(ContentLoaderTest, TemplatesLoadAndInstancesOverrideTheirPose) {
     EXPECT_EQ(roots[0]->Name(), "Pine 2");
     EXPECT_EQ(roots[0]->Tag(), "Tree");
     auto* lamp = roots[0]->GetComponent<Lamp>();
-    EXPECT_EQ(lamp->target.Get(), roots[0]->FindChild("Crown")) << "the instance's reference points into the instance";
+    EXPECT_EQ(lamp->target.Get(), roots[0]->FindChild("Crown"))
+        << "the instance's reference points into the instance";
     EXPECT_EQ(lamp->spark.Get(), &world.Templates().Get("Pine"));
 }
 
@@ -161,13 +169,16 @@ TEST_F(ContentLoaderTest, ATemplateCopyNeedsATemplateOfAnEarlierFileAndANameOfIt
 }
 
 TEST_F(ContentLoaderTest, AnUnknownTemplateNameInAFieldIsReportedWithItsPlace) {
-    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
-                         "t.json");
+    loader.LoadTemplates(
+        nlohmann::json::parse(
+            R"({"templates": [{"name": "A", "components": [{"type": "Lamp", "spark": "Nope"}]}]})"),
+        "t.json");
     try {
         loader.CheckTemplateNames();
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("t.json: at /templates/0/components/0/spark: no template named \"Nope\""),
+        EXPECT_NE(std::string(error.what())
+                      .find("t.json: at /templates/0/components/0/spark: no template named \"Nope\""),
                   std::string::npos)
             << error.what();
     }

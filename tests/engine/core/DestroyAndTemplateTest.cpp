@@ -13,7 +13,9 @@ class Weapon : public BehaviourOf<Weapon> {
 public:
     float damage = 1.0f;
     Ref<SceneObject> holder;
-    static void DeclareFields(FieldBuilder<Weapon>& f) { f.Add("damage", &Weapon::damage).Add("holder", &Weapon::holder); }
+    static void DeclareFields(FieldBuilder<Weapon>& f) {
+        f.Add("damage", &Weapon::damage).Add("holder", &Weapon::holder);
+    }
 };
 
 class Holder : public BehaviourOf<Holder> {
@@ -23,7 +25,10 @@ public:
     Ref<SceneObject> outside;
     std::vector<Ref<SceneObject>> marks;
     static void DeclareFields(FieldBuilder<Holder>& f) {
-        f.Add("weapon", &Holder::weapon).Add("hand", &Holder::hand).Add("outside", &Holder::outside).Add("marks", &Holder::marks);
+        f.Add("weapon", &Holder::weapon)
+            .Add("hand", &Holder::hand)
+            .Add("outside", &Holder::outside)
+            .Add("marks", &Holder::marks);
     }
 };
 

@@ -30,7 +30,8 @@ TEST(InputTimeline, MalformedTimelinesNameTheEntryAndTheProblem) {
                           Case{R"([{"press": "a"}])", "event 0: needs \"t\""},
                           Case{R"([{"t": 1}])", "event 0: needs exactly one of"},
                           Case{R"([{"t": 1, "press": "a", "release": "a"}])", "exactly one"},
-                          Case{R"([{"t": 1, "press": "a"}, {"t": 2, "value": "s", "x": "left"}])", "event 1: \"x\" must be a number"},
+                          Case{R"([{"t": 1, "press": "a"}, {"t": 2, "value": "s", "x": "left"}])",
+                               "event 1: \"x\" must be a number"},
                           Case{R"([{"t": 1, "press": "a", "hold": 2}])", "unknown key \"hold\""}}) {
         try {
             ParseTimelineText(c.text, "in.json");
@@ -44,7 +45,8 @@ TEST(InputTimeline, MalformedTimelinesNameTheEntryAndTheProblem) {
 TEST(InputTimeline, ThePlayerDeliversEventsInTheFrameTheyAreDue) {
     World world;
     auto& player = world.GetService<TimelinePlayer>();
-    player.SetEvents(ParseTimelineText(R"([{"t": 0.05, "press": "k"}, {"t": 0.1, "release": "k"}])", "in.json"));
+    player.SetEvents(
+        ParseTimelineText(R"([{"t": 0.05, "press": "k"}, {"t": 0.1, "release": "k"}])", "in.json"));
     std::vector<std::pair<long, TimelineEvent::Kind>> seen;
     player.AddHandler([&](const TimelineEvent& e) { seen.emplace_back(world.GetTime().frameCount, e.kind); });
     for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60.0);

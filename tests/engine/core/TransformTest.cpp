@@ -43,7 +43,8 @@ TEST_F(TransformTest, ReparentingCanKeepTheLocalPoseInstead) {
 
 TEST_F(TransformTest, TransformPointAndItsInverseAgree) {
     const Vec3 local{0.3f, -1.0f, 2.5f};
-    ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint(local)), local);
+    ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint(local)),
+               local);
     const Mat4 m = parent.GetTransform().LocalToWorld();
     ExpectNear(Vec3(m * Vec4(local, 1.0f)), parent.GetTransform().TransformPoint(local));
 }

@@ -22,7 +22,7 @@ protected:
         asset_->Enable();
         Tick();  // starts the game-controller layer now that video runs
         index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(index_, 0) << SDL_GetError();
         Tick();
         ASSERT_EQ(input_->ConnectedGamepads(), 1);

@@ -17,9 +17,12 @@ TEST(InputActionAsset, ReadsTheHeroMapInOrder) {
     const auto& map = *asset->Maps()[0];
     EXPECT_EQ(map.Name(), "PlayerAction");
     const std::pair<const char*, InputActionType> expected[] = {
-        {"Move", InputActionType::Value},           {"Fire", InputActionType::Button},
-        {"Throw", InputActionType::Button},         {"HitGround", InputActionType::Button},
-        {"LightningAirAttack", InputActionType::Button}, {"LightningAttack", InputActionType::Button}};
+        {"Move", InputActionType::Value},
+        {"Fire", InputActionType::Button},
+        {"Throw", InputActionType::Button},
+        {"HitGround", InputActionType::Button},
+        {"LightningAirAttack", InputActionType::Button},
+        {"LightningAttack", InputActionType::Button}};
     ASSERT_EQ(map.Actions().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(map.Actions()[i]->Name(), expected[i].first);
@@ -66,7 +69,9 @@ struct BrokenAsset {
     const char* problem;
 };
 
-void PrintTo(const BrokenAsset& broken, std::ostream* out) { *out << broken.replace; }
+void PrintTo(const BrokenAsset& broken, std::ostream* out) {
+    *out << broken.replace;
+}
 
 class InputActionAssetErrors : public ::testing::TestWithParam<BrokenAsset> {};
 
@@ -88,14 +93,20 @@ TEST_P(InputActionAssetErrors, NameTheFileThePathAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputActionAssetErrors,
-    ::testing::Values(BrokenAsset{"\"<Keyboard>/n\"", "\"<Keyboard>/nn\"", "/maps/0/bindings/19/path", "unknown control"},
-                      BrokenAsset{"\"<Gamepad>/leftStick\"", "\"<Joystick>/stick\"", "/maps/0/bindings/0/path", "unknown device"},
-                      BrokenAsset{"\"action\": \"Fire\"", "\"action\": \"Fier\"", "/maps/0/bindings/11/action", "no action \"Fier\""},
-                      BrokenAsset{"\"2DVector\"", "\"3DVector\"", "/maps/0/bindings/1/path", "unknown composite"},
-                      BrokenAsset{"\"name\": \"up\"", "\"name\": \"forward\"", "/maps/0/bindings/2/name", "unknown part"},
-                      BrokenAsset{"\"type\": \"Button\"", "\"type\": \"Toggle\"", "/maps/0/actions/1/type", "unknown action type"},
-                      BrokenAsset{"\"processors\": \"\"", "\"processors\": \"invert\"", "/maps/0/actions/0/processors", "not supported"},
-                      BrokenAsset{"\"isPartOfComposite\": false", "\"isPartOfComposite\": true", "/maps/0/bindings/0", "must follow its composite"},
-                      BrokenAsset{"\"maps\": [", "\"maps\": [[", "", "malformed JSON"}));
+    ::testing::Values(
+        BrokenAsset{"\"<Keyboard>/n\"", "\"<Keyboard>/nn\"", "/maps/0/bindings/19/path", "unknown control"},
+        BrokenAsset{"\"<Gamepad>/leftStick\"", "\"<Joystick>/stick\"", "/maps/0/bindings/0/path",
+                    "unknown device"},
+        BrokenAsset{"\"action\": \"Fire\"", "\"action\": \"Fier\"", "/maps/0/bindings/11/action",
+                    "no action \"Fier\""},
+        BrokenAsset{"\"2DVector\"", "\"3DVector\"", "/maps/0/bindings/1/path", "unknown composite"},
+        BrokenAsset{"\"name\": \"up\"", "\"name\": \"forward\"", "/maps/0/bindings/2/name", "unknown part"},
+        BrokenAsset{"\"type\": \"Button\"", "\"type\": \"Toggle\"", "/maps/0/actions/1/type",
+                    "unknown action type"},
+        BrokenAsset{"\"processors\": \"\"", "\"processors\": \"invert\"", "/maps/0/actions/0/processors",
+                    "not supported"},
+        BrokenAsset{"\"isPartOfComposite\": false", "\"isPartOfComposite\": true", "/maps/0/bindings/0",
+                    "must follow its composite"},
+        BrokenAsset{"\"maps\": [", "\"maps\": [[", "", "malformed JSON"}));
 
 }  // namespace

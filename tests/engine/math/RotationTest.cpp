@@ -17,7 +17,9 @@ TEST(Rotation, PositiveYawTurnsForwardTowardsRight) {
     ExpectNear(Euler(0, -90, 0) * kVecForward, -kVecRight);
 }
 
-TEST(Rotation, PositivePitchTiltsForwardDown) { ExpectNear(Euler(90, 0, 0) * kVecForward, -kVecUp); }
+TEST(Rotation, PositivePitchTiltsForwardDown) {
+    ExpectNear(Euler(90, 0, 0) * kVecForward, -kVecUp);
+}
 
 TEST(Rotation, EulerAppliesZThenXThenY) {
     // Written out by hand: R = Ry(40) * Rx(0) * Rz(-90) for Euler (0, 40, -90).
@@ -27,7 +29,8 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
     const Mat3 rz{{std::cos(z), std::sin(z), 0}, {-std::sin(z), std::cos(z), 0}, {0, 0, 1}};
     const Mat3 byHand = ry * rz;
     const Quat q = Euler(0, 40, -90);
-    for (const Vec3& v : {kVecRight, kVecUp, kVecForward, Vec3{0.3f, -0.5f, 0.8f}}) ExpectNear(q * v, byHand * v);
+    for (const Vec3& v : {kVecRight, kVecUp, kVecForward, Vec3{0.3f, -0.5f, 0.8f}})
+        ExpectNear(q * v, byHand * v);
 }
 
 TEST(Rotation, ToEulerRoundTripsAcrossTheSphere) {

@@ -46,7 +46,8 @@ TEST(NetworkReachability, TheCommandLineOverrideWins) {
     // Without an override the machine's own interfaces decide; the list always has loopback.
     const auto interfaces = NetworkReachability::ListInterfaces();
     EXPECT_EQ(NetworkReachability::Current(), NetworkReachability::FromInterfaces(interfaces));
-    EXPECT_TRUE(std::any_of(interfaces.begin(), interfaces.end(), [](const NetworkInterface& i) { return i.loopback; }));
+    EXPECT_TRUE(std::any_of(interfaces.begin(), interfaces.end(),
+                            [](const NetworkInterface& i) { return i.loopback; }));
 }
 
 }  // namespace

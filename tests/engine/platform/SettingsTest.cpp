@@ -11,7 +11,9 @@ namespace {
 
 using engine::Settings;
 
-void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 TEST(Settings, AMissingFileGivesTheBuiltInValues) {
     kelm_test::TempFolder folder;
@@ -40,7 +42,8 @@ TEST(Settings, TheFileOverridesOnlyWhatItNames) {
     EXPECT_EQ(s.Unit("top-1").loadSeconds, 0.5f);  // the rest of the unit keeps its defaults
     EXPECT_EQ(s.Unit("r").rewardType, "ThunderPack");
     EXPECT_EQ(s.Unit("r").rewardAmount, 3.0);
-    EXPECT_EQ(s.Unit(defaults.rewardedRevivalAdUnit).rewardType, defaults.Unit(defaults.rewardedRevivalAdUnit).rewardType);
+    EXPECT_EQ(s.Unit(defaults.rewardedRevivalAdUnit).rewardType,
+              defaults.Unit(defaults.rewardedRevivalAdUnit).rewardType);
     EXPECT_EQ(s.saveLibraryName, "Kelm.Save");
 }
 
@@ -56,8 +59,10 @@ TEST(Settings, AMalformedFileIsAClearError) {
         {R"({"links": {"socialHost": 7}})", "/links/socialHost", "expected a string"},
         {R"({"link": {}})", "/link", "unknown setting"},
         {R"({"ads": {"bannerAdunit": "x"}})", "/ads/bannerAdunit", "unknown setting"},
-        {R"({"ads": {"units": {"u": {"fillRate": 1.5}}}})", "/ads/units/u/fillRate", "expected a number from 0"},
-        {R"({"ads": {"units": {"u": {"loadSeconds": "soon"}}}})", "/ads/units/u/loadSeconds", "expected a number"},
+        {R"({"ads": {"units": {"u": {"fillRate": 1.5}}}})", "/ads/units/u/fillRate",
+         "expected a number from 0"},
+        {R"({"ads": {"units": {"u": {"loadSeconds": "soon"}}}})", "/ads/units/u/loadSeconds",
+         "expected a number"},
         {R"({"save": {"libraryName": ""}})", "/save/libraryName", "must not be empty"},
     };
     kelm_test::TempFolder folder;

@@ -21,7 +21,7 @@ TEST(UrlOpener, AcceptsLinksWithASchemeOnly) {
         {"market://details?id=com.quillmarsh.kelm", true},
         {"fb-messenger://share/?link=https://b.example/v?x=1&app_id=2", true},
         {"", false},
-        {"-h", false},                       // would read as an option of the launcher
+        {"-h", false},  // would read as an option of the launcher
         {"--help https://a.example", false},
         {"://no-scheme", false},
         {"1http://a.example", false},
@@ -52,7 +52,8 @@ TEST(UrlOpener, PassesTheLinkAsOneArgumentAndNeverThroughAShell) {
     const auto out = folder.Path() / "args";
     const auto canary = folder.Path() / "canary";
     std::ofstream(canary) << "still here";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" > \"$KELM_LAUNCH_OUT\"\nprintf '%s' \"$1\" >> \"$KELM_LAUNCH_OUT\"\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" > \"$KELM_LAUNCH_OUT\"\nprintf '%s' \"$1\" >> "
+                             "\"$KELM_LAUNCH_OUT\"\n";
     ::chmod(script.c_str(), 0700);
     setenv("KELM_LAUNCH_OUT", out.c_str(), 1);
 
@@ -62,7 +63,8 @@ TEST(UrlOpener, PassesTheLinkAsOneArgumentAndNeverThroughAShell) {
     opener.SetLauncher(script.string());
     const std::string urls[] = {
         "https://a.example/?x=1;rm -rf /",
-        "https://a.example/?x=1;rm -rf " + canary.string() + " $(touch " + (folder.Path() / "ran").string() + ") | true",
+        "https://a.example/?x=1;rm -rf " + canary.string() + " $(touch " + (folder.Path() / "ran").string() +
+            ") | true",
     };
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);

@@ -44,7 +44,8 @@ TEST_F(EffectsTest, ALineRenderersTextureOffsetMovesItsPattern) {
     line.SetPosition(1, Vec3(2, 0, 5));
     line.startWidth = line.endWidth = 1.0f;
     line.material.blend = BlendMode::Alpha;
-    line.material.mainTexture = Texture::FromPixels(2, 1, pixels, TextureWrap::Repeat, TextureFilter::Nearest);
+    line.material.mainTexture =
+        Texture::FromPixels(2, 1, pixels, TextureWrap::Repeat, TextureFilter::Nearest);
     const int left = kWidth / 2 - 20, right = kWidth / 2 + 20;
     Image image = Frame();
     EXPECT_TRUE(Near(image.At(left, kHeight / 2), Vec4(1, 1, 1, 1)));
@@ -224,7 +225,8 @@ TEST(EffectCopyTest, InstantiatedEffectsHaveTheirOwnMaterialAndNoneOfTheOriginal
     auto* copiedLine = copy.GetComponent<LineRenderer>();
     EXPECT_EQ(copiedLine->material.mainTextureOffset, Vec2(0.25f, 0.5f));
     copiedLine->material.SetTextureOffset(Vec2(0.75f, 0.0f));
-    EXPECT_EQ(line.material.mainTextureOffset, Vec2(0.25f, 0.5f)) << "moving the copy's texture leaves the original";
+    EXPECT_EQ(line.material.mainTextureOffset, Vec2(0.25f, 0.5f))
+        << "moving the copy's texture leaves the original";
     EXPECT_TRUE(copy.GetComponent<TrailRenderer>()->Points().empty());
 }
 
@@ -255,7 +257,8 @@ TEST(CameraFollowTest, TheCameraCatchesUpWithItsTargetAndLooksAtIt) {
     EXPECT_GT(lag, 1.0f) << "smoothed, not snapped";
     for (int i = 0; i < 120; ++i) world.Tick(1.0 / 60.0);
     EXPECT_LT(glm::distance(cameraObject.GetTransform().Position(), Vec3(0, 0, 10) + follow.offset), 0.01f);
-    const Vec3 toLook = glm::normalize(Vec3(0, 0, 10) + follow.lookOffset - cameraObject.GetTransform().Position());
+    const Vec3 toLook =
+        glm::normalize(Vec3(0, 0, 10) + follow.lookOffset - cameraObject.GetTransform().Position());
     EXPECT_GT(glm::dot(cameraObject.GetTransform().Forward(), toLook), 0.9999f);
 }
 

@@ -46,7 +46,10 @@ TEST(MeshTest, APlaneLiesOnTheGroundFacingUp) {
     const auto& v = plane->Vertices();
     const auto& idx = plane->Indices();
     for (std::size_t t = 0; t < idx.size(); t += 3) {
-        EXPECT_GT(glm::cross(v[idx[t + 1]].position - v[idx[t]].position, v[idx[t + 2]].position - v[idx[t]].position).y, 0.0f);
+        EXPECT_GT(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
+                             v[idx[t + 2]].position - v[idx[t]].position)
+                      .y,
+                  0.0f);
     }
     EXPECT_EQ(plane->BoundsMax(), Vec3(2, 0, 3));
 }

@@ -56,12 +56,13 @@ protected:
         return renderer.ReadPixels();
     }
 
-    static ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected, float tolerance = 0.02f) {
+    static ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected,
+                                           float tolerance = 0.02f) {
         for (int i = 0; i < 3; ++i) {
             if (std::abs(actual[i] - expected[i]) > tolerance) {
-                return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                                     << ") is not (" << expected.r << ", " << expected.g << ", "
-                                                     << expected.b << ")";
+                return ::testing::AssertionFailure()
+                       << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
+                       << expected.r << ", " << expected.g << ", " << expected.b << ")";
             }
         }
         return ::testing::AssertionSuccess();

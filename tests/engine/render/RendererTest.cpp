@@ -92,7 +92,8 @@ TEST_F(RendererTest, APointLightBrightensNearbySurfacesAndFadesToNothingAtItsRan
     light.intensity = 2.0f;
     const Image image = Frame();
     EXPECT_GT(Brightness(image.At(kWidth / 2, kHeight / 2)), 1.5f);
-    EXPECT_TRUE(Near(image.At(2, 2), Vec4(0.1f, 0.1f, 0.1f, 1))) << "beyond the range only the ambient is left";
+    EXPECT_TRUE(Near(image.At(2, 2), Vec4(0.1f, 0.1f, 0.1f, 1)))
+        << "beyond the range only the ambient is left";
     light.intensity = 0.0f;
     EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), Vec4(0.1f, 0.1f, 0.1f, 1)));
 }
@@ -149,8 +150,9 @@ TEST_F(RendererTest, Draw2DIsDrawnOverTheSceneAtScreenPixelsAndThenCleared) {
     auto texture = Texture::FromPixels(2, 1, pixels, TextureWrap::Clamp, TextureFilter::Nearest);
     // A 40 x 20 rectangle at the top-left, textured, tinted green; then a half-transparent one.
     auto rect = [](float x, float y, float w, float h, const Vec4& c) {
-        return std::vector<Vertex2D>{{{x, y}, {0, 0}, c},         {{x + w, y}, {1, 0}, c}, {{x + w, y + h}, {1, 1}, c},
-                                     {{x, y}, {0, 0}, c},         {{x + w, y + h}, {1, 1}, c}, {{x, y + h}, {0, 1}, c}};
+        return std::vector<Vertex2D>{{{x, y}, {0, 0}, c},         {{x + w, y}, {1, 0}, c},
+                                     {{x + w, y + h}, {1, 1}, c}, {{x, y}, {0, 0}, c},
+                                     {{x + w, y + h}, {1, 1}, c}, {{x, y + h}, {0, 1}, c}};
     };
     world.Tick(1.0 / 60.0);
     const auto textured = rect(0, 0, 40, 20, Vec4(0, 1, 0, 1));

@@ -59,7 +59,8 @@ TEST(ProceduralTexturesTest, LightningStripsRepeatSeamlesslyAlongAndDifferFromRo
     std::vector<int> brightestRow(static_cast<std::size_t>(width));
     for (int row = 0; row < rows; ++row) {
         int seam = 0;
-        for (int y = row * 16; y < row * 16 + 16; ++y) seam = std::max(seam, std::abs(alphaAt(0, y) - alphaAt(width - 1, y)));
+        for (int y = row * 16; y < row * 16 + 16; ++y)
+            seam = std::max(seam, std::abs(alphaAt(0, y) - alphaAt(width - 1, y)));
         EXPECT_LT(seam, 90) << "row " << row << " meets itself at the seam";
         int lit = 0;
         for (int x = 0; x < width; ++x) {
@@ -70,7 +71,8 @@ TEST(ProceduralTexturesTest, LightningStripsRepeatSeamlesslyAlongAndDifferFromRo
     // Different rows have different shapes.
     int differences = 0;
     for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < 16; ++y) differences += std::abs(alphaAt(x, y) - alphaAt(x, y + 16)) > 100 ? 1 : 0;
+        for (int y = 0; y < 16; ++y)
+            differences += std::abs(alphaAt(x, y) - alphaAt(x, y + 16)) > 100 ? 1 : 0;
     }
     EXPECT_GT(differences, width / 4);
 }

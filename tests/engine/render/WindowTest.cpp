@@ -1,8 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <stb_image.h>
+#include <cstdio>
 
 #include "RenderFixture.h"
 #include "engine/render/Draw2D.h"
@@ -75,7 +75,8 @@ TEST(WindowAspectTest, ADrawableOutsideTheAspectRangeIsLetterboxedAndCentred) {
         window.Open(settings);
         EXPECT_EQ(window.View(), c.view) << c.width << " x " << c.height;
         EXPECT_EQ(world.GetService<Draw2D>().ScreenSize(), Vec2(c.view.z, c.view.w));
-        EXPECT_EQ(window.WindowToView(Vec2(c.view.x, c.view.y)), Vec2(0, 0)) << "the view's corner is its origin";
+        EXPECT_EQ(window.WindowToView(Vec2(c.view.x, c.view.y)), Vec2(0, 0))
+            << "the view's corner is its origin";
         EXPECT_THROW(window.Open(settings), std::logic_error);
     }
 }

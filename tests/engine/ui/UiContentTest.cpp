@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(UiContent, ComponentsLoadTheirFieldsByName) {
-    const auto roots = Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 2}],
+    const auto roots =
+        Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 2}],
         "children": [
           {"name": "Timer", "components": [
              {"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "size": [200, 200]},
@@ -39,19 +40,24 @@ TEST_F(UiContent, ComponentsLoadTheirFieldsByName) {
                                           {"type": "UiButton", "interactable": false}]}]}]})");
     ASSERT_EQ(roots.size(), 1u);
     engine::SceneObject& canvas = *roots[0];
-    EXPECT_EQ(canvas.FindChild("Timer")->GetComponent<engine::UiImage>()->sprite, engine::SpriteLibrary::Find("Ring"));
-    EXPECT_EQ(canvas.FindChild("Timer")->GetComponent<engine::UiImage>()->imageType, engine::ImageType::Filled);
-    EXPECT_EQ(canvas.FindChild("Lives")->GetComponent<engine::UiText>()->alignment, engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(canvas.FindChild("Timer")->GetComponent<engine::UiImage>()->sprite,
+              engine::SpriteLibrary::Find("Ring"));
+    EXPECT_EQ(canvas.FindChild("Timer")->GetComponent<engine::UiImage>()->imageType,
+              engine::ImageType::Filled);
+    EXPECT_EQ(canvas.FindChild("Lives")->GetComponent<engine::UiText>()->alignment,
+              engine::TextAnchor::UpperLeft);
     EXPECT_EQ(canvas.FindChild("Lives")->GetComponent<engine::UiText>()->text, "3x");
     EXPECT_EQ(canvas.FindChild("List")->GetComponent<engine::UiList>()->layout, engine::UiListLayout::Grid);
-    EXPECT_EQ(canvas.FindChild("Slam")->GetComponent<engine::OnScreenButton>()->controlPath, "<Gamepad>/buttonEast");
+    EXPECT_EQ(canvas.FindChild("Slam")->GetComponent<engine::OnScreenButton>()->controlPath,
+              "<Gamepad>/buttonEast");
     EXPECT_FALSE(canvas.FindChild("Slam")->GetComponent<engine::UiButton>()->interactable);
 }
 
 TEST_F(UiContent, UnknownSpritesAndNamesAreContentErrors) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"type": "UiImage", "sprite": "Missing"})", "no sprite \"Missing\""},
-        {R"({"type": "UiImage", "fillMethod": "Radial90"})", "expected one of Horizontal, Vertical, Radial360"},
+        {R"({"type": "UiImage", "fillMethod": "Radial90"})",
+         "expected one of Horizontal, Vertical, Radial360"},
         {R"({"type": "UiText", "alignment": 3})", "expected one of UpperLeft"},
     };
     for (const auto& [component, problem] : cases) {

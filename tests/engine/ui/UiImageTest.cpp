@@ -74,7 +74,8 @@ TEST_F(FilledImage, RadialFillStartsAtTheOriginAndTurnsBothWays) {
         bool clockwise;
         Vec2 quadrant;  // the sign of the covered quarter's offset from the centre (y down)
     };
-    const Case cases[] = {{0, true, {1, -1}}, {0, false, {-1, -1}}, {1, true, {1, 1}}, {2, true, {-1, 1}}, {3, true, {-1, -1}}};
+    const Case cases[] = {
+        {0, true, {1, -1}}, {0, false, {-1, -1}}, {1, true, {1, 1}}, {2, true, {-1, 1}}, {3, true, {-1, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.origin * 10 + c.clockwise);
         image.fillOrigin = c.origin;
@@ -129,9 +130,9 @@ TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
     // At 2 pixels per canvas unit the 14-pixel border is 28 pixels on screen.
     image.AppendTo(list, {{0, 0}, {400, 100}}, 2.0f);
     ASSERT_EQ(list.Vertices().size(), 9u * 6u);
-    EXPECT_EQ(list.Vertices()[2].position, Vec2(28, 28));                   // the top-left corner cell ends
+    EXPECT_EQ(list.Vertices()[2].position, Vec2(28, 28));  // the top-left corner cell ends
     EXPECT_NEAR(list.Vertices()[2].uv.x, 14.0f / 64.0f, 1e-6f);
-    EXPECT_EQ(list.Vertices()[6 * 4].position, Vec2(28, 28));               // the middle cell starts there
+    EXPECT_EQ(list.Vertices()[6 * 4].position, Vec2(28, 28));  // the middle cell starts there
     EXPECT_EQ(list.Vertices()[6 * 4 + 2].position, Vec2(400 - 28, 100 - 28));
     EXPECT_NEAR(list.Area(), 400.0 * 100.0, 1e-3);
     EXPECT_EQ(list.Vertices()[0].color.a, 0.5f);

@@ -22,11 +22,13 @@ struct Screen {
     const char* name;
     Vec2 size;
     UiBox safe;
-    float scale;       // expected pixels per canvas unit
-    Vec2 canvasSize;   // expected, canvas units
+    float scale;      // expected pixels per canvas unit
+    Vec2 canvasSize;  // expected, canvas units
 };
 
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class CanvasOnScreens : public ::testing::TestWithParam<Screen> {};
 
@@ -39,7 +41,8 @@ TEST_P(CanvasOnScreens, FitsTheReferenceInsideTheSafeArea) {
     auto& root = world.CreateObject("Canvas");
     auto& canvas = root.AddComponent<engine::Canvas>();
     auto& hud = root.CreateChild("Hud").AddComponent<engine::UiRect>().Place({0, 0}, {300, 100}, {40, 30});
-    auto& attack = root.CreateChild("Attack").AddComponent<engine::UiRect>().Place({1, 1}, {200, 200}, {-60, -60});
+    auto& attack =
+        root.CreateChild("Attack").AddComponent<engine::UiRect>().Place({1, 1}, {200, 200}, {-60, -60});
     ui.Layout();
 
     EXPECT_NEAR(canvas.Scale(), screen.scale, 1e-4f);
@@ -49,7 +52,8 @@ TEST_P(CanvasOnScreens, FitsTheReferenceInsideTheSafeArea) {
     const UiBox hudOnScreen = canvas.CanvasToScreen(hud.CanvasRect());
     const UiBox attackOnScreen = canvas.CanvasToScreen(attack.CanvasRect());
     ExpectBox(hudOnScreen, {screen.safe.min + Vec2(40, 30) * screen.scale, Vec2(300, 100) * screen.scale});
-    ExpectBox(attackOnScreen, {screen.safe.Max() - Vec2(260, 260) * screen.scale, Vec2(200, 200) * screen.scale});
+    ExpectBox(attackOnScreen,
+              {screen.safe.Max() - Vec2(260, 260) * screen.scale, Vec2(200, 200) * screen.scale});
     for (const UiBox& box : {hudOnScreen, attackOnScreen}) {
         EXPECT_GE(box.min.x, screen.safe.min.x - 1e-3f);
         EXPECT_GE(box.min.y, screen.safe.min.y - 1e-3f);
@@ -60,13 +64,14 @@ TEST_P(CanvasOnScreens, FitsTheReferenceInsideTheSafeArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasOnScreens,
-    ::testing::Values(Screen{"16:9", {1920, 1080}, {{0, 0}, {1920, 1080}}, 1.0f, {1920, 1080}},
-                      Screen{"16:9 small", {1280, 720}, {{0, 0}, {1280, 720}}, 2.0f / 3.0f, {1920, 1080}},
-                      Screen{"19.5:9", {2340, 1080}, {{0, 0}, {2340, 1080}}, 1.0f, {2340, 1080}},
-                      // A notch on the left and rounded corners on the right.
-                      Screen{"19.5:9 notched", {2340, 1080}, {{90, 0}, {2190, 1080}}, 1.0f, {2190, 1080}},
-                      Screen{"4:3", {1440, 1080}, {{0, 0}, {1440, 1080}}, 0.75f, {1920, 1440}},
-                      Screen{"4:3 tablet", {2048, 1536}, {{0, 0}, {2048, 1536}}, 2048.0f / 1920.0f, {1920, 1440}}),
+    ::testing::Values(
+        Screen{"16:9", {1920, 1080}, {{0, 0}, {1920, 1080}}, 1.0f, {1920, 1080}},
+        Screen{"16:9 small", {1280, 720}, {{0, 0}, {1280, 720}}, 2.0f / 3.0f, {1920, 1080}},
+        Screen{"19.5:9", {2340, 1080}, {{0, 0}, {2340, 1080}}, 1.0f, {2340, 1080}},
+        // A notch on the left and rounded corners on the right.
+        Screen{"19.5:9 notched", {2340, 1080}, {{90, 0}, {2190, 1080}}, 1.0f, {2190, 1080}},
+        Screen{"4:3", {1440, 1080}, {{0, 0}, {1440, 1080}}, 0.75f, {1920, 1440}},
+        Screen{"4:3 tablet", {2048, 1536}, {{0, 0}, {2048, 1536}}, 2048.0f / 1920.0f, {1920, 1440}}),
     [](const ::testing::TestParamInfo<Screen>& screen) {
         std::string name = screen.param.name;
         for (char& c : name) {
@@ -83,12 +88,13 @@ TEST(UiRectLayout, AnchorsPivotSizeAndOffsetPlaceTheElement) {
     const UiBox parent{{100, 50}, {800, 400}};
     const Case cases[] = {
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 60}, {0, 0}, {{450, 220}, {100, 60}}},  // centred
-        {{0, 0}, {0, 0}, {0, 0}, {100, 60}, {10, 20}, {{110, 70}, {100, 60}}},                     // top left
-        {{1, 1}, {1, 1}, {1, 1}, {100, 60}, {-10, -20}, {{790, 370}, {100, 60}}},                  // bottom right
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {{120, 60}, {760, 380}}},               // stretched, inset
-        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 0}, {{100, 50}, {800, 80}}},                      // top bar
-        {{0.25f, 0.5f}, {0.25f, 0.5f}, {0, 1}, {50, 50}, {0, 0}, {{300, 200}, {50, 50}}},          // pivot bottom left
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-900, 0}, {0, 0}, {{500, 50}, {0, 400}}},                  // never negative
+        {{0, 0}, {0, 0}, {0, 0}, {100, 60}, {10, 20}, {{110, 70}, {100, 60}}},                   // top left
+        {{1, 1}, {1, 1}, {1, 1}, {100, 60}, {-10, -20}, {{790, 370}, {100, 60}}},          // bottom right
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {{120, 60}, {760, 380}}},       // stretched, inset
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 0}, {{100, 50}, {800, 80}}},              // top bar
+        {{0.25f, 0.5f}, {0.25f, 0.5f}, {0, 1}, {50, 50}, {0, 0}, {{300, 200}, {50, 50}}},  // pivot bottom
+                                                                                           // left
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-900, 0}, {0, 0}, {{500, 50}, {0, 400}}},          // never negative
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

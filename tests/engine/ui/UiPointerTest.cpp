@@ -23,7 +23,8 @@ class UiPointers : public ::testing::Test {
 protected:
     UiPointers() { canvas.AddComponent<engine::Canvas>(); }
 
-    engine::UiButton& AddButton(engine::SceneObject& parent, const char* name, Vec2 topLeft, Vec2 size, int* clicks) {
+    engine::UiButton& AddButton(engine::SceneObject& parent, const char* name, Vec2 topLeft, Vec2 size,
+                                int* clicks) {
         auto& object = parent.CreateChild(name);
         object.AddComponent<engine::UiRect>().Place({0, 0}, size, topLeft);
         object.AddComponent<engine::UiImage>();
@@ -65,8 +66,8 @@ TEST_F(UiPointers, TheTopmostElementTakesThePointer) {
     EXPECT_EQ(ui.HitTest({200, 200}).object, &play.Owner());  // through the label
     EXPECT_EQ(ui.HitTest({200, 200}).component, &play);
     label.GetComponent<engine::UiText>()->raycastTarget = true;
-    EXPECT_EQ(ui.HitTest({200, 200}).object, &label);           // a label that takes pointers
-    EXPECT_EQ(ui.HitTest({200, 200}).component, &play);          // hands them to its button
+    EXPECT_EQ(ui.HitTest({200, 200}).object, &label);    // a label that takes pointers
+    EXPECT_EQ(ui.HitTest({200, 200}).component, &play);  // hands them to its button
     EXPECT_EQ(ui.HitTest({400, 200}).object, &cover);
     EXPECT_EQ(ui.HitTest({400, 200}).target, nullptr);
     EXPECT_EQ(ui.HitTest({50, 50}).object, nullptr);  // the shop's own rectangle shows nothing
@@ -211,7 +212,8 @@ protected:
     Vec2 Move() const { return asset->FindAction("Move")->ReadVector2(); }
     bool Throwing() const { return asset->FindAction("Throw")->IsPressed(); }
 
-    std::unique_ptr<engine::InputActionAsset> asset = engine::InputActionAsset::FromJson(kPadActions, "pad.json");
+    std::unique_ptr<engine::InputActionAsset> asset =
+        engine::InputActionAsset::FromJson(kPadActions, "pad.json");
     engine::OnScreenStick& stick = MakeStick();
     engine::OnScreenButton* throwButton = nullptr;
 };
@@ -222,9 +224,9 @@ TEST_F(OnScreenControls, TheStickFloatsToTheFingerAndHasADeadZone) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}},       {{5, -5}, {0, 0}},          // inside the dead zone
-        {{0, -55}, {0, 0.5f}},  {{100, 0}, {1, 0}},         // up is +y; full deflection at the radius
-        {{0, 300}, {0, -1}},    {{-60, -80}, {-0.6f, 0.8f}}, // beyond the radius: length 1
+        {{0, 0}, {0, 0}},      {{5, -5}, {0, 0}},            // inside the dead zone
+        {{0, -55}, {0, 0.5f}}, {{100, 0}, {1, 0}},           // up is +y; full deflection at the radius
+        {{0, 300}, {0, -1}},   {{-60, -80}, {-0.6f, 0.8f}},  // beyond the radius: length 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag.x * 1000 + c.drag.y);
@@ -251,7 +253,7 @@ TEST_F(OnScreenControls, ButtonsAreAtLeast48DpAndWorkWithTheStickAtOnce) {
     EXPECT_EQ(ui.HitTest(centre + Vec2(0, -48)).component, throwButton);
     EXPECT_EQ(ui.HitTest(centre + Vec2(49, 0)).component, nullptr);
 
-    ui.PointerDown(0, {300, 800});          // a thumb on the stick
+    ui.PointerDown(0, {300, 800});  // a thumb on the stick
     ui.PointerMove(0, {400, 800});
     ui.PointerDown(1, centre + Vec2(40, 40));  // the other on the button
     EXPECT_TRUE(Throwing());

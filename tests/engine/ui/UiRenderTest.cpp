@@ -35,7 +35,8 @@ TEST(UiRender, AButtonAndATextReachTheScreen) {
     auto& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& button = canvas.CreateChild("Play");
-    button.AddComponent<engine::UiRect>().Place({0, 0}, {400, 200}, {100, 100});  // 50..250 x 50..150 on screen
+    button.AddComponent<engine::UiRect>().Place({0, 0}, {400, 200},
+                                                {100, 100});  // 50..250 x 50..150 on screen
     button.AddComponent<engine::UiImage>().color = Vec4(0.98f, 0.7f, 0.18f, 1.0f);
     button.AddComponent<engine::UiButton>();
     auto& label = canvas.CreateChild("Title");

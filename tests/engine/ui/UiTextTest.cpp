@@ -81,7 +81,8 @@ TEST_F(TextLayout, DrawsTintedGlyphsWithAnOutlineBeneath) {
     // Some glyph pixels are solid white, to be tinted by the vertex colour.
     bool solid = false;
     const auto& pixels = glyphs.sprite->Pixels();
-    for (std::size_t i = 0; i + 3 < pixels.size() && !solid; i += 4) solid = pixels[i] == 255 && pixels[i + 3] == 255;
+    for (std::size_t i = 0; i + 3 < pixels.size() && !solid; i += 4)
+        solid = pixels[i] == 255 && pixels[i + 3] == 255;
     EXPECT_TRUE(solid);
 
     text.text.clear();

@@ -21,7 +21,9 @@ class CatalogueContentTest : public ContentFixture {
 protected:
     CatalogueContentTest() : catalogue(LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"))) {}
 
-    const std::vector<Piece>& Sections(std::size_t layout) const { return catalogue.levelData->levels[layout].Sections; }
+    const std::vector<Piece>& Sections(std::size_t layout) const {
+        return catalogue.levelData->levels[layout].Sections;
+    }
 
     float LengthOf(const Piece& piece) {
         return world.Templates().Get(piece.piecePrefab.Name()).GetComponent<PieceProperties>()->Length;
@@ -32,8 +34,10 @@ protected:
     std::vector<engine::Vec3> Assemble(std::size_t layout) {
         std::vector<engine::Vec3> points;
         for (const Piece& piece : Sections(layout)) {
-            engine::SceneObject& copy = world.Instantiate(*piece.piecePrefab.Get(), piece.postion, engine::kQuatIdentity);
-            for (const auto& point : copy.GetComponent<PieceProperties>()->points) points.push_back(point->Position());
+            engine::SceneObject& copy =
+                world.Instantiate(*piece.piecePrefab.Get(), piece.postion, engine::kQuatIdentity);
+            for (const auto& point : copy.GetComponent<PieceProperties>()->points)
+                points.push_back(point->Position());
         }
         Step(kStep);
         return points;
@@ -59,7 +63,8 @@ TEST_F(CatalogueContentTest, EachLayoutStartsUnderTheHeroClimbsAndFallsAndItsGro
         const auto& sections = Sections(layout);
         EXPECT_LE(sections.front().postion.z, 0.0f) << "layout " << layout;
         EXPECT_GT(sections.front().postion.z + LengthOf(sections.front()), 0.0f) << "layout " << layout;
-        EXPECT_FLOAT_EQ(sections.front().postion.y, 0.0f) << "layout " << layout << ": the hero starts at the origin";
+        EXPECT_FLOAT_EQ(sections.front().postion.y, 0.0f)
+            << "layout " << layout << ": the hero starts at the origin";
         float highest = sections.front().postion.y, lowest = highest;
         for (std::size_t i = 1; i < sections.size(); ++i) {
             highest = std::max(highest, sections[i].postion.y);
@@ -70,18 +75,22 @@ TEST_F(CatalogueContentTest, EachLayoutStartsUnderTheHeroClimbsAndFallsAndItsGro
         EXPECT_LT(lowest, highest - 1.0f) << "layout " << layout << " has a lower stretch";
 
         Assemble(layout);
-        EXPECT_NEAR(GroundAt(0.0f, 0.0f, 1.0f).value_or(-100.0f), 0.0f, 0.01f) << "ground under the hero's start";
+        EXPECT_NEAR(GroundAt(0.0f, 0.0f, 1.0f).value_or(-100.0f), 0.0f, 0.01f)
+            << "ground under the hero's start";
         for (std::size_t i = 1; i < sections.size(); ++i) {
             const float z = sections[i].postion.z;
             const auto before = GroundAt(0.0f, z - 0.05f, sections[i].postion.y + 2.0f);
             const auto after = GroundAt(0.0f, z + 0.05f, sections[i].postion.y + 2.0f);
             ASSERT_TRUE(before && after) << "layout " << layout << " at z " << z;
-            EXPECT_NEAR(*before, *after, 0.05f) << "layout " << layout << ": a step where piece " << i << " begins";
+            EXPECT_NEAR(*before, *after, 0.05f)
+                << "layout " << layout << ": a step where piece " << i << " begins";
         }
         // The first ten metres along +z are a clear run.
         const auto blocked = world.GetService<engine::PhysicsWorld>().SphereCast(
-            {0.0f, 0.9f, 0.0f}, 0.4f, engine::kVecForward, 10.5f, layers::kObstacleMask, engine::TriggerHits::Ignore);
-        EXPECT_FALSE(blocked.has_value()) << "layout " << layout << ": " << (blocked ? blocked->object->Name() : "");
+            {0.0f, 0.9f, 0.0f}, 0.4f, engine::kVecForward, 10.5f, layers::kObstacleMask,
+            engine::TriggerHits::Ignore);
+        EXPECT_FALSE(blocked.has_value())
+            << "layout " << layout << ": " << (blocked ? blocked->object->Name() : "");
         Clear();
     }
 }
@@ -119,8 +128,8 @@ TEST_F(CatalogueContentTest, TheHeroCanWalkFromItsStartToTheBossAlongTheNavigati
             }
         }
 
-        engine::SceneObject& hero = world.Instantiate(world.Templates().Get(kHeroTemplate), engine::kVecZero,
-                                                      engine::kQuatIdentity);
+        engine::SceneObject& hero =
+            world.Instantiate(world.Templates().Get(kHeroTemplate), engine::kVecZero, engine::kQuatIdentity);
         auto* mover = hero.GetComponent<engine::CharacterMover>();
         const float speed = 5.0f;
         std::size_t next = 1;
@@ -145,18 +154,21 @@ TEST_F(CatalogueContentTest, TheHeroCanWalkFromItsStartToTheBossAlongTheNavigati
 }
 
 TEST_F(CatalogueContentTest, TheLayerMatrixKeepsWeaponsForBodiesAndOffTheGround) {
-    const engine::PhysicsSettings settings = engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json"));
+    const engine::PhysicsSettings settings =
+        engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json"));
     using namespace layers;
     struct Pair {
         int a, b;
         bool contact;
     };
     const std::vector<Pair> pairs{
-        {kPlayer, kWalkable, true},         {kPlayer, kObstacle, true},      {kEnemy, kWalkable, true},
-        {kPlayer, kEnemy, true},            {kPlayerWeapon, kEnemy, true},   {kEnemyWeapon, kPlayer, true},
+        {kPlayer, kWalkable, true},          {kPlayer, kObstacle, true},
+        {kEnemy, kWalkable, true},           {kPlayer, kEnemy, true},
+        {kPlayerWeapon, kEnemy, true},       {kEnemyWeapon, kPlayer, true},
         {kEnemyWeapon, kPlayerWeapon, true}, {kDefault, kDefault, true},
-        {kPlayerWeapon, kWalkable, false},  {kPlayerWeapon, kObstacle, false}, {kEnemyWeapon, kWalkable, false},
-        {kEnemyWeapon, kEnemy, false},      {kPlayerWeapon, kPlayer, false},  {kWalkable, kObstacle, false},
+        {kPlayerWeapon, kWalkable, false},   {kPlayerWeapon, kObstacle, false},
+        {kEnemyWeapon, kWalkable, false},    {kEnemyWeapon, kEnemy, false},
+        {kPlayerWeapon, kPlayer, false},     {kWalkable, kObstacle, false},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(settings.LayersContact(p.a, p.b), p.contact) << p.a << " and " << p.b;

@@ -101,7 +101,8 @@ TEST_F(EnvironmentKitTest, AHeroDroppedOverAPieceLandsAndStandsOnItsGround) {
         const char* piece;
         float z;
     };
-    for (const Case& c : {Case{"Meadow", 4.0f}, Case{"RampUp", 7.0f}, Case{"StairsDown", 6.0f}, Case{"Bridge", 9.0f}}) {
+    for (const Case& c :
+         {Case{"Meadow", 4.0f}, Case{"RampUp", 7.0f}, Case{"StairsDown", 6.0f}, Case{"Bridge", 9.0f}}) {
         engine::SceneObject& piece = Spawn(c.piece, {0.0f, 0.0f, 0.0f});
         Step(kStep);
         const float ground = GroundAt(0.0f, c.z, 5.0f).value_or(-100.0f);
@@ -109,7 +110,8 @@ TEST_F(EnvironmentKitTest, AHeroDroppedOverAPieceLandsAndStandsOnItsGround) {
         Step(1.0);
         auto* mover = hero.GetComponent<engine::CharacterMover>();
         EXPECT_TRUE(mover->IsGrounded()) << c.piece;
-        EXPECT_NEAR(hero.GetTransform().Position().y, ground, 0.05f) << c.piece << ": neither floats nor sinks";
+        EXPECT_NEAR(hero.GetTransform().Position().y, ground, 0.05f)
+            << c.piece << ": neither floats nor sinks";
         world.Destroy(hero);
         world.Destroy(piece);
         Step(kStep);

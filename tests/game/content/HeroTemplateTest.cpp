@@ -35,7 +35,8 @@ protected:
     }
 
     bool InHero(const engine::Transform* transform) const {
-        return transform != nullptr && transform->IsChildOf(hero->GetTransform()) && transform != &hero->GetTransform();
+        return transform != nullptr && transform->IsChildOf(hero->GetTransform()) &&
+               transform != &hero->GetTransform();
     }
 
     engine::SceneObject* hero = nullptr;
@@ -48,7 +49,9 @@ TEST_F(HeroTemplateTest, TheCopySetsEveryPartReferenceToItsOwnParts) {
         const char* field;
         engine::Transform* target;
     };
-    auto transformOf = [](auto* component) { return component == nullptr ? nullptr : &component->GetTransform(); };
+    auto transformOf = [](auto* component) {
+        return component == nullptr ? nullptr : &component->GetTransform();
+    };
     const std::vector<Case> cases{
         {"psSlash", transformOf(player->psSlash.Get())},
         {"weaponCollider", transformOf(player->weaponCollider.Get())},
@@ -66,7 +69,8 @@ TEST_F(HeroTemplateTest, TheCopySetsEveryPartReferenceToItsOwnParts) {
         EXPECT_TRUE(InHero(c.target)) << c.field << " points outside the hero's copy";
     }
     EXPECT_EQ(player->propToSpin->Parent(), player->hand.Get()) << "the hammer is a child of the hand";
-    EXPECT_EQ(player->weaponCollider->GetTransform().Parent(), player->propToSpin.Get()) << "the volume is on the hammer's head";
+    EXPECT_EQ(player->weaponCollider->GetTransform().Parent(), player->propToSpin.Get())
+        << "the volume is on the hammer's head";
     EXPECT_EQ(player->enemyLayer, layers::kEnemyMask);
     // Found by the controller when it is created.
     EXPECT_EQ(player->controller.Get(), hero->GetComponent<engine::CharacterMover>());
@@ -97,9 +101,10 @@ TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
         engine::Collider* collider;
         const char* tag;
     };
-    for (const Volume& v : {Volume{"weaponCollider", player->weaponCollider.Get(), "PlayerWeapon"},
-                            Volume{"weaponSphereCollider", player->weaponSphereCollider.Get(), "PlayerWeapon"},
-                            Volume{"hitGroundCollider", player->hitGroundCollider.Get(), "HitGroundWeapon"}}) {
+    for (const Volume& v :
+         {Volume{"weaponCollider", player->weaponCollider.Get(), "PlayerWeapon"},
+          Volume{"weaponSphereCollider", player->weaponSphereCollider.Get(), "PlayerWeapon"},
+          Volume{"hitGroundCollider", player->hitGroundCollider.Get(), "HitGroundWeapon"}}) {
         EXPECT_TRUE(v.collider->isTrigger) << v.name;
         EXPECT_FALSE(v.collider->Enabled()) << v.name;
         EXPECT_EQ(v.collider->Owner().Tag(), v.tag) << v.name;
@@ -108,7 +113,8 @@ TEST_F(HeroTemplateTest, TheBodyStandsOnItsFeetAndTheVolumesWaitSwitchedOff) {
     EXPECT_NE(&player->weaponSphereCollider->Owner(), &player->hitGroundCollider->Owner())
         << "each on its own child";
 
-    for (engine::ParticleSystem* effect : {player->psSlash.Get(), player->psHit.Get(), player->psHitGround.Get()}) {
+    for (engine::ParticleSystem* effect :
+         {player->psSlash.Get(), player->psHit.Get(), player->psHitGround.Get()}) {
         EXPECT_FALSE(effect->looping) << effect->Owner().Name();
         EXPECT_FALSE(effect->playOnAwake) << effect->Owner().Name();
         EXPECT_FALSE(effect->IsPlaying()) << effect->Owner().Name();
@@ -127,10 +133,21 @@ TEST_F(HeroTemplateTest, TheControllerHasTheStatesTagsAndParametersTheGameAsksFo
         const char* tag;
     };
     const std::vector<State> states{
-        {"Idle", ""},          {"Run", ""},           {"Attack1", "StandAttack"}, {"Attack2", "StandAttack"},
-        {"Attack3", "StandAttack"}, {"Attack4", "StandAttack"}, {"Attack5", "StandAttack"}, {"HitGround", "StandAttack"},
-        {"Throw", "SKill"},    {"Catch", "SKill"},    {"Lightning", "Skill"},     {"LightningAir", "Skill"},
-        {"Damage", "Damage"},  {"Death", "Damage"},   {"Knockdown_Back_Up", "Damage"},
+        {"Idle", ""},
+        {"Run", ""},
+        {"Attack1", "StandAttack"},
+        {"Attack2", "StandAttack"},
+        {"Attack3", "StandAttack"},
+        {"Attack4", "StandAttack"},
+        {"Attack5", "StandAttack"},
+        {"HitGround", "StandAttack"},
+        {"Throw", "SKill"},
+        {"Catch", "SKill"},
+        {"Lightning", "Skill"},
+        {"LightningAir", "Skill"},
+        {"Damage", "Damage"},
+        {"Death", "Damage"},
+        {"Knockdown_Back_Up", "Damage"},
     };
     for (const State& s : states) {
         const int index = controller.FindState(s.name);
@@ -151,9 +168,10 @@ TEST_F(HeroTemplateTest, TheControllerHasTheStatesTagsAndParametersTheGameAsksFo
         engine::AnimatorParameterType type;
     };
     using T = engine::AnimatorParameterType;
-    std::vector<Parameter> parameters{{"Move", T::Float}, {"Lightning", T::Bool}, {"HitGround", T::Trigger},
-                                      {"Throw", T::Trigger}, {"Catch", T::Trigger}, {"LightningAir", T::Trigger},
-                                      {"Damage", T::Trigger}, {"Death", T::Trigger}};
+    std::vector<Parameter> parameters{{"Move", T::Float},        {"Lightning", T::Bool},
+                                      {"HitGround", T::Trigger}, {"Throw", T::Trigger},
+                                      {"Catch", T::Trigger},     {"LightningAir", T::Trigger},
+                                      {"Damage", T::Trigger},    {"Death", T::Trigger}};
     for (const std::string& attack : player->AttackTrigger)
         parameters.push_back({attack.c_str(), T::Trigger});
     for (const Parameter& p : parameters) {
@@ -173,7 +191,8 @@ TEST_F(HeroTemplateTest, EveryPartTheClipsMoveExistsOnTheHero) {
         for (const engine::PropertyTrack& track : clip->PropertyTracks()) {
             engine::SceneObject* part = hero->FindChild(track.path);
             ASSERT_NE(part, nullptr) << clip->Name() << ": " << track.path;
-            EXPECT_NE(part->GetComponent<engine::ParticleSystem>(), nullptr) << clip->Name() << ": " << track.path;
+            EXPECT_NE(part->GetComponent<engine::ParticleSystem>(), nullptr)
+                << clip->Name() << ": " << track.path;
         }
     }
 }
@@ -258,7 +277,8 @@ TEST_F(HeroTemplateTest, TheOtherActionsReachTheirStatesAndComeBack) {
     for (const Case& c : cases) {
         c.start();
         Step(0.2);
-        EXPECT_TRUE(animator->CurrentState().IsName(c.state)) << c.name << ": " << animator->CurrentState().name;
+        EXPECT_TRUE(animator->CurrentState().IsName(c.state))
+            << c.name << ": " << animator->CurrentState().name;
         EXPECT_TRUE(animator->CurrentState().IsTag(c.tag)) << c.name;
         if (c.end) {
             Step(2.0);
@@ -266,7 +286,8 @@ TEST_F(HeroTemplateTest, TheOtherActionsReachTheirStatesAndComeBack) {
             c.end();
         }
         Step(2.5);  // a throw comes back through the catch
-        EXPECT_TRUE(animator->CurrentState().IsName("Idle")) << c.name << ": " << animator->CurrentState().name;
+        EXPECT_TRUE(animator->CurrentState().IsName("Idle"))
+            << c.name << ": " << animator->CurrentState().name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
@@ -13,7 +14,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GameControl.h"
-#include "engine/core/AssetPath.h"
 #include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyComponents.h"
