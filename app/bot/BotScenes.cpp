@@ -40,6 +40,8 @@ void BotScenes::Step() {
         scene_ = world_.CurrentScene();
         sceneSince_ = now;
     }
+    // Only the tutorial and the menu are this part's to play; elsewhere it need not look at all.
+    if (scene_ != "Guide" && scene_ != "Menu") return;
     if (now - sceneSince_ < kLookSeconds || now - lastTap_ < kTapSeconds) return;
     const std::optional<SeenButton> button = Choose(VisibleButtons());
     if (!button) return;

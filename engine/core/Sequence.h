@@ -10,7 +10,7 @@ namespace engine {
 class SequenceRunner;
 
 // A timed sequence: a coroutine of a behaviour that waits in game time.
-//   Sequence Blink() { light.SetEnabled(true); co_await WaitSeconds(0.2f); light.SetEnabled(false); }
+//   Sequence Blink() { light.SetEnabled(true); co_await WaitSeconds{0.2f}; light.SetEnabled(false); }
 //   StartSequence(Blink());
 // Nothing runs until a behaviour starts it; the first step then runs inside StartSequence.
 // Every wait lasts at least until the next frame. A sequence ends by itself, by StopSequence,

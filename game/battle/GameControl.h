@@ -100,12 +100,12 @@ public:
 
     // ---- sound cues; every volume is 0..1, passed by the caller
     void PlayHammerWhoosh(float volume) override;
-    void PlayHammerThrowSFX(float volume);
-    void PlayCatchHammerSFX(float volume);  // gated: at most one per 0.15 s
+    void PlayHammerThrowSFX(float volume) override;
+    void PlayCatchHammerSFX(float volume) override;  // gated: at most one per 0.15 s
     void PlayHammerHitBody(float volume);
     void PlayHitGroundSFX(float volume) override;
-    void PlayLightningFallSFX(float volume);
-    void PlayLightningChainSFX(float volume);
+    void PlayLightningFallSFX(float volume) override;
+    void PlayLightningChainSFX(float volume) override;
     void PlayEnemyWeaponHitSFX(float volume) override;
     void PlayArrowHitSFX(float volume) override;
     void PlayArrowHitGroundSFX(float volume);

@@ -55,7 +55,8 @@ LinkSettings LinkSettings::FromJson(const nlohmann::json& document, const std::s
         {"FBApId", &LinkSettings::FBApId, IsDigits, "decimal digits"},
         {"storeWebPage", &LinkSettings::storeWebPage, IsSecureAddress, "an https:// address without spaces"},
     };
-    for (const auto& [name, value] : document.items()) {
+    for (const auto& item : document.items()) {
+        const std::string& name = item.key();
         if (std::none_of(std::begin(keys), std::end(keys), [&](const Key& key) { return name == key.name; }))
             throw engine::ContentError(fileName, "/" + name, "unknown key");
     }

@@ -84,7 +84,7 @@ void Revival::ShowBtns() {
 engine::Sequence Revival::CountDown() {
     float counting = countLengh;
     while (counting > 0.0f) {
-        co_await engine::WaitSeconds(countSpeed);
+        co_await engine::WaitSeconds{countSpeed};
         counting -= countSpeed;
         WriteText(txtCountDown, ShortNumber(std::ceil(counting)));
         SetFill(circleCountDown, (countLengh - counting) / countLengh);
