@@ -10,7 +10,7 @@ std::vector<engine::SceneObject*> RebuildRowObjects(engine::World& world, engine
     const engine::SceneObject* source = rowTemplate.Get();
     if (source == nullptr) throw std::runtime_error("no row template \"" + rowTemplate.Name() + "\"");
     // A copy: destroying takes the children out of the root's list at once.
-    const std::vector<engine::Transform*> old = listRoot.Children();
+    std::vector<engine::Transform*> old = listRoot.Children();
     for (engine::Transform* child : old) world.Destroy(child->Owner());
     std::vector<engine::SceneObject*> rows;
     for (std::size_t i = 0; i < count; ++i) rows.push_back(&world.Instantiate(*source, &listRoot.Owner()));

@@ -6,7 +6,8 @@ namespace game {
 // pair first: 0, -s, +s, -2s, +2s, ... for ray i of spacing s degrees.
 inline float FanAngle(int i, float spacing) {
     if (i == 0) return 0.0f;
-    return i % 2 == 1 ? -spacing * static_cast<float>((i + 1) / 2) : spacing * static_cast<float>(i / 2);
+    const int step = (i + 1) / 2;  // whole steps out: rays 1 and 2 are one step, 3 and 4 two
+    return i % 2 == 1 ? -spacing * static_cast<float>(step) : spacing * static_cast<float>(step);
 }
 
 // An even ray count is raised to the next odd one and stored, so that the rays stand

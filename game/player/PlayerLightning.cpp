@@ -77,7 +77,8 @@ std::vector<engine::SceneObject*> PlayerController::GetEnemies360() {
     std::vector<engine::SceneObject*> found;
     if (RaiseToOdd(sphereRay) < 1) return found;
     // A full circle in whole degrees per ray, the remainder dropped: 5 for 71 rays.
-    const auto spacing = static_cast<float>(360 / sphereRay);
+    const int wholeDegrees = 360 / sphereRay;
+    const auto spacing = static_cast<float>(wholeDegrees);
     auto& physics = GetWorld().GetService<engine::PhysicsWorld>();
     const engine::Vec3 origin = CastOrigin();
     const double now = GetWorld().GetTime().gameTime;
@@ -118,7 +119,8 @@ void PlayerController::CreateALigningChain(engine::SceneObject& t) {
 
 void PlayerController::CreateDefaultChains() {
     if (defautTarget <= 0) return;
-    const auto spacing = static_cast<float>(360 / defautTarget);
+    const int wholeDegrees = 360 / defautTarget;
+    const auto spacing = static_cast<float>(wholeDegrees);
     const float yaw = GetTransform().LocalEulerAngles().y;
     for (int i = 0; i < defautTarget; ++i) {
         engine::SceneObject& end = GetWorld().CreateObject("target" + std::to_string(i));
@@ -183,7 +185,8 @@ void PlayerController::CreateLightningFall() {
 
 void PlayerController::CreateDefaultLightnings() {
     if (defaultLightning <= 0) return;
-    const auto spacing = static_cast<float>(360 / defaultLightning);
+    const int wholeDegrees = 360 / defaultLightning;
+    const auto spacing = static_cast<float>(wholeDegrees);
     const float yaw = GetTransform().LocalEulerAngles().y;
     for (int i = 0; i < defaultLightning; ++i) {
         const engine::Quat rotation = engine::Euler(0.0f, yaw + spacing * static_cast<float>(i), 0.0f);
