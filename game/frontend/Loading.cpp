@@ -4,6 +4,7 @@
 #include "engine/core/SceneLoad.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
+#include "game/frontend/AdsRequests.h"
 #include "game/services/CrossScene.h"
 
 namespace game {
@@ -11,16 +12,6 @@ namespace {
 
 bool NamesTheBattle(const std::string& name) {
     return name.find("Level") != std::string::npos;
-}
-
-// The ads manager is another module's behaviour: it is asked by the operation's name, so a run
-// without one (or with one that shows no banner) goes on as before.
-void HideBanner(CrossScene* crossScene) {
-    if (crossScene == nullptr) return;
-    if (auto* manager = dynamic_cast<engine::Behaviour*>(crossScene->adsManager.Get());
-        manager != nullptr && manager->HasOperation("HideBanner")) {
-        manager->CallOperation("HideBanner");
-    }
 }
 
 }  // namespace
@@ -39,7 +30,9 @@ void Loading::Start() {
 }
 
 engine::Sequence Loading::LoadNextScene(std::string name) {
-    if (NamesTheBattle(name)) HideBanner(CrossScene::Instance());
+    if (NamesTheBattle(name)) {
+        if (AdsRequests* ads = CurrentAds()) ads->HideBanner();
+    }
     asyncOperation = GetWorld().LoadInBackground(name, true);
     while (!asyncOperation->IsDone()) {
         progressBar->fillAmount = asyncOperation->Progress() / maxFill;
