@@ -60,6 +60,9 @@ bool BotPanels::Step(engine::World& world) {
     if (panel_ != panel) {
         panel_ = panel;
         seenAt_ = world.GetTime().realTime;
+        // Each shop is a new visit: a replay's shop is shopped in and left like the first.
+        bought_ = false;
+        played_ = false;
     }
     if (panel_.empty()) return covered;
     if (covered || world.GetTime().realTime - seenAt_ < readTime) return true;
