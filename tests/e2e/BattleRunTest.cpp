@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -79,7 +81,9 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
         for (const auto& sound : report["sounds"]) swings += sound["clip"] == "sfxHammerWhoosh";
         EXPECT_GT(swings, 0) << "and swung at them";
         fought = fought || EnemiesFought(report);
-        wins += report["battle"]["outcome"] == "won";
+        // The bot plays on after a win, so the save, not the battle at the end, tells of level 0.
+        const auto& open = report["save"]["levels"];
+        wins += std::find(open.begin(), open.end(), 1) != open.end();
     }
     if (!fought) GTEST_SKIP() << "the enemies of this build do not fight";
     EXPECT_GE(wins, 2);
