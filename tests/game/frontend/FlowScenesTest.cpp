@@ -5,7 +5,7 @@
 namespace game {
 namespace {
 
-// Every scene that the flow table of the spec (Part 5.1) opens by name. A name the build lacks
+// Every scene that the game opens by name along its flow. A name the build lacks
 // makes the engine refuse the load: a player who wins the last level would be left in the battle.
 constexpr const char* kOpenedByName[] = {"Guide", "Menu", "Loading", "Level", "CutScene"};
 
