@@ -6,7 +6,7 @@
 // textures, so these are their whole look.
 namespace game::palette {
 
-// ---- leather and hair, as the hero wears them (its colours are content: assets/templates/hero.json)
+// ---- leather and hair, as the hero wears them (its colours are content: assets/templates/hero-body.json)
 inline constexpr engine::Vec4 kLeather{0.45f, 0.27f, 0.13f, 1.0f};
 inline constexpr engine::Vec4 kHair{0.16f, 0.11f, 0.08f, 1.0f};
 

@@ -7,7 +7,8 @@ namespace game {
 // (FirstLoad) that goes on to the tutorial, the battle or the menu.
 inline constexpr const char* kStartScene = "Start";
 
-// The scenes around the battle that the game loads by name, each assets/scenes/<name>.json.
-inline constexpr const char* kFlowScenes[] = {"Loading", "Menu", "Guide"};
+// The scenes around the battle that the game loads by name, each assets/scenes/<name>.json; the
+// closing cut scene after the last level is one of them.
+inline constexpr const char* kFlowScenes[] = {"Loading", "Menu", "Guide", "CutScene"};
 
 }  // namespace game

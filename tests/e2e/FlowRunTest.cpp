@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,63 @@ TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(ScenesOf(report), (std::vector<std::string>{"Start", "Menu", "Loading", "Level"}));
     EXPECT_EQ(report["hud"]["level"], "Level 8/8");
+}
+
+// The whole closing flow as a player meets it: the bot plays the last level from a save with
+// every other level won, wins it (seed 3 within two minutes of game time), watches the cut scene
+// without touching anything and, in the menu the cut scene hands over to, picks the last level.
+TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
+    const std::string data = FolderWithSave(8, false);
+    const RunResult run = RunKelm(
+        {"--headless", "--bot", "--seed", "3", "--seconds", "130", "--data-dir", data, "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const std::vector<std::string> scenes = ScenesOf(report);
+    const auto cut = std::find(scenes.begin(), scenes.end(), "CutScene");
+    ASSERT_NE(cut, scenes.end()) << report["scenes"].dump() << "\n" << report["battle"].dump();
+    EXPECT_EQ(scenes.front(), "Start");
+    for (auto before = scenes.begin() + 1; before != cut; ++before)
+        EXPECT_TRUE(*before == "Level" || *before == "Loading") << *before;
+    EXPECT_EQ(*(cut - 1), "Level") << "the cut scene comes straight from the battle";
+    // After it the menu, then perhaps the battle the bot picks there.
+    const std::vector<std::string> after(cut, scenes.end());
+    const std::vector<std::string> menu{"CutScene", "Menu"};
+    const std::vector<std::string> menuAndBattle{"CutScene", "Menu", "Loading", "Level"};
+    EXPECT_TRUE(after == menu || after == menuAndBattle) << report["scenes"].dump();
+    const auto& entries = report["scenes"];
+    const std::size_t at = static_cast<std::size_t>(cut - scenes.begin());
+    if (at + 1 < entries.size()) {
+        const double shown = entries[at + 1]["time"].get<double>() - entries[at]["time"].get<double>();
+        EXPECT_GT(shown, 3.5) << "the cut scene plays out";
+        EXPECT_LT(shown, 4.5);
+    }
+    EXPECT_EQ(report["save"]["win"], true);
+    EXPECT_EQ(report["save"]["levels"].size(), 8u);
+}
+
+// The cut scene by itself, from a save with the last level won: the lightning, the throw and the
+// strike sound in turn, then the hand-over to the menu.
+TEST(FlowRun, TheCutSceneStrikesTheMarkAndHandsOverToTheMenu) {
+    const std::string data = FolderWithSave(8, true);
+    const RunResult run = RunKelm({"--headless", "--bot", "--scene", "CutScene", "--seconds", "6",
+                                   "--data-dir", data, "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(ScenesOf(report), (std::vector<std::string>{"Start", "CutScene", "Menu", "Loading", "Level"}));
+    const double menuAt = report["scenes"][2]["time"].get<double>();
+    EXPECT_GT(menuAt, 3.5);
+    EXPECT_LT(menuAt, 4.5);
+    std::vector<std::string> cues;
+    double hitAt = -1.0;
+    for (const auto& sound : report["sounds"]) {
+        if (sound["player"] != "Hero" || sound["t"].get<double>() > menuAt) continue;
+        cues.push_back(sound["clip"]);
+        if (sound["clip"] == "sfxHitGround") hitAt = sound["t"].get<double>();
+    }
+    EXPECT_EQ(cues, (std::vector<std::string>{"sfxLightningFall", "sfxLightningFall", "sfxThrowHammer",
+                                              "sfxHitGround"}));
+    EXPECT_NEAR(menuAt - hitAt, 0.15, 0.05) << "the hand-over 0.15 s after the strike";
+    EXPECT_EQ(report["hud"]["level"], "Level 8/8") << "the bot picked the last level in the menu";
 }
 
 TEST(FlowRun, ALaunchAfterAWinGoesStraightToTheNextBattle) {
