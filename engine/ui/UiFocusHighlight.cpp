@@ -34,13 +34,17 @@ std::shared_ptr<const Sprite> RingSprite() {
             // Distance from the button's rounded edge, growing outwards.
             const Vec2 p = glm::abs(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) -
                            Vec2(inner - kCorner);
-            const float d = glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - kCorner;
-            const float line = std::clamp(d - kGap + 0.5f, 0.0f, 1.0f) * std::clamp(kGap + kLine - d + 0.5f, 0.0f, 1.0f);
+            const float d =
+                glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - kCorner;
+            const float line =
+                std::clamp(d - kGap + 0.5f, 0.0f, 1.0f) * std::clamp(kGap + kLine - d + 0.5f, 0.0f, 1.0f);
             const float t = std::clamp((d - kGap - kLine) / kGlow, 0.0f, 1.0f);
             const float glow = d > kGap + kLine ? kGlowAlpha * (1.0f - t) * (1.0f - t) : 0.0f;
             const float alpha = std::max(line, glow);
-            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3] =
-                static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                  static_cast<std::size_t>(x)) *
+                     4 +
+                 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
         }
     }
     return std::make_shared<const Sprite>("UiFocusRing", size, size, std::move(rgba),

@@ -34,7 +34,8 @@ std::optional<double> PushScore(const UiBox& from, const UiBox& to, int axis, fl
     const float slack = 0.25f * std::min(from.size[axis], to.size[axis]);
     const float gap = sign > 0.0f ? to.min[axis] - from.Max()[axis] : from.min[axis] - to.Max()[axis];
     if (gap < -slack) return std::nullopt;
-    const float overlap = std::min(from.Max()[across], to.Max()[across]) - std::max(from.min[across], to.min[across]);
+    const float overlap =
+        std::min(from.Max()[across], to.Max()[across]) - std::max(from.min[across], to.min[across]);
     const double along = std::max(gap, 0.0f);
     const double offset = std::abs(from.Center()[across] - to.Center()[across]);
     constexpr double kOutsideBeam = 1e12;
@@ -108,7 +109,8 @@ void UiNavigator::Run(UiSystem& ui, UiNavCommand command) {
             if (UiButton* focused = focus_.Get(); focused != nullptr && Holds(*focused)) focused->Click();
             return;
         case UiNavCommand::Back:
-            if (UiButton* back = top_->backButton.Get(); back != nullptr && back->TakesClicks()) back->Click();
+            if (UiButton* back = top_->backButton.Get(); back != nullptr && back->TakesClicks())
+                back->Click();
             return;
         default:
             Move(ui, command);
@@ -134,7 +136,8 @@ UiNavigation* UiNavigator::FindTop(UiSystem& ui) const {
     for (const UiSystem::Node& node : ui.Nodes()) {
         if (!node.object->IsAlive()) continue;
         auto* scope = node.object->GetComponent<UiNavigation>();
-        if (scope != nullptr && std::find(scopes_.begin(), scopes_.end(), scope) != scopes_.end()) top = scope;
+        if (scope != nullptr && std::find(scopes_.begin(), scopes_.end(), scope) != scopes_.end())
+            top = scope;
     }
     return top;
 }
@@ -182,7 +185,8 @@ void UiNavigator::Settle(UiSystem& ui) {
                 [](const Candidate& a, const Candidate& b) { return a.rect.min.y < b.rect.min.y; });
             const float rowEnd = highest->rect.min.y + highest->rect.size.y * 0.5f;
             for (const Candidate& candidate : candidates) {
-                if (candidate.rect.min.y <= rowEnd && (chosen == nullptr || candidate.rect.min.x < chosen->rect.min.x))
+                if (candidate.rect.min.y <= rowEnd &&
+                    (chosen == nullptr || candidate.rect.min.x < chosen->rect.min.x))
                     chosen = &candidate;
             }
         }

@@ -26,8 +26,11 @@ protected:
     UiNavigationTest() {
         canvas.AddComponent<engine::Canvas>();
         screen.AddComponent<engine::UiRect>().Stretch();
-        for (const auto& [name, topLeft] : std::map<std::string, Vec2>{
-                 {"A", {200, 200}}, {"L", {700, 200}}, {"B", {1200, 200}}, {"C", {200, 500}}, {"D", {1200, 500}}}) {
+        for (const auto& [name, topLeft] : std::map<std::string, Vec2>{{"A", {200, 200}},
+                                                                       {"L", {700, 200}},
+                                                                       {"B", {1200, 200}},
+                                                                       {"C", {200, 500}},
+                                                                       {"D", {1200, 500}}}) {
             AddButton(screen, name, topLeft, {300, 150});
         }
         AddButton(screen, "Back", {700, 800}, {300, 150});
@@ -36,7 +39,8 @@ protected:
         Tick();  // the screen comes up: keys held until now would wait to be let go
     }
 
-    engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name, Vec2 topLeft, Vec2 size) {
+    engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name, Vec2 topLeft,
+                                Vec2 size) {
         auto& object = parent.CreateChild(name);
         object.AddComponent<engine::UiRect>().Place({0, 0}, size, topLeft);
         object.AddComponent<engine::UiImage>();

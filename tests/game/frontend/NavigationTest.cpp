@@ -72,7 +72,8 @@ TEST_F(MenuKeysTest, TheLinksLieBelowTheLevelsAndEscapeLeavesTheMoreGamesScreen)
     ASSERT_EQ(FocusedRow(), "Menu/Links/MoreGames");
     Tap(world, "<Keyboard>/enter");
     ASSERT_TRUE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
-    EXPECT_EQ(FocusedRow().rfind("Menu/MoreGames/Panel/List/", 0), 0u) << "the list's first game, not " << FocusedRow();
+    EXPECT_EQ(FocusedRow().rfind("Menu/MoreGames/Panel/List/", 0), 0u)
+        << "the list's first game, not " << FocusedRow();
     Tap(world, "<Keyboard>/escape");
     EXPECT_FALSE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
     EXPECT_EQ(FocusedRow(), "Level 1") << "the menu starts afresh";
