@@ -77,6 +77,7 @@ void UiNavigator::Step(UiSystem& ui, bool pointerActivity) {
             top_ = top;
             focus_ = Ref<UiButton>();
             unsettled_ = true;
+            arrivedAt_ = world_.GetTime().realTime;
             input.WaitForRelease(devices);
         }
     }
@@ -104,11 +105,14 @@ void UiNavigator::Run(UiSystem& ui, UiNavCommand command) {
         if (command != UiNavCommand::Back) return;
     }
     Settle(ui);
+    const bool ready = world_.GetTime().realTime - arrivedAt_ >= arrivalGuard;
     switch (command) {
         case UiNavCommand::Submit:
+            if (!ready) return;
             if (UiButton* focused = focus_.Get(); focused != nullptr && Holds(*focused)) focused->Click();
             return;
         case UiNavCommand::Back:
+            if (!ready) return;
             if (UiButton* back = top_->backButton.Get(); back != nullptr && back->TakesClicks())
                 back->Click();
             return;

@@ -22,13 +22,17 @@ class World;
 // first key or pad command (which only shows it, on the screen's default button or the first in
 // reading order) until the mouse moves or a pointer goes down. It lands only on buttons that
 // take clicks and leaves one that stops taking them for the nearest that does. A new screen
-// starts it again, and the keys held when it came must be let go before they act on it.
+// starts it again, the keys held when it came must be let go before they act on it, and for a
+// moment after it came no press acts on it at all.
 // Owned and stepped by the UiSystem in the input phase, after the pointers.
 class UiNavigator {
 public:
     explicit UiNavigator(World& world) : world_(world) {}
 
     UiNavigationInput input;  // the controls' dead zone and repeat
+    // Real seconds after a screen comes in which presses and backs do nothing, so that a press
+    // meant for what was there (a hammer blow as the revival offer opens) is not taken by it.
+    double arrivalGuard = 0.3;
 
     void Register(UiNavigation& scope);
     void Unregister(UiNavigation& scope);
@@ -40,7 +44,6 @@ public:
     UiButton* Focused(UiSystem& ui);
     // The screen the keys act on, or nullptr.
     UiNavigation* Active() const { return top_.Get(); }
-    bool Visible() const { return visible_; }
 
 private:
     struct Candidate {
@@ -63,6 +66,7 @@ private:
     Ref<UiButton> focus_;
     UiBox focusRect_;  // where the focused button was last seen, screen pixels
     Vec2 mouse_{-1.0f};
+    double arrivedAt_ = 0.0;  // real time the current screen came
     std::vector<UiNavCommand> commands_;
 };
 

@@ -30,8 +30,8 @@ Json PlayFromTheMenu(const std::string& folder, const std::vector<std::pair<doub
     for (const auto& [t, key] : shopKeys) Tap(timeline, t, key);
     const std::string file = folder + "/keys.json";
     std::ofstream(file) << timeline.dump();
-    const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Menu", "--seconds",
-                                   std::to_string(seconds), "--input", file, "--report", "-"});
+    const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Menu",
+                                   "--seconds", std::to_string(seconds), "--input", file, "--report", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.status == 0 ? Json::parse(run.out) : Json::object();
 }

@@ -36,7 +36,7 @@ protected:
         AddButton(screen, "Back", {700, 800}, {300, 150});
         button["L"]->interactable = false;
         screen.AddComponent<engine::UiNavigation>().backButton = button["Back"];
-        Tick();  // the screen comes up: keys held until now would wait to be let go
+        Tick(20);  // the screen comes up, and a third of a second later takes presses
     }
 
     engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name, Vec2 topLeft,
@@ -200,6 +200,9 @@ TEST_F(UiNavigationTest, APanelOverTheScreenTakesTheKeysAndTheKeyThatOpenedItWai
     EXPECT_EQ(clicks, "A") << "the same press did not click on the panel";
     Tap("<Keyboard>/leftArrow");
     Tap("<Keyboard>/enter");
+    EXPECT_EQ(clicks, "A") << "nor does a new one in the moment it came";
+    Tick(15);
+    Tap("<Keyboard>/enter");
     EXPECT_EQ(clicks, "AYes");
     Tap("<Keyboard>/escape");
     EXPECT_EQ(clicks, "AYes") << "the panel has no back; the screen's is not its";
@@ -215,7 +218,7 @@ TEST_F(UiNavigationTest, APanelOverTheScreenTakesTheKeysAndTheKeyThatOpenedItWai
     EXPECT_EQ(clicks, "AYes");
     world.Destroy(overlay);
     panel.SetActive(false);
-    Tap("<Keyboard>/enter");
+    Tick();
     EXPECT_EQ(Focused(), "A") << "back on the screen, the focus starts afresh";
 }
 

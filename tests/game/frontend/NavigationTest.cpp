@@ -47,6 +47,7 @@ protected:
 TEST_F(MenuKeysTest, AfterTheFirstWinTheArrowsAndEnterStartTheSecondLevel) {
     Unlock(2);  // level 0 won: keys 0 and 1
     Open("Menu");
+    Step(0.3);  // the moment in which a new screen takes no press
     EXPECT_EQ(FocusedRow(), "") << "no focus before a key";
     Tap(world, "<Keyboard>/rightArrow");
     EXPECT_EQ(FocusedRow(), "Level 1");
@@ -64,6 +65,7 @@ TEST_F(MenuKeysTest, AfterTheFirstWinTheArrowsAndEnterStartTheSecondLevel) {
 
 TEST_F(MenuKeysTest, TheLinksLieBelowTheLevelsAndEscapeLeavesTheMoreGamesScreen) {
     Open("Menu");
+    Step(0.3);
     Tap(world, "<Gamepad>/dpad/down");
     ASSERT_EQ(FocusedRow(), "Level 1");
     Tap(world, "<Gamepad>/dpad/down");
@@ -74,13 +76,16 @@ TEST_F(MenuKeysTest, TheLinksLieBelowTheLevelsAndEscapeLeavesTheMoreGamesScreen)
     ASSERT_TRUE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
     EXPECT_EQ(FocusedRow().rfind("Menu/MoreGames/Panel/List/", 0), 0u)
         << "the list's first game, not " << FocusedRow();
+    Step(0.3);
     Tap(world, "<Keyboard>/escape");
     EXPECT_FALSE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
     EXPECT_EQ(FocusedRow(), "Level 1") << "the menu starts afresh";
+    Step(0.3);
     Tap(world, "<Gamepad>/dpad/down");
     for (int i = 0; i < 4; ++i) Tap(world, "<Gamepad>/dpad/right");
     Tap(world, "<Gamepad>/buttonSouth");
     ASSERT_TRUE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
+    Step(0.3);
     Tap(world, "<Gamepad>/buttonEast");
     EXPECT_FALSE(world.Find("Menu/MoreGames")->ActiveInHierarchy()) << "the pad's east button is back too";
 }
@@ -93,7 +98,7 @@ TEST_F(PanelKeysTest, ThePadReachesAndPressesTheShopsPlayButton) {
     PlayerController& hero = *control->player;
     while (!hero.dead) hero.HealthStatus();
     control->ShowShopUI();
-    Frames(1);
+    Seconds(0.3);
     Tap(world, "<Gamepad>/dpad/up");
     EXPECT_EQ(FocusedPath(world), "BattleUI/Shop/Panel/Play") << "the shop starts on its play button";
     Tap(world, "<Gamepad>/dpad/left");
@@ -111,6 +116,7 @@ TEST_F(PanelKeysTest, EnterOnThePausePanelResumesWithoutAnAttackAndEscapeClosesI
         SCOPED_TRACE(close);
         Tap(world, "<Keyboard>/escape");
         ASSERT_TRUE(Shown(hub->pauseUI));
+        Seconds(0.3);
         // The battle's keys do not show the focus; on the next panel it shows at once.
         if (std::string(close) == "<Keyboard>/enter") Tap(world, "<Keyboard>/enter");
         EXPECT_EQ(FocusedPath(world), "BattleUI/Pause/Panel/Resume");
