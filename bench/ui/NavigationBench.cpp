@@ -22,7 +22,8 @@ void BuildMenu(engine::World& world, bool navigation) {
         for (int column = 0; column < 8; ++column) {
             engine::SceneObject& button = canvas.CreateChild("Row" + std::to_string(row * 8 + column));
             button.AddComponent<engine::UiRect>().Place(
-                {0, 0}, {200, 150}, {40.0f + 230.0f * static_cast<float>(column), 100.0f + 200.0f * static_cast<float>(row)});
+                {0, 0}, {200, 150},
+                {40.0f + 230.0f * static_cast<float>(column), 100.0f + 200.0f * static_cast<float>(row)});
             button.AddComponent<engine::UiImage>();
             button.AddComponent<engine::UiButton>();
             engine::SceneObject& label = button.CreateChild("Label");

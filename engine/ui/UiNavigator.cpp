@@ -51,6 +51,7 @@ void UiNavigator::Register(UiNavigation& scope) {
 
 void UiNavigator::Unregister(UiNavigation& scope) {
     std::erase(scopes_, &scope);
+    std::erase_if(covered_, [&scope](const Covered& c) { return c.scope == &scope; });
     scopesChanged_ = true;
 }
 
@@ -74,8 +75,19 @@ void UiNavigator::Step(UiSystem& ui, bool pointerActivity) {
         layOut();
         UiNavigation* top = scopes_.empty() ? nullptr : FindTop(ui);
         if (top != top_.Get()) {
+            // A screen that a panel covers keeps its focus for when the panel goes.
+            if (UiNavigation* covered = top_.Get();
+                covered != nullptr && std::find(scopes_.begin(), scopes_.end(), covered) != scopes_.end())
+                covered_.push_back({covered, focus_, focusRect_});
             top_ = top;
             focus_ = Ref<UiButton>();
+            const auto back = std::find_if(covered_.begin(), covered_.end(),
+                                           [top](const Covered& c) { return c.scope == top; });
+            if (back != covered_.end()) {
+                focus_ = back->focus;
+                focusRect_ = back->rect;
+                covered_.erase(back);
+            }
             unsettled_ = true;
             arrivedAt_ = world_.GetTime().realTime;
             input.WaitForRelease(devices);
@@ -157,6 +169,41 @@ std::vector<UiNavigator::Candidate> UiNavigator::Candidates(UiSystem& ui) const 
     return candidates;
 }
 
+const UiNavigator::Candidate* UiNavigator::Find(const std::vector<Candidate>& candidates,
+                                                const UiButton* button) {
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [button](const Candidate& c) { return c.button == button; });
+    return found != candidates.end() ? &*found : nullptr;
+}
+
+const UiNavigator::Candidate* UiNavigator::Nearest(const std::vector<Candidate>& candidates, Vec2 point) {
+    const Candidate* nearest = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (const Candidate& candidate : candidates) {
+        const Vec2 d = candidate.rect.Center() - point;
+        if (const double distance = glm::dot(d, d); distance < best) {
+            best = distance;
+            nearest = &candidate;
+        }
+    }
+    return nearest;
+}
+
+const UiNavigator::Candidate* UiNavigator::First(const std::vector<Candidate>& candidates) const {
+    if (const Candidate* wanted = Find(candidates, top_->defaultButton.Get())) return wanted;
+    // Reading order: the top row (buttons within half a height of the highest), leftmost first.
+    const Candidate& highest =
+        *std::min_element(candidates.begin(), candidates.end(),
+                          [](const Candidate& a, const Candidate& b) { return a.rect.min.y < b.rect.min.y; });
+    const float rowEnd = highest.rect.min.y + highest.rect.size.y * 0.5f;
+    const Candidate* first = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.rect.min.y <= rowEnd && (first == nullptr || candidate.rect.min.x < first->rect.min.x))
+            first = &candidate;
+    }
+    return first;
+}
+
 void UiNavigator::Settle(UiSystem& ui) {
     if (!unsettled_) return;
     // A fresh layout: a screen that just came may have made its buttons since the last one.
@@ -165,52 +212,25 @@ void UiNavigator::Settle(UiSystem& ui) {
     // None yet (a screen whose buttons are still being made): try again when next asked.
     if (candidates.empty()) return;
     unsettled_ = false;
-    const Candidate* chosen = nullptr;
-    if (focus_.Id() != 0) {
-        // The focused button went or stopped taking clicks: the nearest one takes over.
-        double best = std::numeric_limits<double>::max();
-        for (const Candidate& candidate : candidates) {
-            const Vec2 d = candidate.rect.Center() - focusRect_.Center();
-            const double distance = glm::dot(d, d);
-            if (distance < best) {
-                best = distance;
-                chosen = &candidate;
-            }
-        }
-    } else {
-        const UiButton* wanted = top_->defaultButton.Get();
-        for (const Candidate& candidate : candidates) {
-            if (candidate.button == wanted) chosen = &candidate;
-        }
-        if (chosen == nullptr) {
-            // Reading order: the top row (buttons within half a height of the highest), leftmost first.
-            const Candidate* highest = &*std::min_element(
-                candidates.begin(), candidates.end(),
-                [](const Candidate& a, const Candidate& b) { return a.rect.min.y < b.rect.min.y; });
-            const float rowEnd = highest->rect.min.y + highest->rect.size.y * 0.5f;
-            for (const Candidate& candidate : candidates) {
-                if (candidate.rect.min.y <= rowEnd &&
-                    (chosen == nullptr || candidate.rect.min.x < chosen->rect.min.x))
-                    chosen = &candidate;
-            }
-        }
-    }
+    // The focus stays where it is (a screen come back from under a panel); one whose button went
+    // or stopped taking clicks goes to the nearest that takes them; a new screen's starts afresh.
+    const Candidate* chosen = Find(candidates, focus_.Get());
+    if (chosen == nullptr)
+        chosen = focus_.Id() != 0 ? Nearest(candidates, focusRect_.Center()) : First(candidates);
     focus_ = Ref<UiButton>(chosen->button);
     focusRect_ = chosen->rect;
 }
 
 void UiNavigator::Move(UiSystem& ui, UiNavCommand direction) {
     const std::vector<Candidate> candidates = Candidates(ui);
-    const UiButton* focused = focus_.Get();
-    const auto from = std::find_if(candidates.begin(), candidates.end(),
-                                   [focused](const Candidate& c) { return c.button == focused; });
-    if (from == candidates.end()) return;
+    const Candidate* from = Find(candidates, focus_.Get());
+    if (from == nullptr) return;
     const int axis = direction == UiNavCommand::Left || direction == UiNavCommand::Right ? 0 : 1;
     const float sign = direction == UiNavCommand::Right || direction == UiNavCommand::Down ? 1.0f : -1.0f;
-    const Candidate* chosen = &*from;
+    const Candidate* chosen = from;
     double best = std::numeric_limits<double>::max();
     for (const Candidate& candidate : candidates) {
-        if (&candidate == &*from) continue;
+        if (&candidate == from) continue;
         const std::optional<double> score = PushScore(from->rect, candidate.rect, axis, sign);
         if (score && *score < best) {
             best = *score;

@@ -20,7 +20,8 @@ class World;
 // focus to the nearest button in that direction on screen, Enter or the pad's south button
 // clicks it, Escape or the east button clicks the screen's back button. The focus shows from the
 // first key or pad command (which only shows it, on the screen's default button or the first in
-// reading order) until the mouse moves or a pointer goes down. It lands only on buttons that
+// reading order) until the mouse moves or a pointer goes down. A screen that a panel covered gets
+// its focus back when the panel goes. It lands only on buttons that
 // take clicks and leaves one that stops taking them for the nearest that does. A new screen
 // starts it again, the keys held when it came must be let go before they act on it, and for a
 // moment after it came no press acts on it at all.
@@ -46,11 +47,20 @@ public:
     UiNavigation* Active() const { return top_.Get(); }
 
 private:
+    struct Covered {
+        UiNavigation* scope;  // still shown, under the top one
+        Ref<UiButton> focus;
+        UiBox rect;
+    };
     struct Candidate {
         UiButton* button;
         UiBox rect;  // screen pixels
     };
     std::vector<Candidate> Candidates(UiSystem& ui) const;
+    static const Candidate* Find(const std::vector<Candidate>& candidates, const UiButton* button);
+    static const Candidate* Nearest(const std::vector<Candidate>& candidates, Vec2 point);
+    // The default button, or the first in reading order.
+    const Candidate* First(const std::vector<Candidate>& candidates) const;
     UiNavigation* FindTop(UiSystem& ui) const;
     void Settle(UiSystem& ui);
     bool Holds(const UiButton& button) const;
@@ -59,6 +69,7 @@ private:
 
     World& world_;
     std::vector<UiNavigation*> scopes_;
+    std::vector<Covered> covered_;
     bool scopesChanged_ = false;
     Ref<UiNavigation> top_;
     bool visible_ = false;

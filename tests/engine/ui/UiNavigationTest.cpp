@@ -189,23 +189,25 @@ TEST_F(UiNavigationTest, APanelOverTheScreenTakesTheKeysAndTheKeyThatOpenedItWai
     AddButton(panel, "Yes", {300, 300}, {300, 150});
     AddButton(panel, "No", {1000, 300}, {300, 150});
     panel.AddComponent<engine::UiNavigation>().defaultButton = button["No"];
-    button["A"]->onClick.Add([&panel] { panel.SetActive(true); });
+    button["D"]->onClick.Add([&panel] { panel.SetActive(true); });
 
     Tap("<Keyboard>/enter");
-    input.Press("<Keyboard>/enter");  // clicks A, which opens the panel
+    Tap("<Keyboard>/rightArrow");
+    Tap("<Keyboard>/downArrow");
+    input.Press("<Keyboard>/enter");  // clicks D, which opens the panel
     Tick(3);
     EXPECT_EQ(Focused(), "No") << "the panel's default button";
     input.Release("<Keyboard>/enter");
     Tick();
-    EXPECT_EQ(clicks, "A") << "the same press did not click on the panel";
+    EXPECT_EQ(clicks, "D") << "the same press did not click on the panel";
     Tap("<Keyboard>/leftArrow");
     Tap("<Keyboard>/enter");
-    EXPECT_EQ(clicks, "A") << "nor does a new one in the moment it came";
+    EXPECT_EQ(clicks, "D") << "nor does a new one in the moment it came";
     Tick(15);
     Tap("<Keyboard>/enter");
-    EXPECT_EQ(clicks, "AYes");
+    EXPECT_EQ(clicks, "DYes");
     Tap("<Keyboard>/escape");
-    EXPECT_EQ(clicks, "AYes") << "the panel has no back; the screen's is not its";
+    EXPECT_EQ(clicks, "DYes") << "the panel has no back; the screen's is not its";
     Tap("<Keyboard>/downArrow");
     EXPECT_EQ(Focused(), "Yes") << "the screen's buttons under it are out of reach";
 
@@ -215,11 +217,11 @@ TEST_F(UiNavigationTest, APanelOverTheScreenTakesTheKeysAndTheKeyThatOpenedItWai
     overlay.AddComponent<engine::UiNavigation>();
     Tap("<Keyboard>/enter");
     EXPECT_EQ(Focused(), "");
-    EXPECT_EQ(clicks, "AYes");
+    EXPECT_EQ(clicks, "DYes");
     world.Destroy(overlay);
     panel.SetActive(false);
     Tick();
-    EXPECT_EQ(Focused(), "A") << "back on the screen, the focus starts afresh";
+    EXPECT_EQ(Focused(), "D") << "back on the screen, the focus is where it was";
 }
 
 TEST_F(UiNavigationTest, WithNoScreenAskingTheKeysDoNothingToTheUi) {

@@ -79,10 +79,8 @@ TEST_F(MenuKeysTest, TheLinksLieBelowTheLevelsAndEscapeLeavesTheMoreGamesScreen)
     Step(0.3);
     Tap(world, "<Keyboard>/escape");
     EXPECT_FALSE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
-    EXPECT_EQ(FocusedRow(), "Level 1") << "the menu starts afresh";
+    EXPECT_EQ(FocusedRow(), "Menu/Links/MoreGames") << "the menu's focus is where it was";
     Step(0.3);
-    Tap(world, "<Gamepad>/dpad/down");
-    for (int i = 0; i < 4; ++i) Tap(world, "<Gamepad>/dpad/right");
     Tap(world, "<Gamepad>/buttonSouth");
     ASSERT_TRUE(world.Find("Menu/MoreGames")->ActiveInHierarchy());
     Step(0.3);
