@@ -63,5 +63,50 @@ TEST(KeyboardRun, TheKeysAloneGoFromTheMenuToABattleItsShopAndBackToTheMenu) {
     EXPECT_NEAR(back["scenes"].back()["time"].get<double>(), shopAt + 2.0, 0.05) << "at the press of Enter";
 }
 
+// The first level played for `seconds` with the network up: the hero runs in with W and stands
+// until the enemies have him; `keys` come on top.
+Json PlayOnline(const std::vector<std::pair<double, std::string>>& keys, double seconds) {
+    const std::string folder = MakeTempFolder();
+    Json timeline = Json::array();
+    timeline.push_back({{"t", 0.2}, {"press", "<Keyboard>/w"}});
+    timeline.push_back({{"t", 4.0}, {"release", "<Keyboard>/w"}});
+    for (const auto& [t, key] : keys) Tap(timeline, t, key);
+    const std::string file = folder + "/keys.json";
+    std::ofstream(file) << timeline.dump();
+    const RunResult run =
+        RunKelm({"--headless", "--online", "--data-dir", folder, "--scene", "Level", "--level", "0",
+                 "--seconds", std::to_string(seconds), "--input", file, "--report", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.status == 0 ? Json::parse(run.out) : Json::object();
+}
+
+double EndTime(const Json& report, const std::string& what) {
+    for (const Json& end : report["battle"]["ends"]) {
+        if (end["what"] == what) return end["t"].get<double>();
+    }
+    return -1.0;
+}
+
+TEST(KeyboardRun, TheKeysDeclineTheRevivalAndCloseTheAdvertisementBeforeTheShop) {
+    const double offered = EndTime(PlayOnline({}, 30), "ShowRevivalUI");
+    if (offered < 0.0) GTEST_SKIP() << "the enemies of this build do not beat a hero standing still";
+    // No coins: the offer shows the advertisement's button and "no thanks"; the first key shows the
+    // focus on the first, the arrow moves it on, Enter declines. The shop's interstitial comes
+    // half a second later, and Enter closes it.
+    const Json report = PlayOnline({{offered + 0.5, "<Keyboard>/downArrow"},
+                                    {offered + 0.7, "<Keyboard>/rightArrow"},
+                                    {offered + 1.0, "<Keyboard>/enter"},
+                                    {offered + 2.3, "<Keyboard>/enter"}},
+                                   offered + 3.0);
+    ASSERT_FALSE(report.empty());
+    EXPECT_NEAR(EndTime(report, "ShowShopUI"), offered + 1.0, 0.05) << "declined, not run out";
+    double closed = -1.0;
+    for (const Json& event : report["ads"]) {
+        if (event["event"] == "closed") closed = event["t"].get<double>();
+    }
+    EXPECT_NEAR(closed, offered + 2.3, 0.05) << "closed by the key, before its watch time ends";
+    EXPECT_TRUE(report["panels"]["shop"].get<bool>());
+}
+
 }  // namespace
 }  // namespace e2e
