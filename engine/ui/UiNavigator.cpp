@@ -103,7 +103,7 @@ void UiNavigator::Step(UiSystem& ui, bool pointerActivity) {
     if (!commands_.empty()) layOut();
     for (const UiNavCommand command : commands_) {
         Run(ui, command);
-        // The click brought another screen: it starts afresh in the next frame.
+        // The click brought another screen: the next frame takes it up.
         if (scopesChanged_) break;
     }
 }
