@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
@@ -173,6 +174,8 @@ void LocalAdsClient::OpenOverlay(Ad& ad) {
     SceneObject& root = world_.CreateObject("AdOverlay");
     root.SetSurvivesSceneLoad();
     root.AddComponent<Canvas>().sortOrder = kOverlayOrder;
+    // Over everything, it takes the keys too: Enter or Escape closes it, nothing under it.
+    auto& keys = root.AddComponent<UiNavigation>();
     SceneObject& panel = root.CreateChild("Panel");
     panel.AddComponent<UiRect>().Stretch();
     panel.AddComponent<UiImage>().color = Vec4(0.05f, 0.08f, 0.18f, 0.96f);  // takes every pointer under it
@@ -186,7 +189,9 @@ void LocalAdsClient::OpenOverlay(Ad& ad) {
     close.AddComponent<UiRect>().Place(Vec2(1.0f, 0.0f), Vec2(120.0f), Vec2(-32.0f, 32.0f));
     close.AddComponent<UiImage>().sprite = Sprite::Circle("AdClose", 120, Vec4(0.93f, 0.93f, 0.95f, 1.0f));
     close.GetComponent<UiImage>()->color = Vec4(1.0f);
-    close.AddComponent<UiButton>().onClick.Add([this] { CloseOverlay(); });
+    auto& closeButton = close.AddComponent<UiButton>();
+    closeButton.onClick.Add([this] { CloseOverlay(); });
+    keys.backButton = Ref<UiButton>(closeButton);
     UiText& cross = AddText(close, "Label", "X", 60.0f, Vec2(0.5f), Vec2(120.0f), Vec2(0.0f));
     cross.color = Vec4(0.05f, 0.08f, 0.18f, 1.0f);
     cross.outlineWidth = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiList.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     registry.Register<UiText>("UiText");
     registry.Register<UiButton>("UiButton");
     registry.Register<UiList>("UiList");
+    registry.Register<UiNavigation>("UiNavigation");
     registry.Register<OnScreenStick>("OnScreenStick");
     registry.Register<OnScreenButton>("OnScreenButton");
 }

@@ -38,6 +38,9 @@ public:
     // Two triangles covering rect, uv spanning uvRect.
     void AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect,
                  Vec4 color);
+    // A 9-slice of sprite over rect: the sprite's borders keep their size in canvas units (scale
+    // is screen pixels per canvas unit), shrunk evenly when the rectangle is too small for them.
+    void AddSliced(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, float scale, Vec4 color);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<UiDrawBatch>& Batches() const { return batches_; }

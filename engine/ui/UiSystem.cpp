@@ -13,8 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFocusHighlight.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiList.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiPointerTarget.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRenderBridge.h"
@@ -36,7 +38,7 @@ UiPointerTarget* PointerTargetOf(SceneObject& object, Component** owner) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {
+UiSystem::UiSystem(World& world) : world_(world), navigator_(world) {
     // The input system steps first, so its pointer events of this frame are ready for us.
     world.GetService<InputSystem>();
     world.GetService<TimelinePlayer>().AddHandler([this](const TimelineEvent& event) {
@@ -120,7 +122,17 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             if (const UiImage* image = button->Target()) tints[image] = button->Tint();
         }
     }
-    for (const Node& node : nodes_) {
+    // The focus ring goes over the rest of its canvas, under any canvas above it.
+    const Node* focus = nullptr;
+    std::size_t ringAfter = nodes_.size();
+    if (const UiButton* focused = navigator_.Focused(*this)) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (nodes_[i].object == &focused->Owner()) focus = &nodes_[i];
+            if (focus != nullptr && nodes_[i].canvas == focus->canvas) ringAfter = i;
+        }
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
         const UiBox screen = node.canvas->CanvasToScreen(node.rect);
         const float scale = node.canvas->Scale();
         for (UiImage* image : node.object->GetComponents<UiImage>()) {
@@ -134,6 +146,10 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
         }
         for (UiText* text : node.object->GetComponents<UiText>()) {
             if (text->IsActiveAndEnabled()) text->AppendTo(list, screen, scale);
+        }
+        if (i == ringAfter) {
+            AppendFocusHighlight(list, focus->canvas->CanvasToScreen(focus->rect), focus->canvas->Scale(),
+                                 navigator_.Active()->focusColor);
         }
     }
 }
@@ -260,6 +276,7 @@ void UiSystem::Step(FramePhase phase) {
                     break;
             }
         }
+        navigator_.Step(*this, !events.empty());
     } else if (phase == FramePhase::Render) {
         UpdateScreen();
         BuildDrawList(drawList_);

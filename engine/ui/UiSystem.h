@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/UiBox.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiNavigator.h"
 
 namespace engine {
 
@@ -23,7 +24,8 @@ class World;
 // current screen and hands the pointer events of the InputSystem to the element under each
 // pointer; in the render phase it lays out again and draws through the renderer's 2D layer,
 // after the 3D scene. Layout and hit-testing are plain code: they run headless and in tests.
-// `--input` "click" events click the button at their object path.
+// `--input` "click" events click the button at their object path. The keyboard and pad focus
+// (UiNavigator) steps after the pointers and is drawn over its canvas.
 // Uses engine/input for pointer events and the on-screen controls.
 class UiSystem : public Service {
 public:
@@ -73,6 +75,9 @@ public:
     // standard error, when there is none or it takes no click.
     bool Click(std::string_view path);
 
+    // The keyboard and pad focus over the screens that ask for it (UiNavigation).
+    UiNavigator& Navigator() { return navigator_; }
+
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
 
@@ -99,6 +104,7 @@ private:
     std::map<int, Capture> captures_;
     bool densityRead_ = false;
     UiDrawList drawList_;
+    UiNavigator navigator_;
 };
 
 }  // namespace engine

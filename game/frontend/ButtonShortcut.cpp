@@ -28,13 +28,24 @@ void ButtonShortcut::DeclareFields(engine::FieldBuilder<ButtonShortcut>& f) {
             [](const ButtonShortcut& self) { return engine::Json(self.controls); });
 }
 
-void ButtonShortcut::Update() {
-    const auto& input = GetWorld().GetService<engine::InputSystem>();
-    bool pressed = false;
+void ButtonShortcut::Start() {
+    ids_.clear();
     for (const std::string& control : controls) {
-        if (const auto id = engine::ControlPath::Parse(control); id && input.Read(*id).x >= input.pressPoint)
-            pressed = true;
+        if (const auto id = engine::ControlPath::Parse(control)) ids_.push_back(*id);
     }
+    held_ = AnyHeld();
+}
+
+bool ButtonShortcut::AnyHeld() const {
+    const auto& input = GetWorld().GetService<engine::InputSystem>();
+    for (const engine::ControlId& id : ids_) {
+        if (input.Read(id).x >= input.pressPoint) return true;
+    }
+    return false;
+}
+
+void ButtonShortcut::Update() {
+    const bool pressed = AnyHeld();
     // A press clicks once; holding the key does not click again.
     if (pressed && !held_ && button->TakesClicks()) button->Click();
     held_ = pressed;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/input/ControlPath.h"
 
 namespace engine {
 class UiButton;
@@ -17,7 +18,8 @@ namespace game {
 // Keys and pad buttons that tap an on-screen button, so that a screen made for touch is played
 // with a keyboard or a pad too: a press of any of `controls` ("<Keyboard>/b",
 // "<Gamepad>/buttonEast") clicks `button` when it takes clicks. A path that names no control is
-// a content error. Content type "ButtonShortcut".
+// a content error. A key already held when the shortcut starts (pressed on the screen before)
+// clicks only once pressed again. Content type "ButtonShortcut".
 class ButtonShortcut : public engine::BehaviourOf<ButtonShortcut> {
 public:
     engine::Ref<engine::UiButton> button;  // required
@@ -26,9 +28,13 @@ public:
     static void DeclareFields(engine::FieldBuilder<ButtonShortcut>& fields);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
+    bool AnyHeld() const;
+
+    std::vector<engine::ControlId> ids_;  // the controls, parsed once
     bool held_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "game/frontend/HUD.h"
 #include "game/frontend/Revival.h"
 #include "game/frontend/ShopUIList.h"
+#include "game/player/PlayerController.h"
 #include "game/services/CrossScene.h"
 
 namespace game {
@@ -111,12 +112,17 @@ void UIControl::AddReportSection() {
     });
 }
 
-void UIControl::Update() {
-    // "Escape" on a keyboard, "Start" on a pad: the pause panel, when nothing else is open.
+bool UIControl::PauseKeyHeld() const {
+    // "Escape" on a keyboard, "Start" on a pad.
     static const engine::ControlId kEscape = *engine::ControlPath::Parse("<Keyboard>/escape");
     static const engine::ControlId kStart = *engine::ControlPath::Parse("<Gamepad>/start");
     const auto& input = GetWorld().GetService<engine::InputSystem>();
-    const bool held = input.Read(kEscape).x >= input.pressPoint || input.Read(kStart).x >= input.pressPoint;
+    return input.Read(kEscape).x >= input.pressPoint || input.Read(kStart).x >= input.pressPoint;
+}
+
+void UIControl::Update() {
+    // The pause panel, when nothing else is open.
+    const bool held = PauseKeyHeld();
     if (held && !pauseKeyHeld_ && !AnyPanelOpen()) OpenPause();
     pauseKeyHeld_ = held;
 }
@@ -137,6 +143,8 @@ void UIControl::ClosePause() {
     if (!IsShown(pauseUI)) return;
     SetShown(pauseUI, false);
     if (GameControl* control = GameControl::Instance()) control->GamePause(false);
+    // Escape also closes the panel: the press that closed it must not open it again.
+    pauseKeyHeld_ = PauseKeyHeld();
     RefreshControls();
 }
 
@@ -153,6 +161,18 @@ void UIControl::RefreshControls() {
         }
     }
     if (engine::UiButton* pause = buttonPause.Get()) pause->Owner().SetActive(free);
+    // Nor does the hero take keys behind a panel: the arrows and Enter walk and press its buttons.
+    // A button still held when the panel goes needs a fresh press to act on the hero.
+    const GameControl* control = GameControl::Instance();
+    PlayerController* hero = control == nullptr ? nullptr : control->player.Get();
+    if (hero != nullptr && hero->playerInput) {
+        // A hero switched off keeps its input off, as its own OnDisable left it.
+        if (free && hero->IsActiveAndEnabled()) {
+            hero->playerInput->Enable();
+        } else if (!free) {
+            hero->playerInput->Disable();
+        }
+    }
 }
 
 void UIControl::RequestScene(const std::string& name) {

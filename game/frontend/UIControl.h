@@ -23,8 +23,8 @@ class ShopUIList;
 // panel, the waiting indicator, the replay mark and the end panel's play button. Panels are
 // shown and hidden through their roots' active flags; while any is open the on-screen battle
 // controls (the root object named by battleControls) and the pause button are hidden, so they
-// take no touches. The battle controller reaches it as its BattleUi. Every reference is set by
-// the content.
+// take no touches, and the hero's input map is off, so the keys walk the panel's buttons only. The battle
+// controller reaches it as its BattleUi. Every reference is set by the content.
 class UIControl : public engine::BehaviourOf<UIControl>, public BattleUi {
 public:
     // The hub of the battle in play (the battle controller's uiControl), or nullptr.
@@ -74,6 +74,7 @@ protected:
 
 private:
     void AddReportSection();
+    bool PauseKeyHeld() const;
 
     struct SceneRequest {
         double t;
