@@ -22,7 +22,8 @@ void ForEachObject(const Json& objects, const std::function<void(const Json&)>& 
     for (const Json& object : objects) {
         if (!object.is_object()) continue;
         visit(object);
-        if (auto children = object.find("children"); children != object.end()) ForEachObject(*children, visit);
+        if (auto children = object.find("children"); children != object.end())
+            ForEachObject(*children, visit);
     }
 }
 
@@ -43,7 +44,8 @@ const Json& Objects(const Json& document) {
 
 void ForEachText(const engine::SceneObject& object, const std::function<void(const engine::UiText&)>& visit) {
     for (const engine::UiText* text : object.GetComponents<engine::UiText>()) visit(*text);
-    for (const engine::Transform* child : object.GetTransform().Children()) ForEachText(child->Owner(), visit);
+    for (const engine::Transform* child : object.GetTransform().Children())
+        ForEachText(child->Owner(), visit);
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ void SceneAssets::AddDocument(const Json& document, float uiScale) {
             if (component.value("type", "") != "UiText") continue;
             const Json font = component.value("font", Json(defaults.font));
             const Json size = component.value("fontSize", Json(defaults.fontSize));
-            if (font.is_string() && size.is_number()) AddText(font.get<std::string>(), size.get<float>(), uiScale);
+            if (font.is_string() && size.is_number())
+                AddText(font.get<std::string>(), size.get<float>(), uiScale);
         }
     });
 }
@@ -81,7 +84,8 @@ void SceneAssets::AddTemplates(const Json& document, const engine::TemplateStore
         auto name = object.find("template");
         if (name == object.end() || !name->is_string()) return;
         if (const engine::SceneObject* source = templates.Find(name->get<std::string>())) {
-            ForEachText(*source, [&](const engine::UiText& text) { AddText(text.font, text.fontSize, uiScale); });
+            ForEachText(*source,
+                        [&](const engine::UiText& text) { AddText(text.font, text.fontSize, uiScale); });
         }
     });
 }
