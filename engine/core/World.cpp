@@ -516,10 +516,10 @@ std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, bool a
     const SceneDefinition* definition = scenes_.Find(name);
     if (definition == nullptr) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
     if (backgroundLoad_) throw std::logic_error("a background scene load is already running");
-    auto load = std::make_shared<SceneLoad>(std::string(name), allowActivation);
-    backgroundLoad_ = load;
     std::vector<PrepareStep> steps =
         definition->prepare ? definition->prepare(*this) : std::vector<PrepareStep>{};
+    auto load = std::make_shared<SceneLoad>(std::string(name), allowActivation);
+    backgroundLoad_ = load;
     backgroundThread_ = std::thread([load, steps = std::move(steps)] { load->RunSteps(steps); });
     return load;
 }
