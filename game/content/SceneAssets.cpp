@@ -80,14 +80,21 @@ void SceneAssets::AddDocument(const Json& document, float uiScale) {
 }
 
 void SceneAssets::AddTemplates(const Json& document, const engine::TemplateStore& templates, float uiScale) {
+    // Instances ({"template": name}) and the templates components make at run time (a list's
+    // row, a level's pieces) by a field naming them.
+    std::set<std::string> names;
     ForEachObject(Objects(document), [&](const Json& object) {
-        auto name = object.find("template");
-        if (name == object.end() || !name->is_string()) return;
-        if (const engine::SceneObject* source = templates.Find(name->get<std::string>())) {
+        if (auto name = object.find("template"); name != object.end() && name->is_string())
+            names.insert(name->get<std::string>());
+        if (auto components = object.find("components"); components != object.end())
+            ForEachString(*components, [&](const std::string& text) { names.insert(text); });
+    });
+    for (const std::string& name : names) {
+        if (const engine::SceneObject* source = templates.Find(name)) {
             ForEachText(*source,
                         [&](const engine::UiText& text) { AddText(text.font, text.fontSize, uiScale); });
         }
-    });
+    }
 }
 
 void SceneAssets::LoadClips(engine::ClipCache& clips) const {

@@ -25,7 +25,8 @@ struct SceneAssets {
     // From a scene file's objects ({"objects": [...]}); texts at canvas scale `uiScale` as well
     // as at 1, the size the layout measures with. Template instances are left to AddTemplates.
     void AddDocument(const nlohmann::json& document, float uiScale);
-    // The texts of the templates the file instantiates ({"template": name}); main thread.
+    // The texts of the templates the file instantiates ({"template": name}) or its components
+    // name (a list's row); main thread.
     void AddTemplates(const nlohmann::json& document, const engine::TemplateStore& templates, float uiScale);
 
     // Fills the caches; safe off the main thread. A font that cannot be opened throws.
