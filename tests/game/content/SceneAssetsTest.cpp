@@ -31,8 +31,14 @@ TEST(SceneAssets, AFileNamesItsClipsAndTheTextSizesOfItsTextsAndOfTheTemplatesIt
     assets.AddDocument(document, 0.5f);
     assets.AddTemplates(document, world.Templates(), 0.5f);
     // At the layout's size and at the screen's (half here), rounded as the text rounds them.
-    EXPECT_EQ(assets.fontSizes, (Sizes{{"", 41}, {"", 21}, {"", 36}, {"", 18}, {"", 30}, {"", 15},
-                                       {"/fonts/Other.ttf", 20}, {"/fonts/Other.ttf", 10}}));
+    EXPECT_EQ(assets.fontSizes, (Sizes{{"", 41},
+                                       {"", 21},
+                                       {"", 36},
+                                       {"", 18},
+                                       {"", 30},
+                                       {"", 15},
+                                       {"/fonts/Other.ttf", 20},
+                                       {"/fonts/Other.ttf", 10}}));
     EXPECT_TRUE(assets.clipNames.count("drums"));
     EXPECT_FALSE(assets.clipNames.count("a note, at the default size")) << "no clip file can have that name";
 }
