@@ -60,4 +60,10 @@ void AdsService::Step(FramePhase phase) {
     Dispatch();
 }
 
+const AdUnitSettings& AdsService::UnitSettings(const std::string& unitId) const {
+    static const AdUnitSettings kDefault;
+    auto found = units_.find(unitId);
+    return found == units_.end() ? kDefault : found->second;
+}
+
 }  // namespace engine

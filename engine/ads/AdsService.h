@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/ads/AdUnitSettings.h"
 #include "engine/core/Service.h"
 
 namespace engine {
@@ -26,6 +28,13 @@ public:
     // A LocalAdsClient unless SetClient chose another.
     AdsClient& Client();
     void SetClient(std::shared_ptr<AdsClient> client);
+
+    // How the local clients simulate each unit, by unit id: the game's own advertisement
+    // settings set them; a unit nobody described has the defaults of AdUnitSettings.
+    void SetUnitSettings(const std::string& unitId, AdUnitSettings settings) {
+        units_[unitId] = std::move(settings);
+    }
+    const AdUnitSettings& UnitSettings(const std::string& unitId) const;
 
     // Safe from any thread.
     void Post(std::function<void()> work);
@@ -49,6 +58,7 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<Entry> log_;
     std::thread::id mainThread_;
+    std::map<std::string, AdUnitSettings, std::less<>> units_;
 };
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/NetworkReachability.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -78,7 +77,7 @@ std::shared_ptr<RewardedAd> LocalAdsClient::CreateRewarded(const std::string& un
 
 void LocalAdsClient::Load(Ad& ad, const AdRequest&) {
     if (ad.GetState() == Ad::State::Loading || ad.GetState() == Ad::State::Showing) return;
-    const AdUnitSettings& unit = Settings::Current().Unit(ad.UnitId());
+    const AdUnitSettings& unit = world_.GetService<AdsService>().UnitSettings(ad.UnitId());
     ad.SetState(Ad::State::Loading);
     std::uniform_real_distribution<float> roll(0.0f, 1.0f);
     // Reachability is read when the load starts, as a real request would need the network then.
@@ -310,7 +309,7 @@ void LocalAdsClient::Tick() {
 
     auto ad = showing_.lock();
     if (!ad) return;
-    const AdUnitSettings& unit = Settings::Current().Unit(ad->UnitId());
+    const AdUnitSettings& unit = Service().UnitSettings(ad->UnitId());
     const double left = unit.watchSeconds - (now - shownAt_);
     // The simulated viewer of CloseEarly leaves halfway; that of RewardThenClose once paid.
     const bool isRewarded = ad->GetKind() == Ad::Kind::Rewarded;

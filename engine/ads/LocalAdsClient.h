@@ -17,9 +17,10 @@ class SceneObject;
 class UiText;
 class World;
 
-// Stands in for the advertising service on this platform. Per unit, from the settings: a load
-// takes loadSeconds of real time and fills with chance fillRate (else "no fill"); with no
-// network reachability every load fails with a network error. A full-screen ad is an overlay
+// Stands in for the advertising service on this platform. Per unit, from the AdsService's unit
+// settings (AdsService::UnitSettings): a load takes loadSeconds of real time and fills with
+// chance fillRate (else "no fill"); with no network reachability every load fails with a
+// network error. A full-screen ad is an overlay
 // drawn by the UI ("AdOverlay", above everything, surviving scene loads) with a close button
 // at "AdOverlay/Close"; a rewarded ad pays its unit's reward type and amount once it has been
 // on screen for watchSeconds, and closing it earlier pays nothing. A shown banner is a strip

@@ -5,7 +5,6 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/World.h"
-#include "engine/platform/Settings.h"
 
 namespace engine {
 
@@ -90,7 +89,7 @@ void ScriptedAdsClient::Show(Ad& ad) {
     if (auto r = rewards_.find(ad.UnitId()); r != rewards_.end()) {
         reward = r->second;
     } else {
-        const AdUnitSettings& unit = Settings::Current().Unit(ad.UnitId());
+        const AdUnitSettings& unit = world_.GetService<AdsService>().UnitSettings(ad.UnitId());
         reward = {unit.rewardType, unit.rewardAmount};
     }
     if (outcome != ShowOutcome::FailToShow) ad.SetState(Ad::State::Showing);

@@ -20,7 +20,7 @@ namespace engine {
 //
 // File format:
 //   {"parameters": [{"name": "Move", "type": "float", "default": 0},
-//                   {"name": "Lightning", "type": "bool"}, {"name": "Attack1", "type": "trigger"}],
+//                   {"name": "Grounded", "type": "bool"}, {"name": "Attack1", "type": "trigger"}],
 //    "defaultState": "Idle",                    (optional; the first state otherwise)
 //    "states": [{"name": "Idle", "tag": "", "clip": "Idle.clip.json", "speed": 1, "loop": true,
 //                "hooks": ["SomeHook", {"type": "ThrowingSMB", "timePoint": 0.9}]}],

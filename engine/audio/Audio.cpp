@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
@@ -18,7 +19,7 @@ bool gSaidNoDevice = false;  // once per process, however many worlds try
 
 }  // namespace
 
-Audio::Audio(World& world) : world_(world), clipFolder_(KELM_CLIP_DIR) {
+Audio::Audio(World& world) : world_(world), clips_(std::make_shared<ClipCache>(KELM_CLIP_DIR)) {
     auto recording = std::make_unique<RecordingBackend>();
     recording_ = recording.get();
     backend_ = std::move(recording);
@@ -68,35 +69,12 @@ AudioBackend& Audio::Backend() {
     return *backend_;
 }
 
-void Audio::AddClip(std::shared_ptr<const SoundClip> clip) {
-    if (!clip) throw std::invalid_argument("Audio::AddClip: no clip");
-    clips_[clip->Name()] = std::move(clip);
-}
-
-std::shared_ptr<const SoundClip> Audio::FindClip(std::string_view name) {
-    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
-    if (!SoundClip::IsFileName(name)) return nullptr;
-    const std::filesystem::path file = clipFolder_ / SoundClip::FileName(name);
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return nullptr;
-    std::shared_ptr<const SoundClip> clip;
-    try {
-        clip = SoundClip::Load(file, std::string(name));
-    } catch (const std::runtime_error& fault) {
-        // A broken file must not stop the game: it plays on without that sound, as without a device.
-        std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
-        clip = SoundClip::Silence(std::string(name));
-    }
-    clips_.emplace(std::string(name), clip);
-    return clip;
-}
-
 std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {
     auto clip = FindClip(name);
     if (clip) return clip;
     std::string problem = "unknown sound clip \"" + std::string(name) + "\"";
     if (SoundClip::IsFileName(name))
-        problem += " (no " + (clipFolder_ / SoundClip::FileName(name)).string() + ")";
+        problem += " (no " + (ClipFolder() / SoundClip::FileName(name)).string() + ")";
     throw std::out_of_range(problem);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/core/Service.h"
 
 namespace engine {
@@ -19,7 +19,8 @@ class World;
 // The sound system of a world: the backend every sound player plays through, and the clips by
 // name. Starts on the recording backend (headless runs and tests); OpenDevice moves to the
 // sound device. While recording it reports "sounds": the log of every player call, each
-// {"t", "op", "clip", "volume", "player"}. Main thread only, as are the clip tables.
+// {"t", "op", "clip", "volume", "player"}. Main thread only, but for the clip cache, which a
+// background scene preparation may fill (see Clips()).
 class Audio : public Service {
 public:
     explicit Audio(World& world);
@@ -36,18 +37,23 @@ public:
 
     AudioBackend& Backend();
 
-    // Clips by name: those added, else the clip file "<name>.wav" of the clip folder, read the
-    // first time it is asked for and kept. A later clip of the same name replaces the earlier one.
-    void AddClip(std::shared_ptr<const SoundClip> clip);
+    // Clips by name (see ClipCache): those added, else the clip file "<name>.wav" of the clip
+    // folder, read the first time it is asked for and kept. A later clip of the same name
+    // replaces the earlier one.
+    void AddClip(std::shared_ptr<const SoundClip> clip) { clips_->Add(std::move(clip)); }
     // The folder of clip files: the build's synthesised sounds in development builds (a build
     // setting); the program sets it for packaged builds.
-    const std::filesystem::path& ClipFolder() const { return clipFolder_; }
-    void SetClipFolder(std::filesystem::path folder) { clipFolder_ = std::move(folder); }
+    std::filesystem::path ClipFolder() const { return clips_->Folder(); }
+    void SetClipFolder(std::filesystem::path folder) { clips_->SetFolder(std::move(folder)); }
     // Null when the name is neither added nor a file of the clip folder. A file that cannot be
     // read plays silent, and standard error says once which file and why.
-    std::shared_ptr<const SoundClip> FindClip(std::string_view name);
+    std::shared_ptr<const SoundClip> FindClip(std::string_view name) { return clips_->Find(name); }
     // Throws std::out_of_range naming the clip, and the file it looked for, when it is unknown.
     std::shared_ptr<const SoundClip> GetClip(std::string_view name);
+
+    // The clip cache itself, safe from any thread; shared, so that work off the main thread may
+    // keep it beyond the world.
+    const std::shared_ptr<ClipCache>& Clips() const { return clips_; }
 
     void Step(FramePhase phase) override;
 
@@ -57,8 +63,7 @@ private:
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
     RecordingBackend* recording_ = nullptr;
-    std::filesystem::path clipFolder_;
-    std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
+    std::shared_ptr<ClipCache> clips_;
 };
 
 }  // namespace engine

@@ -9,15 +9,17 @@
 namespace engine {
 
 class World;
-class SceneLoad;
+struct PrepareStep;
 
-// How a scene is made: prepare (optional) runs off the main thread during a background load
-// and may touch only thread-safe asset caches; build runs on the main thread and creates the
-// scene's objects.
+// How a scene is made. prepare (optional) runs on the main thread when a background load starts
+// and returns the steps of work that can run ahead of the switch (see PrepareStep): it gathers
+// here, from the world, the thread-safe caches the steps fill, so the steps never reach the
+// world. The steps then run off the main thread, one after the other. build runs on the main
+// thread at the switch and creates the scene's objects.
 struct SceneDefinition {
     std::string name;
     std::function<void(World&)> build;
-    std::function<void(SceneLoad&)> prepare;
+    std::function<std::vector<PrepareStep>(World&)> prepare;
 };
 
 class SceneRegistry {

@@ -516,14 +516,11 @@ std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, bool a
     const SceneDefinition* definition = scenes_.Find(name);
     if (definition == nullptr) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
     if (backgroundLoad_) throw std::logic_error("a background scene load is already running");
+    std::vector<PrepareStep> steps =
+        definition->prepare ? definition->prepare(*this) : std::vector<PrepareStep>{};
     auto load = std::make_shared<SceneLoad>(std::string(name), allowActivation);
     backgroundLoad_ = load;
-    auto prepare = definition->prepare;
-    backgroundThread_ = std::thread([load, prepare] {
-        if (prepare) prepare(*load);
-        load->SetPreparedFraction(1.0f);
-        load->MarkPrepared();
-    });
+    backgroundThread_ = std::thread([load, steps = std::move(steps)] { load->RunSteps(steps); });
     return load;
 }
 
@@ -537,11 +534,6 @@ void World::FinishBackgroundLoad() {
     load.swap(backgroundLoad_);
     SwitchScene(load->SceneName());
     load->MarkDone();
-}
-
-float SceneLoad::Progress() const {
-    if (done_.load()) return 1.0f;
-    return 0.9f * std::clamp(prepared_.load(), 0.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -44,14 +44,6 @@ public:
         if (!json.is_string()) Fail(path, "expected a string");
         out = json.get<std::string>();
     }
-    double Number(const Json& json, const std::string& path, double low, double high) const {
-        if (!json.is_number()) Fail(path, "expected a number");
-        const double value = json.get<double>();
-        if (!(value >= low && value <= high)) {
-            Fail(path, "expected a number from " + Json(low).dump() + " to " + Json(high).dump());
-        }
-        return value;
-    }
     // Reads the known keys of an object with the given readers; any other key is an error.
     template <class Readers>
     void Fields(const Json& json, const std::string& path, const Readers& readers) const {
@@ -73,22 +65,6 @@ using FieldReaders = std::map<std::string, std::function<void(const Json&, const
 
 Settings Settings::Defaults() {
     Settings s;
-    // Placeholder hosts; a real deployment puts its own in the settings file.
-    s.microblogHost = "microblog.example";
-    s.shareTweetId = "1000000000000000000";
-    s.socialHost = "social.example";
-    s.shareVideoLink = "https://social.example/kelm/videos/1000000000000000/";
-    s.FBApId = "100000000000000";
-    s.bannerAdUnit = "kelm-banner-top";
-    s.interstitialWinAdUnit = "kelm-interstitial-win";
-    s.interstitialLoseAdUnit = "kelm-interstitial-lose";
-    s.rewardedThunderAdUnit = "kelm-rewarded-thunder";
-    s.rewardedLightningAdUnit = "kelm-rewarded-lightning";
-    s.rewardedRevivalAdUnit = "kelm-rewarded-revival";
-    // The thunder unit's reward type must contain "Thunder" and the lightning unit's must not.
-    s.adUnits[s.rewardedThunderAdUnit] = AdUnitSettings{"ThunderCharge", 1.0, 0.5f, 1.0f, 3.0f};
-    s.adUnits[s.rewardedLightningAdUnit] = AdUnitSettings{"LightningCharge", 1.0, 0.5f, 1.0f, 3.0f};
-    s.adUnits[s.rewardedRevivalAdUnit] = AdUnitSettings{"Revival", 1.0, 0.5f, 1.0f, 3.0f};
     s.saveLibraryName = KELM_SAVE_LIBRARY_NAME;
     return s;
 }
@@ -113,46 +89,8 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
     auto text_ = [&read](std::string& out) {
         return [&read, &out](const Json& json, const std::string& path) { read.String(json, path, out); };
     };
-    const FieldReaders links{{"microblogHost", text_(s.microblogHost)},
-                             {"shareTweetId", text_(s.shareTweetId)},
-                             {"socialHost", text_(s.socialHost)},
-                             {"shareVideoLink", text_(s.shareVideoLink)},
-                             {"FBApId", text_(s.FBApId)}};
-    auto units = [&](const Json& json, const std::string& path) {
-        read.Object(json, path);
-        for (const auto& [unitId, unitJson] : json.items()) {
-            AdUnitSettings unit;
-            const FieldReaders unitFields{{"rewardType", text_(unit.rewardType)},
-                                          {"rewardAmount",
-                                           [&](const Json& j, const std::string& p) {
-                                               unit.rewardAmount = read.Number(j, p, 0.0, 1e9);
-                                           }},
-                                          {"loadSeconds",
-                                           [&](const Json& j, const std::string& p) {
-                                               unit.loadSeconds = float(read.Number(j, p, 0.0, 600.0));
-                                           }},
-                                          {"fillRate",
-                                           [&](const Json& j, const std::string& p) {
-                                               unit.fillRate = float(read.Number(j, p, 0.0, 1.0));
-                                           }},
-                                          {"watchSeconds", [&](const Json& j, const std::string& p) {
-                                               unit.watchSeconds = float(read.Number(j, p, 0.0, 600.0));
-                                           }}};
-            read.Fields(unitJson, path + "/" + unitId, unitFields);
-            s.adUnits[unitId] = unit;
-        }
-    };
-    const FieldReaders ads{{"bannerAdUnit", text_(s.bannerAdUnit)},
-                           {"interstitialWinAdUnit", text_(s.interstitialWinAdUnit)},
-                           {"interstitialLoseAdUnit", text_(s.interstitialLoseAdUnit)},
-                           {"rewardedThunderAdUnit", text_(s.rewardedThunderAdUnit)},
-                           {"rewardedLightningAdUnit", text_(s.rewardedLightningAdUnit)},
-                           {"rewardedRevivalAdUnit", text_(s.rewardedRevivalAdUnit)},
-                           {"units", units}};
     const FieldReaders save{{"libraryName", text_(s.saveLibraryName)}};
-    const FieldReaders top{{"links", [&](const Json& j, const std::string& p) { read.Fields(j, p, links); }},
-                           {"ads", [&](const Json& j, const std::string& p) { read.Fields(j, p, ads); }},
-                           {"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }}};
+    const FieldReaders top{{"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }}};
     read.Fields(document, "", top);
     if (s.saveLibraryName.empty()) read.Fail("/save/libraryName", "must not be empty");
     return s;
@@ -186,12 +124,6 @@ std::filesystem::path Settings::File() {
 
 void Settings::SetFile(std::filesystem::path file) {
     FileOverride() = std::move(file);
-}
-
-const AdUnitSettings& Settings::Unit(const std::string& unitId) const {
-    static const AdUnitSettings kDefault;
-    auto found = adUnits.find(unitId);
-    return found == adUnits.end() ? kDefault : found->second;
 }
 
 }  // namespace engine

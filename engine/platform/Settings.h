@@ -1,47 +1,18 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace engine {
 
-// How the local advertising client simulates one advertisement unit.
-struct AdUnitSettings {
-    std::string rewardType = "Reward";  // a rewarded unit's reward type
-    double rewardAmount = 1.0;          // and amount
-    float loadSeconds = 0.5f;           // load latency in real seconds, >= 0
-    float fillRate = 1.0f;              // chance in [0, 1] that a load fills
-    float watchSeconds = 3.0f;          // a rewarded ad pays out after this long on screen
-};
-
-// The values the game calls settings: link hosts and ids, advertisement units, the library
-// name of the save format. They live in settings.json in the XDG config folder (never with
-// the saves); every value missing from the file keeps its built-in default.
-//   {"links": {"microblogHost": "...", "shareTweetId": "...", "socialHost": "...",
-//              "shareVideoLink": "...", "FBApId": "..."},
-//    "ads": {"bannerAdUnit": "...", "interstitialWinAdUnit": "...", "interstitialLoseAdUnit": "...",
-//            "rewardedThunderAdUnit": "...", "rewardedLightningAdUnit": "...",
-//            "rewardedRevivalAdUnit": "...",
-//            "units": {"<unit id>": {"rewardType": "...", "rewardAmount": 3, "loadSeconds": 0.5,
-//                                    "fillRate": 1, "watchSeconds": 3}}},
-//    "save": {"libraryName": "..."}}
+// The program's settings of this device: the library name of the save format. They live in
+// settings.json in the XDG config folder (never with the saves); every value missing from the
+// file keeps its built-in default.
+//   {"save": {"libraryName": "..."}}
+// What the game itself is set up with (its links, its advertisement units) is the game's own
+// content, never here.
 class Settings {
 public:
-    // Links.
-    std::string microblogHost;
-    std::string shareTweetId;
-    std::string socialHost;
-    std::string shareVideoLink;
-    std::string FBApId;
-    // Advertisement units, one per placement.
-    std::string bannerAdUnit;
-    std::string interstitialWinAdUnit;
-    std::string interstitialLoseAdUnit;
-    std::string rewardedThunderAdUnit;
-    std::string rewardedLightningAdUnit;
-    std::string rewardedRevivalAdUnit;
-    std::map<std::string, AdUnitSettings> adUnits;
     // The library name in the save file's type records; defaults to the build setting.
     std::string saveLibraryName;
 
@@ -64,9 +35,6 @@ public:
     // ConfigFolder()/settings.json unless SetFile chose another.
     static std::filesystem::path File();
     static void SetFile(std::filesystem::path file);
-
-    // The unit's simulation settings; defaults for a unit the file does not describe.
-    const AdUnitSettings& Unit(const std::string& unitId) const;
 };
 
 }  // namespace engine

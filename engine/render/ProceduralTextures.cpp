@@ -67,9 +67,9 @@ std::shared_ptr<Texture> ProceduralTextures::Ring(int size, float thickness) {
     return texture;
 }
 
-std::shared_ptr<Texture> ProceduralTextures::LightningStrip(int width, int height, int rows,
-                                                            std::uint32_t seed) {
-    CheckSize("LightningStrip", width, height);
+std::shared_ptr<Texture> ProceduralTextures::JaggedStrips(int width, int height, int rows,
+                                                          std::uint32_t seed) {
+    CheckSize("JaggedStrips", width, height);
     rows = std::clamp(rows, 1, height / 2);
     const int rowHeight = height / rows;
     std::vector<float> glow(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);

@@ -17,8 +17,8 @@ public:
     // `rows` jagged lightning strips stacked top to bottom, one per row of height / rows pixels:
     // a white-hot core in an electric cyan glow on black (transparent) ground. Each strip starts
     // and ends at its row's middle, so it repeats seamlessly along u. Wraps Repeat.
-    static std::shared_ptr<Texture> LightningStrip(int width = 256, int height = 128, int rows = 4,
-                                                   std::uint32_t seed = 7);
+    static std::shared_ptr<Texture> JaggedStrips(int width = 256, int height = 128, int rows = 4,
+                                                 std::uint32_t seed = 7);
     // Grey value noise that tiles in both directions, `cells` lattice cells across; Repeat.
     static std::shared_ptr<Texture> Noise(int size = 64, int cells = 8, std::uint32_t seed = 11);
 };

@@ -26,7 +26,7 @@ std::shared_ptr<Texture> TextureLibrary::Find(std::string_view name) {
     else if (name == "ring")
         made = ProceduralTextures::Ring();
     else if (name == "lightning")
-        made = ProceduralTextures::LightningStrip();
+        made = ProceduralTextures::JaggedStrips();
     else if (name == "noise")
         made = ProceduralTextures::Noise();
     if (made) textures_.emplace(std::string(name), made);

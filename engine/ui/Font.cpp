@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -15,34 +17,54 @@ Font& Font::Default() {
     return font;
 }
 
+namespace {
+
+// FreeType wants faces opened and closed one at a time (they share its library), and SDL_ttf
+// started once.
+std::mutex& OpeningLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
 Font& Font::Get(const std::string& path) {
     if (path.empty() || path == kDefaultPath) return Default();
+    static std::mutex lock;
     static std::map<std::string, std::unique_ptr<Font>> fonts;
+    const std::lock_guard guard(lock);
     auto& font = fonts[path];
     if (!font) font = std::make_unique<Font>(path);
     return *font;
 }
 
 Font::Font(std::string path) : path_(std::move(path)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0)
-        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    {
+        const std::lock_guard guard(OpeningLock());
+        if (TTF_WasInit() == 0 && TTF_Init() != 0)
+            throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
     Open(32);  // fails early on a missing font file
 }
 
 Font::~Font() {
     // The default font lives until exit, when SDL_ttf may already be gone; closing then is moot.
     if (TTF_WasInit() == 0) return;
-    for (auto& [size, font] : sizes_) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    for (std::atomic<void*>& font : sizes_) {
+        if (void* open = font.load()) TTF_CloseFont(static_cast<TTF_Font*>(open));
+    }
 }
 
 void* Font::Open(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 1024);
-    auto found = sizes_.find(pixelSize);
-    if (found != sizes_.end()) return found->second;
+    pixelSize = std::clamp(pixelSize, 1, kLargestSize);
+    std::atomic<void*>& slot = sizes_[static_cast<std::size_t>(pixelSize)];
+    if (void* open = slot.load(std::memory_order_acquire)) return open;
+    const std::lock_guard guard(OpeningLock());
+    if (void* open = slot.load(std::memory_order_acquire)) return open;  // another thread was first
     TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
     if (font == nullptr) throw std::runtime_error("cannot open font " + path_ + ": " + TTF_GetError());
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    sizes_[pixelSize] = font;
+    slot.store(font, std::memory_order_release);
     return font;
 }
 

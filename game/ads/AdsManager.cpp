@@ -41,6 +41,8 @@ engine::AdsClient& AdsManager::Client() {
 }
 
 void AdsManager::Start() {
+    engine::AdsService& service = GetWorld().GetService<engine::AdsService>();
+    for (const auto& [unitId, simulated] : units.simulated) service.SetUnitSettings(unitId, simulated);
     engine::AdsClient& client = Client();
     if (auto* local = dynamic_cast<engine::LocalAdsClient*>(&client)) {
         if (const auto outcome = engine::LocalAdsClient::ParseOutcome(units.localOutcome))

@@ -21,9 +21,12 @@ using SceneStep = std::function<void(engine::World&, const std::vector<engine::S
 // parsed here, at registration, so a malformed file stops the program before any scene runs;
 // the objects are built, and their names checked, each time the scene loads. Errors are
 // engine::ContentError naming the file, the JSON path and the problem; a failed load leaves no
-// object of the file behind. A background load reads and parses the file again off the main
-// thread (its progress goes up with each step), so that a scene edited since start-up comes up
-// as it now stands; a file that no longer parses there falls back on the registered one.
+// object of the file behind. A background load does ahead, off the main thread, what the build
+// would otherwise do first (its progress goes up with each step): it reads and parses the file
+// again, so that a scene edited since start-up comes up as it now stands (a file that no longer
+// parses there falls back on the registered one), reads the clips the file names into the
+// world's clip cache, and opens the font sizes of the texts of the file and of the templates it
+// instantiates (see SceneAssets).
 engine::SceneDefinition SceneFromFile(std::string name, SceneStep step = {});
 
 }  // namespace game

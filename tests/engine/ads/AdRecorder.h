@@ -10,7 +10,7 @@
 
 namespace kelm_test {
 
-// Subscribes to every event of an ad and notes each as "loaded", "earnedReward ThunderCharge 3",
+// Subscribes to every event of an ad and notes each as "loaded", "earnedReward GemPack 3",
 // with the thread it arrived on.
 class AdRecorder {
 public:

@@ -8,7 +8,6 @@
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "engine/platform/NetworkReachability.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ads/AdRecorder.h"
 
@@ -19,16 +18,11 @@ using Strings = std::vector<std::string>;
 class LocalAds : public ::testing::Test {
 protected:
     LocalAds() {
-        engine::Settings settings = engine::Settings::Defaults();
-        settings.adUnits["thunder"] = {"ThunderCharge", 3.0, 0.5f, 1.0f, 1.0f};
-        settings.adUnits["empty"] = {"Reward", 1.0, 0.2f, 0.0f, 1.0f};
-        engine::Settings::SetCurrent(settings);
+        ads.SetUnitSettings("gems", {"GemPack", 3.0, 0.5f, 1.0f, 1.0f});
+        ads.SetUnitSettings("empty", {"Reward", 1.0, 0.2f, 0.0f, 1.0f});
         engine::NetworkReachability::SetOverride(true);
     }
-    ~LocalAds() override {
-        engine::NetworkReachability::SetOverride(std::nullopt);
-        engine::Settings::SetCurrent(engine::Settings::Defaults());
-    }
+    ~LocalAds() override { engine::NetworkReachability::SetOverride(std::nullopt); }
     // Advances real time; the world runs paused, as behind the pause panel.
     void Seconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) world.Tick(1.0 / 60.0);
@@ -42,7 +36,7 @@ protected:
 
 TEST_F(LocalAds, ARewardedAdLoadsShowsPaysAndClosesInOrderOnTheMainThread) {
     world.SetTimeScale(0.0f);
-    auto ad = client.CreateRewarded("thunder");
+    auto ad = client.CreateRewarded("gems");
     recorder.Watch(*ad);
     ad->LoadAd({});
     Seconds(0.4);
@@ -57,7 +51,7 @@ TEST_F(LocalAds, ARewardedAdLoadsShowsPaysAndClosesInOrderOnTheMainThread) {
     EXPECT_EQ(recorder.Take(), Strings{"opening"});
     ASSERT_NE(world.Find("AdOverlay/Close"), nullptr);
     Seconds(1.0);
-    EXPECT_EQ(recorder.Take(), Strings{"earnedReward ThunderCharge 3"});
+    EXPECT_EQ(recorder.Take(), Strings{"earnedReward GemPack 3"});
     // The player closes it, as a tap or a timeline "click" would.
     EXPECT_TRUE(world.GetService<engine::UiSystem>().Click("AdOverlay/Close"));
     Seconds(0.1);
@@ -69,7 +63,7 @@ TEST_F(LocalAds, ARewardedAdLoadsShowsPaysAndClosesInOrderOnTheMainThread) {
     world.GetService<engine::Report>().Fill(report);
     ASSERT_EQ(report["ads"].size(), 4u);
     EXPECT_EQ(report["ads"][2]["event"], "earnedReward");
-    EXPECT_EQ(report["ads"][2]["unit"], "thunder");
+    EXPECT_EQ(report["ads"][2]["unit"], "gems");
 
     // Shown once; it must load again before it can show again.
     ad->Show();
@@ -78,7 +72,7 @@ TEST_F(LocalAds, ARewardedAdLoadsShowsPaysAndClosesInOrderOnTheMainThread) {
 }
 
 TEST_F(LocalAds, ClosingBeforeTheRewardPaysNothing) {
-    auto ad = client.CreateRewarded("thunder");
+    auto ad = client.CreateRewarded("gems");
     recorder.Watch(*ad);
     ad->LoadAd({});
     Seconds(0.6);
@@ -145,7 +139,7 @@ TEST_F(LocalAds, AnInterstitialOpensAndClosesWithItsOverlayAndOneOverlayShowsAtA
     });
     EXPECT_FALSE(initialised);  // completes on the main thread, later
     auto interstitial = client.CreateInterstitial("win");
-    auto rewarded = client.CreateRewarded("thunder");
+    auto rewarded = client.CreateRewarded("gems");
     recorder.Watch(*interstitial);
     interstitial->LoadAd({});
     rewarded->LoadAd({});
@@ -163,7 +157,7 @@ TEST_F(LocalAds, AnInterstitialOpensAndClosesWithItsOverlayAndOneOverlayShowsAtA
 }
 
 TEST_F(LocalAds, ADroppedAdGetsNoEvents) {
-    auto ad = client.CreateRewarded("thunder");
+    auto ad = client.CreateRewarded("gems");
     recorder.Watch(*ad);
     ad->LoadAd({});
     ad.reset();
@@ -203,16 +197,15 @@ TEST_F(LocalAds, TheOutcomeSettingPlaysEveryWayARewardedAdCanEnd) {
         const char* name;
         Strings events;
     };
-    for (const Case& c :
-         {Case{"rewardThenClose", {"loaded", "opening", "earnedReward ThunderCharge 3", "closed"}},
-          Case{"closeEarly", {"loaded", "opening", "closed"}},
-          Case{"failToLoad", {"failedToLoad 3"}},  // no fill
-          Case{"failToShow", {"loaded", "failedToShow 0"}}}) {
+    for (const Case& c : {Case{"rewardThenClose", {"loaded", "opening", "earnedReward GemPack 3", "closed"}},
+                          Case{"closeEarly", {"loaded", "opening", "closed"}},
+                          Case{"failToLoad", {"failedToLoad 3"}},  // no fill
+                          Case{"failToShow", {"loaded", "failedToShow 0"}}}) {
         SCOPED_TRACE(c.name);
         const std::optional<Outcome> outcome = engine::LocalAdsClient::ParseOutcome(c.name);
         ASSERT_TRUE(outcome);
         static_cast<engine::LocalAdsClient&>(client).SetOutcome(*outcome);
-        auto ad = client.CreateRewarded("thunder");
+        auto ad = client.CreateRewarded("gems");
         recorder.Watch(*ad);
         ad->LoadAd({});
         Seconds(0.6);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundPlayer.h"
@@ -47,6 +51,29 @@ TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
                   "unknown sound clip \"whosh\" (no " + (kFixtures / "whosh.wav").string() + ")");
     }
     EXPECT_THROW(SoundClip::FromSamples("empty", {}), std::invalid_argument);
+}
+
+TEST(ClipCacheTest, AClipReadOffTheMainThreadIsTheOneTheWorldThenFinds) {
+    World world;
+    auto& audio = world.GetService<Audio>();
+    audio.SetClipFolder(kFixtures);
+    std::shared_ptr<ClipCache> clips = audio.Clips();
+    std::shared_ptr<const SoundClip> ahead;
+    std::thread([&] { ahead = clips->Find("ramp"); }).join();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(audio.FindClip("ramp"), ahead) << "not read a second time";
+}
+
+TEST(ClipCacheTest, ThreadsReadingOneFileAtOnceAllGetTheSameClip) {
+    ClipCache clips(kFixtures);
+    std::vector<std::shared_ptr<const SoundClip>> found(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        threads.emplace_back([&, i] { found[i] = clips.Find("stereo"); });
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_NE(found[0], nullptr);
+    for (const auto& clip : found) EXPECT_EQ(clip, found[0]);
+    EXPECT_EQ(clips.Find("stereo"), found[0]);
 }
 
 TEST(AudioTest, AClipFileThatCannotBeReadPlaysSilentWithOneNoticeNamingIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Recorder.h"
@@ -14,12 +16,16 @@ protected:
         world.Scenes().Register(
             {"One", [this](World& w) { w.CreateObject("InOne").AddComponent<Recorder>(&log, "one"); }, {}});
         world.Scenes().Register({"Two", [](World& w) { w.CreateObject("InTwo"); },
-                                 [this](SceneLoad& load) {
+                                 [this](World&) {
+                                     std::vector<PrepareStep> steps;
                                      for (int i = 1; i <= 4; ++i) {
-                                         load.SetPreparedFraction(i / 4.0f);
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                         steps.push_back({"step" + std::to_string(i), [this, i] {
+                                                              std::this_thread::sleep_for(
+                                                                  std::chrono::milliseconds(2));
+                                                              if (i == 4) prepared = true;
+                                                          }});
                                      }
-                                     prepared = true;
+                                     return steps;
                                  }});
     }
     std::atomic<bool> prepared{false};
@@ -74,6 +80,81 @@ TEST_F(SceneTest, ABackgroundLoadHeldAtNinetyPercentSwitchesOnlyOnceAllowed) {
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(world.CurrentScene(), "Two");
     EXPECT_NE(world.Find("InTwo"), nullptr);
+}
+
+// Steps that each wait for the test to let them finish, so that the progress can be read between them.
+class GatedSteps {
+public:
+    std::vector<PrepareStep> Make(int count) {
+        std::vector<PrepareStep> steps;
+        for (int i = 0; i < count; ++i) {
+            steps.push_back({"gate" + std::to_string(i), [this, i] {
+                                 std::unique_lock lock(mutex_);
+                                 changed_.wait(lock, [&] { return released_ > i; });
+                             }});
+        }
+        return steps;
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        ++released_;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int released_ = 0;
+};
+
+// Waits (without asserting on time) until the preparation has moved to `progress`.
+bool ReachesProgress(const SceneLoad& load, float progress) {
+    for (int i = 0; i < 5000 && load.Progress() < progress - 1e-6f; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return load.Progress() >= progress - 1e-6f;
+}
+
+TEST_F(SceneTest, ProgressGrowsStepByStepAndReachesNinetyPercentOnlyWhenEveryStepIsDone) {
+    GatedSteps gates;
+    world.Scenes().Register(
+        {"Gated", [](World& w) { w.CreateObject("InGated"); }, [&gates](World&) { return gates.Make(3); }});
+    world.LoadNow("One");
+    auto load = world.LoadInBackground("Gated", true);
+    for (int done = 0; done < 3; ++done) {
+        EXPECT_TRUE(ReachesProgress(*load, 0.9f * static_cast<float>(done) / 3.0f));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Step();
+        EXPECT_FLOAT_EQ(load->Progress(), 0.9f * static_cast<float>(done) / 3.0f)
+            << "step " << done << " is still running";
+        EXPECT_FALSE(load->IsPrepared());
+        EXPECT_EQ(world.CurrentScene(), "One");
+        gates.Release();
+    }
+    EXPECT_TRUE(ReachesProgress(*load, 0.9f));
+    for (int frame = 0; frame < 200 && !load->IsDone(); ++frame) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(world.CurrentScene(), "Gated");
+    ASSERT_EQ(load->StepTimes().size(), 3u);
+    EXPECT_EQ(load->StepTimes()[2].name, "gate2");
+}
+
+TEST_F(SceneTest, AFailedStepLosesOnlyTheWorkAheadAndTheSceneStillLoads) {
+    bool laterStepRan = false;
+    world.Scenes().Register({"Faulty", [](World& w) { w.CreateObject("InFaulty"); },
+                             [&](World&) {
+                                 return std::vector<PrepareStep>{
+                                     {"throws", [] { throw std::runtime_error("no such file"); }},
+                                     {"later", [&] { laterStepRan = true; }}};
+                             }});
+    world.SetWaitForPreparation(true);
+    world.LoadNow("One");
+    auto load = world.LoadInBackground("Faulty", true);
+    Step();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(laterStepRan);
+    EXPECT_NE(world.Find("InFaulty"), nullptr);
 }
 
 TEST_F(SceneTest, AnotherSwitchAbandonsAHeldLoadSoTheNextSceneMayStartItsOwn) {

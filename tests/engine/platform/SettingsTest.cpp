@@ -15,36 +15,15 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-TEST(Settings, AMissingFileGivesTheBuiltInValues) {
-    kelm_test::TempFolder folder;
-    const Settings s = Settings::Load(folder.Path() / "settings.json");
-    EXPECT_FALSE(s.bannerAdUnit.empty());
-    EXPECT_NE(s.interstitialWinAdUnit, s.interstitialLoseAdUnit);
-    // The shop pays thunder for a reward type containing "Thunder", lightning otherwise.
-    EXPECT_NE(s.Unit(s.rewardedThunderAdUnit).rewardType.find("Thunder"), std::string::npos);
-    EXPECT_EQ(s.Unit(s.rewardedLightningAdUnit).rewardType.find("Thunder"), std::string::npos);
-    EXPECT_FALSE(s.saveLibraryName.empty());
-    EXPECT_EQ(s.Unit("unknown-unit").fillRate, 1.0f);
-}
-
-TEST(Settings, TheFileOverridesOnlyWhatItNames) {
+TEST(Settings, AMissingFileGivesTheBuiltInValuesAndTheFileOverridesThem) {
     kelm_test::TempFolder folder;
     const auto file = folder.Path() / "settings.json";
-    Write(file, R"({"links": {"socialHost": "social.test"},
-                   "ads": {"bannerAdUnit": "top-1", "units": {"top-1": {"fillRate": 0.25}, "r": {"rewardType": "ThunderPack", "rewardAmount": 3}}},
-                   "save": {"libraryName": "Kelm.Save"}})");
-    const Settings s = Settings::Load(file);
-    const Settings defaults = Settings::Defaults();
-    EXPECT_EQ(s.socialHost, "social.test");
-    EXPECT_EQ(s.microblogHost, defaults.microblogHost);
-    EXPECT_EQ(s.bannerAdUnit, "top-1");
-    EXPECT_EQ(s.Unit("top-1").fillRate, 0.25f);
-    EXPECT_EQ(s.Unit("top-1").loadSeconds, 0.5f);  // the rest of the unit keeps its defaults
-    EXPECT_EQ(s.Unit("r").rewardType, "ThunderPack");
-    EXPECT_EQ(s.Unit("r").rewardAmount, 3.0);
-    EXPECT_EQ(s.Unit(defaults.rewardedRevivalAdUnit).rewardType,
-              defaults.Unit(defaults.rewardedRevivalAdUnit).rewardType);
-    EXPECT_EQ(s.saveLibraryName, "Kelm.Save");
+    EXPECT_EQ(Settings::Load(file).saveLibraryName, Settings::Defaults().saveLibraryName);
+    EXPECT_FALSE(Settings::Defaults().saveLibraryName.empty());
+    Write(file, R"({"save": {"libraryName": "Kelm.Save"}})");
+    EXPECT_EQ(Settings::Load(file).saveLibraryName, "Kelm.Save");
+    Write(file, R"({})");
+    EXPECT_EQ(Settings::Load(file).saveLibraryName, Settings::Defaults().saveLibraryName);
 }
 
 TEST(Settings, AMalformedFileIsAClearError) {
@@ -54,15 +33,11 @@ TEST(Settings, AMalformedFileIsAClearError) {
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"links": {"socialHost": "a",})", "/", "malformed JSON"},
+        {R"({"save": {"libraryName": "a",})", "/", "malformed JSON"},
         {R"([1, 2])", "/", "expected an object"},
-        {R"({"links": {"socialHost": 7}})", "/links/socialHost", "expected a string"},
-        {R"({"link": {}})", "/link", "unknown setting"},
-        {R"({"ads": {"bannerAdunit": "x"}})", "/ads/bannerAdunit", "unknown setting"},
-        {R"({"ads": {"units": {"u": {"fillRate": 1.5}}}})", "/ads/units/u/fillRate",
-         "expected a number from 0"},
-        {R"({"ads": {"units": {"u": {"loadSeconds": "soon"}}}})", "/ads/units/u/loadSeconds",
-         "expected a number"},
+        {R"({"save": {"libraryName": 7}})", "/save/libraryName", "expected a string"},
+        {R"({"sav": {}})", "/sav", "unknown setting"},
+        {R"({"save": {"library": "x"}})", "/save/library", "unknown setting"},
         {R"({"save": {"libraryName": ""}})", "/save/libraryName", "must not be empty"},
     };
     kelm_test::TempFolder folder;

@@ -51,9 +51,9 @@ TEST(ProceduralTexturesTest, ASoftCircleIsOpaqueAtItsCentreAndClearAtItsEdge) {
     EXPECT_LT(dot->PixelAt(0, 16) & 0xff, 5u);
 }
 
-TEST(ProceduralTexturesTest, LightningStripsRepeatSeamlesslyAlongAndDifferFromRowToRow) {
+TEST(ProceduralTexturesTest, JaggedStripssRepeatSeamlesslyAlongAndDifferFromRowToRow) {
     const int width = 128, height = 64, rows = 4;
-    auto strip = ProceduralTextures::LightningStrip(width, height, rows, 3);
+    auto strip = ProceduralTextures::JaggedStrips(width, height, rows, 3);
     EXPECT_EQ(strip->Wrap(), TextureWrap::Repeat);
     auto alphaAt = [&](int x, int y) { return static_cast<int>(strip->PixelAt(x, y) & 0xff); };
     std::vector<int> brightestRow(static_cast<std::size_t>(width));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
@@ -89,6 +92,23 @@ TEST_F(TextLayout, DrawsTintedGlyphsWithAnOutlineBeneath) {
     list.Clear();
     text.AppendTo(list, {{10, 20}, {600, 100}}, 1.5f);
     EXPECT_TRUE(list.Vertices().empty());
+}
+
+// A background scene load opens the sizes a scene will draw at; the main thread then measures
+// with them, and threads opening the same sizes at once do not trip over each other.
+TEST(Font, SizesOpenedOffTheMainThreadMeasureAsThoseOpenedOnIt) {
+    engine::Font& font = engine::Font::Default();
+    const float wide = font.Measure("Storm", 61);
+    std::vector<std::thread> openers;
+    for (int i = 0; i < 4; ++i) {
+        openers.emplace_back([&font] {
+            for (int size = 70; size < 90; ++size) font.Prepare(size);
+        });
+    }
+    for (std::thread& opener : openers) opener.join();
+    EXPECT_GT(font.Measure("Storm", 80), wide);
+    EXPECT_FLOAT_EQ(font.Measure("Storm", 61), wide);
+    EXPECT_GT(font.LineHeight(75), 0.0f);
 }
 
 }  // namespace

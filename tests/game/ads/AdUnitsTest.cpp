@@ -25,6 +25,27 @@ TEST(AdUnits, TheShippedSettingsNameEveryUnitAndTheirSettingNames) {
     EXPECT_EQ(units.SettingOf("elsewhere"), "elsewhere");
 }
 
+TEST(AdUnits, TheShippedUnitsPayTheRewardsTheShopTellsApart) {
+    const AdUnits units = AdUnits::Load(engine::AssetPath("settings/ads.json"));
+    // The shop pays thunder for a reward type containing "Thunder", lightning otherwise.
+    EXPECT_NE(units.simulated.at(units.rewardedThunderAdUnit).rewardType.find("Thunder"), std::string::npos);
+    EXPECT_EQ(units.simulated.at(units.rewardedLightningAdUnit).rewardType.find("Thunder"),
+              std::string::npos);
+    EXPECT_EQ(units.simulated.count(units.bannerAdUnit), 0u) << "a unit left out keeps the client's defaults";
+}
+
+TEST(AdUnits, AUnitsSimulationOverridesOnlyWhatItNames) {
+    const AdUnits units =
+        AdUnits::Load(Write("kelm-ads-test.json", R"({"bannerAdUnit": "b", "interstitialWinAdUnit": "w",
+        "interstitialLoseAdUnit": "l", "rewardedThunderAdUnit": "t", "rewardedLightningAdUnit": "g",
+        "rewardedRevivalAdUnit": "r", "localOutcome": "player",
+        "units": {"bannerAdUnit": {"fillRate": 0.25}, "rewardedThunderAdUnit": {"rewardType": "ThunderPack", "rewardAmount": 3}}})"));
+    EXPECT_EQ(units.simulated.at("b").fillRate, 0.25f);
+    EXPECT_EQ(units.simulated.at("b").loadSeconds, engine::AdUnitSettings{}.loadSeconds);
+    EXPECT_EQ(units.simulated.at("t").rewardType, "ThunderPack");
+    EXPECT_EQ(units.simulated.at("t").rewardAmount, 3.0);
+}
+
 TEST(AdUnits, AMalformedFileIsAClearErrorNamingWhere) {
     const std::string good =
         R"("bannerAdUnit": "b", "interstitialWinAdUnit": "w", "interstitialLoseAdUnit": "l",
@@ -33,10 +54,29 @@ TEST(AdUnits, AMalformedFileIsAClearErrorNamingWhere) {
         std::string text;
         const char* where;
     };
-    for (const Case& c : {Case{"{" + good + "}", "/localOutcome"},
-                          Case{"{" + good + R"(, "localOutcome": "maybe"})", "/localOutcome"},
-                          Case{"{" + good + R"(, "localOutcome": "player", "extra": 1})", "/extra"},
-                          Case{R"({"bannerAdUnit": ""})", "/bannerAdUnit"}}) {
+    for (const Case& c :
+         {Case{"{" + good + "}", "/localOutcome"},
+          Case{"{" + good + R"(, "localOutcome": "maybe"})", "/localOutcome"},
+          Case{"{" + good + R"(, "localOutcome": "player", "extra": 1})", "/extra"},
+          Case{R"({"bannerAdUnit": ""})", "/bannerAdUnit"},
+          Case{"{" + good + R"(, "localOutcome": "player"})", "/units/rewardedThunderAdUnit/rewardType"},
+          Case{"{" + good +
+                   R"(, "localOutcome": "player", "units": {"rewardedThunderAdUnit": {"rewardType": "T"}}})",
+               "/units/rewardedThunderAdUnit/rewardType"},
+          Case{
+              "{" + good +
+                  R"(, "localOutcome": "player", "units": {"rewardedThunderAdUnit": {"rewardType": "Thunder"},
+                                "rewardedLightningAdUnit": {"rewardType": "ThunderToo"}}})",
+              "/units/rewardedLightningAdUnit/rewardType"},
+          Case{"{" + good + R"(, "localOutcome": "player", "units": {"bannerAdUnit": {"fillRate": 1.5}}})",
+               "/units/bannerAdUnit/fillRate"},
+          Case{"{" + good +
+                   R"(, "localOutcome": "player", "units": {"bannerAdUnit": {"loadSeconds": "soon"}}})",
+               "/units/bannerAdUnit/loadSeconds"},
+          Case{"{" + good + R"(, "localOutcome": "player", "units": {"bannerAdUnit": {"speed": 1}}})",
+               "/units/bannerAdUnit/speed"},
+          Case{"{" + good + R"(, "localOutcome": "player", "units": {"topBanner": {}}})",
+               "/units/topBanner"}}) {
         SCOPED_TRACE(c.text);
         try {
             AdUnits::Load(Write("kelm-ads-test.json", c.text));

@@ -47,6 +47,16 @@ TEST_F(AdsManagerTest, AChargeRewardPaysItsRoundedAmountToItsKindAndShowsIt) {
     }
 }
 
+TEST_F(AdsManagerTest, AnAdOfTheGamesOwnUnitsPaysTheRewardItsSettingsName) {
+    StartLevel();
+    const PlayerData before = save.Data();
+    hub->OpenPause();
+    Manager().RequestAdReward(true);  // no reward scripted: the unit's own, from settings/ads.json
+    Frames(3);
+    EXPECT_EQ(save.Saved().thunder, before.thunder + 1);
+    hub->ClosePause();
+}
+
 TEST_F(AdsManagerTest, ARewardThatIsNoCountOfChargesPaysNothing) {
     for (const double amount : {std::nan(""), std::numeric_limits<double>::infinity(), -1.0, 3e9}) {
         SCOPED_TRACE(amount);

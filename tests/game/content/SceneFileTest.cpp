@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
@@ -70,6 +74,55 @@ TEST_F(SceneFileTest, AMalformedFileStopsTheRegistrationAndABadObjectLeavesNothi
               std::string::npos);
     world.Tick(1.0 / 60.0);
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// A background load prepares the scene as its file stands now: edited since start-up, the
+// edit comes up; broken since, the registered objects do.
+TEST_F(SceneFileTest, ABackgroundLoadBuildsTheFileAsItNowStandsOrAsRegisteredWhenItNoLongerParses) {
+    world.SetWaitForPreparation(true);
+    WriteScene("Yard", R"({"objects": [{"name": "Gate"}]})");
+    world.Scenes().Register(SceneFromFile("Yard"));
+    WriteScene("Yard", R"({"objects": [{"name": "NewGate"}]})");
+    auto load = world.LoadInBackground("Yard", true);
+    world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_NE(world.Find("NewGate"), nullptr);
+
+    WriteScene("Yard", R"({"objects": [)");
+    world.LoadNow("Yard");  // from the registered document again
+    ASSERT_NE(world.Find("Gate"), nullptr);
+    load = world.LoadInBackground("Yard", true);
+    world.Tick(1.0 / 60.0);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(world.Find("Gate"), nullptr);
+}
+
+// The clip a scene plays is read during the preparation: the build finds it in the cache even
+// once its file is gone.
+TEST_F(SceneFileTest, ABackgroundLoadReadsTheScenesClipsAheadInStepsTheBarCanShow) {
+    const std::filesystem::path clips = folder.Path() / "clips";
+    std::filesystem::create_directories(clips);
+    std::filesystem::copy_file(KELM_SOURCE_DIR "/tests/fixtures/audio/ramp.wav", clips / "ramp.wav");
+    world.GetService<engine::Audio>().SetClipFolder(clips);
+    world.SetWaitForPreparation(true);
+    WriteScene("Hall",
+               R"({"objects": [{"name": "Band", "components": [{"type": "SoundPlayer", "clip": "ramp"}]},
+                                      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                                        {"name": "Title", "components": [{"type": "UiRect"}, {"type": "UiText", "text": "Hall", "fontSize": 41}]}]}]})");
+    world.Scenes().Register(SceneFromFile("Hall"));
+    auto load = world.LoadInBackground("Hall", false);
+    world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(load->IsPrepared());
+    std::vector<std::string> steps;
+    for (const engine::PrepareStepTime& step : load->StepTimes()) steps.push_back(step.name);
+    EXPECT_EQ(steps, (std::vector<std::string>{"read", "parse", "sounds", "fonts"}));
+    std::filesystem::remove(clips / "ramp.wav");
+    load->SetAllowActivation(true);
+    world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(load->IsDone());
+    const auto* band = world.Find("Band")->GetComponent<engine::SoundPlayer>();
+    ASSERT_NE(band->clip, nullptr);
+    EXPECT_EQ(band->clip->FrameCount(), 80u);
 }
 
 // The game's own battle scene: its parts find each other and the layers the pieces use.

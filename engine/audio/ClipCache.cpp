@@ -1,0 +1,50 @@
+#include "engine/audio/ClipCache.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/audio/SoundClip.h"
+
+namespace engine {
+
+std::filesystem::path ClipCache::Folder() const {
+    const std::lock_guard lock(mutex_);
+    return folder_;
+}
+
+void ClipCache::SetFolder(std::filesystem::path folder) {
+    const std::lock_guard lock(mutex_);
+    folder_ = std::move(folder);
+}
+
+void ClipCache::Add(std::shared_ptr<const SoundClip> clip) {
+    if (!clip) throw std::invalid_argument("ClipCache::Add: no clip");
+    const std::lock_guard lock(mutex_);
+    clips_[clip->Name()] = std::move(clip);
+}
+
+std::shared_ptr<const SoundClip> ClipCache::Find(std::string_view name) {
+    std::filesystem::path file;
+    {
+        const std::lock_guard lock(mutex_);
+        if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+        if (!SoundClip::IsFileName(name)) return nullptr;
+        file = folder_ / SoundClip::FileName(name);
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return nullptr;
+    // Read without the lock: a clip of a second or more takes milliseconds, and the other thread
+    // may want a clip that is already in.
+    std::shared_ptr<const SoundClip> clip;
+    try {
+        clip = SoundClip::Load(file, std::string(name));
+    } catch (const std::runtime_error& fault) {
+        // A broken file must not stop the game: it plays on without that sound, as without a device.
+        std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
+        clip = SoundClip::Silence(std::string(name));
+    }
+    const std::lock_guard lock(mutex_);
+    return clips_.emplace(std::string(name), std::move(clip)).first->second;
+}
+
+}  // namespace engine

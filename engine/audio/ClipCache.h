@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SoundClip;
+
+// Clips by name: those added, else the clip file "<name>.wav" of the clip folder, read the first
+// time it is asked for and kept. Safe from any thread, so that a background scene preparation
+// can read the files a scene will play before the scene is built: the file is read outside the
+// lock, and when two threads read one file at once the first to finish is kept and both get it.
+class ClipCache {
+public:
+    explicit ClipCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    std::filesystem::path Folder() const;
+    void SetFolder(std::filesystem::path folder);
+
+    // A later clip of the same name replaces the earlier one.
+    void Add(std::shared_ptr<const SoundClip> clip);
+    // Null when the name is neither added nor a file of the clip folder. A file that cannot be
+    // read plays silent, and standard error says once which file and why.
+    std::shared_ptr<const SoundClip> Find(std::string_view name);
+
+private:
+    mutable std::mutex mutex_;
+    std::filesystem::path folder_;
+    std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
+};
+
+}  // namespace engine
