@@ -20,15 +20,15 @@ inline TriangleMesh PieceMesh(std::uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> bump(-0.15f, 0.15f);
     TriangleMesh mesh;
-    const int across = static_cast<int>(kPieceWidth / 2.0f);
-    const int along = static_cast<int>(kPieceLength / 2.0f);
+    constexpr int across = static_cast<int>(kPieceWidth / 2.0f);
+    constexpr int along = static_cast<int>(kPieceLength / 2.0f);
     for (int j = 0; j <= along; ++j) {
         for (int i = 0; i <= across; ++i) {
             const bool seam = j == 0 || j == along;  // pieces meet without steps
             mesh.vertices.push_back({-kPieceWidth / 2 + 2.0f * i, seam ? 0.0f : bump(random), 2.0f * j});
         }
     }
-    const auto at = [across](int i, int j) { return static_cast<std::uint32_t>(j * (across + 1) + i); };
+    const auto at = [](int i, int j) { return static_cast<std::uint32_t>(j * (across + 1) + i); };
     for (int j = 0; j < along; ++j) {
         for (int i = 0; i < across; ++i) {
             mesh.triangles.insert(mesh.triangles.end(), {at(i, j), at(i, j + 1), at(i + 1, j)});
