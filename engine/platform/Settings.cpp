@@ -1,6 +1,7 @@
 #include "engine/platform/Settings.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -90,7 +91,14 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
         return [&read, &out](const Json& json, const std::string& path) { read.String(json, path, out); };
     };
     const FieldReaders save{{"libraryName", text_(s.saveLibraryName)}};
-    const FieldReaders top{{"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }}};
+    // Sections earlier builds read here; the game now keeps them in its own content. A file
+    // written for those builds still starts the game, and says once what it no longer uses.
+    const auto retired = [&fileName](const Json&, const std::string& p) {
+        std::cerr << fileName << ": at " << p << ": no longer read here; the game's own settings hold it\n";
+    };
+    const FieldReaders top{{"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }},
+                           {"links", retired},
+                           {"ads", retired}};
     read.Fields(document, "", top);
     if (s.saveLibraryName.empty()) read.Fail("/save/libraryName", "must not be empty");
     return s;

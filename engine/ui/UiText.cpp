@@ -65,6 +65,7 @@ UiText::UiText(const UiText& other)
       wrap(other.wrap),
       outlineColor(other.outlineColor),
       outlineWidth(other.outlineWidth),
+      drawScale(other.drawScale),
       raycastTarget(other.raycastTarget) {}
 
 float UiText::LineHeight() const {
@@ -115,6 +116,12 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
         }
     }
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
+    const Vec2 centre = screenRect.min + screenRect.size * 0.5f;
+    // A box in screen pixels laid out at full size, drawn at drawScale about the centre.
+    const auto placed = [&](Vec2 min, Vec2 size) {
+        if (drawScale == 1.0f) return UiBox{min, size};
+        return UiBox{centre + (min - centre) * drawScale, size * drawScale};
+    };
     for (std::size_t i = 0; i < lines.size() && i < cache_.glyphs.size(); ++i) {
         const auto& glyphs = cache_.glyphs[i];
         if (glyphs == nullptr) continue;
@@ -122,12 +129,13 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
         const Vec2 at = glm::round(screenRect.min + lines[i].position * scale);
         if (const auto& ring = cache_.outlines[i]) {
             const Vec2 ringSize(static_cast<float>(ring->Width()), static_cast<float>(ring->Height()));
-            list.AddQuad(ring, {at - Vec2(static_cast<float>(cache_.outlinePixels)), ringSize}, full,
+            list.AddQuad(ring, placed(at - Vec2(static_cast<float>(cache_.outlinePixels)), ringSize), full,
                          Vec4(Vec3(outlineColor), outlineColor.a * color.a));
         }
-        list.AddQuad(glyphs,
-                     {at, Vec2(static_cast<float>(glyphs->Width()), static_cast<float>(glyphs->Height()))},
-                     full, color);
+        list.AddQuad(
+            glyphs,
+            placed(at, Vec2(static_cast<float>(glyphs->Width()), static_cast<float>(glyphs->Height()))), full,
+            color);
     }
 }
 
@@ -138,6 +146,7 @@ void UiText::DeclareFields(FieldBuilder<UiText>& fields) {
         .Add("color", &UiText::color)
         .Add("alignment", &UiText::alignment)
         .Add("wrap", &UiText::wrap)
+        .Add("drawScale", &UiText::drawScale)
         .Add("outlineColor", &UiText::outlineColor)
         .Add("outlineWidth", &UiText::outlineWidth)
         .Add("raycastTarget", &UiText::raycastTarget);

@@ -42,6 +42,9 @@ public:
     bool wrap = true;
     Vec4 outlineColor{0.04f, 0.06f, 0.12f, 0.9f};
     float outlineWidth = 0.0f;  // canvas units
+    // Drawn this much larger or smaller about the rectangle's centre, from the lines as rendered
+    // at fontSize: an animated size costs no new rendering of glyphs (and no new font size).
+    float drawScale = 1.0f;
     bool raycastTarget = false;
 
     struct Line {

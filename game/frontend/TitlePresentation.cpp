@@ -22,7 +22,6 @@ void TitlePresentation::DeclareFields(engine::FieldBuilder<TitlePresentation>& f
 
 void TitlePresentation::Start() {
     startTime_ = static_cast<float>(GetWorld().GetTime().gameTime);
-    fontSize_ = title->fontSize;
     if (const engine::UiImage* image = bolt.Get()) boltAlpha_ = image->color.a;
     Update();
 }
@@ -32,7 +31,7 @@ void TitlePresentation::Update() {
     // Ease out: quick at first, settling on the title's own size.
     const float t = std::clamp(elapsed / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    title->fontSize = fontSize_ * (growFrom + (1.0f - growFrom) * eased);
+    title->drawScale = growFrom + (1.0f - growFrom) * eased;
     title->color.a = eased;
     title->outlineColor.a = 0.9f * eased;
     if (engine::UiImage* image = bolt.Get()) {

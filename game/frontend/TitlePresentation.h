@@ -33,7 +33,6 @@ protected:
 
 private:
     float startTime_ = 0.0f;
-    float fontSize_ = 0.0f;
     float boltAlpha_ = 1.0f;
     bool handedOver_ = false;
 };

@@ -116,7 +116,7 @@ TEST(PanelsRun, OnlineASecondDefeatWithFiveCoinsOffersOnlyTheAdAndTicksFiveTimes
     int ticks = 0;
     for (const Json& sound : revived["sounds"]) {
         const double t = sound["t"].get<double>();
-        if (sound["clip"] == "click" && t > offers[1] && t < offers[1] + 5.5) ++ticks;
+        if (sound["clip"] == "uiTick" && t > offers[1] && t < offers[1] + 5.5) ++ticks;
     }
     EXPECT_EQ(ticks, 5);
     ASSERT_FALSE(Times(revived, "ShowShopUI").empty());

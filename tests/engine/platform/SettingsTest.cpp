@@ -26,6 +26,17 @@ TEST(Settings, AMissingFileGivesTheBuiltInValuesAndTheFileOverridesThem) {
     EXPECT_EQ(Settings::Load(file).saveLibraryName, Settings::Defaults().saveLibraryName);
 }
 
+TEST(Settings, AFileOfAnEarlierBuildStillLoadsAndItsRetiredSectionsAreLeftAside) {
+    kelm_test::TempFolder folder;
+    const auto file = folder.Path() / "settings.json";
+    Write(file, R"({"save": {"libraryName": "Kelm.Save"}, "links": {"rate": "x"}, "ads": {"units": {}}})");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Settings::Load(file).saveLibraryName, "Kelm.Save");
+    const std::string notice = testing::internal::GetCapturedStderr();
+    EXPECT_NE(notice.find("/links: no longer read"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("/ads: no longer read"), std::string::npos) << notice;
+}
+
 TEST(Settings, AMalformedFileIsAClearError) {
     struct Case {
         const char* text;

@@ -94,6 +94,34 @@ TEST_F(TextLayout, DrawsTintedGlyphsWithAnOutlineBeneath) {
     EXPECT_TRUE(list.Vertices().empty());
 }
 
+// A title that grows in is drawn larger from the same rendered lines: no glyphs rendered again.
+TEST_F(TextLayout, ADrawScaleGrowsTheLinesAboutTheCentreWithoutRenderingThemAgain) {
+    text.text = "KELM";
+    const engine::UiBox rect{{100, 100}, {400, 200}};
+    const auto bounds = [&](float drawScale, std::shared_ptr<const engine::Sprite>& sprite) {
+        text.drawScale = drawScale;
+        engine::UiDrawList list;
+        text.AppendTo(list, rect, 1.0f);
+        const auto& batch = list.Batches().back();
+        sprite = batch.sprite;
+        engine::Vec2 low(1e9f), high(-1e9f);
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            low = glm::min(low, list.Vertices()[i].position);
+            high = glm::max(high, list.Vertices()[i].position);
+        }
+        return std::pair(low, high);
+    };
+    std::shared_ptr<const engine::Sprite> full, half;
+    const auto [fullLow, fullHigh] = bounds(1.0f, full);
+    const auto [halfLow, halfHigh] = bounds(0.5f, half);
+    EXPECT_EQ(half, full) << "the same rendered line";
+    const engine::Vec2 centre(300, 200);
+    EXPECT_NEAR(halfHigh.x - halfLow.x, 0.5f * (fullHigh.x - fullLow.x), 0.01f);
+    EXPECT_NEAR(halfHigh.y - halfLow.y, 0.5f * (fullHigh.y - fullLow.y), 0.01f);
+    EXPECT_NEAR((halfLow.x - centre.x), 0.5f * (fullLow.x - centre.x), 0.01f);
+    EXPECT_NEAR((halfLow.y - centre.y), 0.5f * (fullLow.y - centre.y), 0.01f);
+}
+
 // A background scene load opens the sizes a scene will draw at; the main thread then measures
 // with them, and threads opening the same sizes at once do not trip over each other.
 TEST(Font, SizesOpenedOffTheMainThreadMeasureAsThoseOpenedOnIt) {
