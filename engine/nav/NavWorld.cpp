@@ -101,17 +101,17 @@ private:
     Vec3 from_{0.0f};
 };
 
-struct DetourFree {
-    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
-};
-template <class T>
-using DetourPtr = std::unique_ptr<T, DetourFree>;
-
 }  // namespace
 
 struct NavWorld::Impl {
+    struct DetourFree {
+        void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+        void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+        void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+    };
+    template <class T>
+    using DetourPtr = std::unique_ptr<T, DetourFree>;
+
     struct AgentState {
         NavAgent* agent = nullptr;
         int index = -1;               // slot in the crowd; -1 while not in it
@@ -378,9 +378,9 @@ void NavWorld::OnSceneUnloaded() {
 }
 
 bool NavWorld::SetMesh(NavMeshData data, InstanceId owner) {
-    DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
-    DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
-    DetourPtr<dtCrowd> crowd(dtAllocCrowd());
+    Impl::DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
+    Impl::DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
+    Impl::DetourPtr<dtCrowd> crowd(dtAllocCrowd());
     if (!mesh || !query || !crowd || data.Empty()) return false;
     dtNavMeshParams params{};
     params.orig[0] = data.origin.x;

@@ -12,6 +12,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/SceneObject.h"
+#include "game/check/ContentFiles.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,6 @@ struct ClipSource {
     std::string jsonPath;
     const Json* json;
 };
-
-std::string Line(const std::string& file, const std::string& jsonPath, const std::string& problem) {
-    return file + ": at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + problem;
-}
 
 bool HasComponentNamed(const engine::SceneObject& object, const std::string& type) {
     const auto& registry = engine::ComponentRegistry::Instance();
@@ -173,7 +170,7 @@ private:
     }
 
     void Add(const std::string& file, const std::string& at, const std::string& problem) {
-        std::string line = Line(file, at, problem);
+        std::string line = BreachLine(file, at, problem);
         if (std::find(breaches_.begin(), breaches_.end(), line) == breaches_.end())
             breaches_.push_back(std::move(line));
     }

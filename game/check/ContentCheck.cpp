@@ -24,10 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Line(const std::string& file, const std::string& jsonPath, const std::string& problem) {
-    return file + ": at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + problem;
-}
-
 // Points the engine's asset root at the folder being checked, and back when done.
 class AssetRootScope {
 public:
@@ -95,7 +91,7 @@ private:
                 if (node.objectPath.find('/') != std::string::npos) return;
                 const auto [earlier, added] = definedIn.emplace(node.objectPath, file.name);
                 if (!added) {
-                    breaches_.push_back(Line(
+                    breaches_.push_back(BreachLine(
                         file.name, node.jsonPath + "/name",
                         "a template \"" + node.objectPath + "\" is defined already in " + earlier->second));
                 }
@@ -133,8 +129,8 @@ private:
             const auto from = node.json.find("template");
             if (from == node.json.end() || !from->is_string()) return;
             if (!world_.Templates().Contains(from->get<std::string>())) {
-                breaches_.push_back(Line(file.name, node.jsonPath + "/template",
-                                         "no template named \"" + from->get<std::string>() + "\""));
+                breaches_.push_back(BreachLine(file.name, node.jsonPath + "/template",
+                                               "no template named \"" + from->get<std::string>() + "\""));
             }
         });
     }
@@ -154,10 +150,10 @@ private:
                             DeclaresOperation(*object, value.get<std::string>())) {
                             continue;
                         }
-                        breaches_.push_back(
-                            Line(file->name, node.jsonPath + "/components/" + std::to_string(i) + "/" + key,
-                                 "no behaviour of \"" + node.objectPath + "\" declares the operation \"" +
-                                     value.get<std::string>() + "\""));
+                        breaches_.push_back(BreachLine(
+                            file->name, node.jsonPath + "/components/" + std::to_string(i) + "/" + key,
+                            "no behaviour of \"" + node.objectPath + "\" declares the operation \"" +
+                                value.get<std::string>() + "\""));
                     }
                 }
             });
@@ -203,16 +199,16 @@ private:
                 const auto tag = node.json.find("tag");
                 if (tag != node.json.end() && tag->is_string() && !tag->get<std::string>().empty() &&
                     names->tags.count(tag->get<std::string>()) == 0) {
-                    breaches_.push_back(
-                        Line(file.name, node.jsonPath + "/tag",
-                             "the tag \"" + tag->get<std::string>() + "\" is not in " + namesFile->name));
+                    breaches_.push_back(BreachLine(
+                        file.name, node.jsonPath + "/tag",
+                        "the tag \"" + tag->get<std::string>() + "\" is not in " + namesFile->name));
                 }
                 const auto layer = node.json.find("layer");
                 if (layer != node.json.end() && layer->is_number_integer() &&
                     names->layers.count(layer->get<long long>()) == 0) {
-                    breaches_.push_back(Line(file.name, node.jsonPath + "/layer",
-                                             "layer " + std::to_string(layer->get<long long>()) +
-                                                 " is not in " + namesFile->name));
+                    breaches_.push_back(BreachLine(file.name, node.jsonPath + "/layer",
+                                                   "layer " + std::to_string(layer->get<long long>()) +
+                                                       " is not in " + namesFile->name));
                 }
             });
         }
@@ -223,7 +219,7 @@ private:
             for (std::size_t j = 0; pairs[i].is_array() && j < pairs[i].size(); ++j) {
                 const Json& layer = pairs[i][j];
                 if (layer.is_number_integer() && names->layers.count(layer.get<long long>()) == 0) {
-                    breaches_.push_back(Line(
+                    breaches_.push_back(BreachLine(
                         physics->name, "/ignoredLayerPairs/" + std::to_string(i) + "/" + std::to_string(j),
                         "layer " + std::to_string(layer.get<long long>()) + " is not in " + namesFile->name));
                 }
@@ -235,7 +231,7 @@ private:
         Names names;
         const Json& json = file.json;
         const auto fail = [&](const std::string& at, const std::string& problem) {
-            breaches_.push_back(Line(file.name, at, problem));
+            breaches_.push_back(BreachLine(file.name, at, problem));
             return std::nullopt;
         };
         if (!json.is_object() || !json.contains("tags") || !json["tags"].is_array())

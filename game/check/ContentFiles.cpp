@@ -7,6 +7,10 @@
 
 namespace game {
 
+std::string BreachLine(const std::string& file, const std::string& jsonPath, const std::string& problem) {
+    return file + ": at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + problem;
+}
+
 std::vector<ContentFile> ReadContentFiles(const std::filesystem::path& assets,
                                           std::vector<std::string>& breaches) {
     std::vector<std::filesystem::path> paths;

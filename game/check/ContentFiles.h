@@ -17,6 +17,9 @@ struct ContentFile {
     nlohmann::json json;
 };
 
+// One line of the checker's report: "file: at /json/path: problem".
+std::string BreachLine(const std::string& file, const std::string& jsonPath, const std::string& problem);
+
 // Every *.json file under assets, in the order of their paths relative to it; a file that does
 // not parse adds its error line to breaches instead.
 std::vector<ContentFile> ReadContentFiles(const std::filesystem::path& assets,

@@ -29,7 +29,7 @@ bool IsSecureAddress(std::string_view value) {
            std::all_of(value.begin(), value.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
 }
 
-struct Key {
+struct LinkField {
     const char* name;
     std::string LinkSettings::*member;
     std::function<bool(std::string_view)> valid;
@@ -46,7 +46,7 @@ LinkSettings LinkSettings::Parse(const std::string& text, const std::string& fil
 
 LinkSettings LinkSettings::FromJson(const nlohmann::json& document, const std::string& fileName) {
     if (!document.is_object()) throw engine::ContentError(fileName, "", "expected an object");
-    const Key keys[] = {
+    const LinkField keys[] = {
         {"microblogHost", &LinkSettings::microblogHost, IsHost, "a host name"},
         {"shareTweetId", &LinkSettings::shareTweetId, IsDigits, "decimal digits"},
         {"socialHost", &LinkSettings::socialHost, IsHost, "a host name"},
@@ -57,11 +57,12 @@ LinkSettings LinkSettings::FromJson(const nlohmann::json& document, const std::s
     };
     for (const auto& item : document.items()) {
         const std::string& name = item.key();
-        if (std::none_of(std::begin(keys), std::end(keys), [&](const Key& key) { return name == key.name; }))
+        if (std::none_of(std::begin(keys), std::end(keys),
+                         [&](const LinkField& key) { return name == key.name; }))
             throw engine::ContentError(fileName, "/" + name, "unknown key");
     }
     LinkSettings settings;
-    for (const Key& key : keys) {
+    for (const LinkField& key : keys) {
         const auto found = document.find(key.name);
         const std::string path = std::string("/") + key.name;
         if (found == document.end()) throw engine::ContentError(fileName, path, "missing");

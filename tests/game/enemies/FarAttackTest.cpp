@@ -1,17 +1,16 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "game/content/Layers.h"
 #include "game/enemies/ThrowingAction.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace game::test {
 namespace {
 
-constexpr int kPlayerLayer = 10;
-
 // The game's far-attacking kinds against a hero with a body who stands in their band.
 class FarAttackTest : public EnemyFixture {
 protected:
     FarAttackTest() {
-        player->Owner().SetLayer(kPlayerLayer);
+        player->Owner().SetLayer(layers::kPlayer);
         auto& body = player->Owner().AddComponent<engine::CapsuleCollider>();
         body.radius = 0.35f;
         body.height = 1.8f;

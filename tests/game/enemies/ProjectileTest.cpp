@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/GameControl.h"
+#include "game/content/Layers.h"
 #include "game/enemies/ArrowProjectTile.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/enemies/HideCollider.h"
@@ -26,8 +27,6 @@
 namespace game::test {
 namespace {
 
-constexpr int kPlayerLayer = 10;
-constexpr std::uint32_t kPlayerMask = 1u << kPlayerLayer;
 constexpr float kTipAhead = 0.4f;  // the arrow's tip, m ahead of its root
 
 // A shooter at the origin facing +z, a hero-sized capsule tagged "Player" that can be moved,
@@ -47,7 +46,7 @@ protected:
 
         engine::SceneObject& hero = world.CreateObject("Hero");
         hero.SetTag("Player");
-        hero.SetLayer(kPlayerLayer);
+        hero.SetLayer(layers::kPlayer);
         auto& body = hero.AddComponent<engine::CapsuleCollider>();
         body.center = {0.0f, 0.9f, 0.0f};
         body.radius = 0.35f;
@@ -68,7 +67,7 @@ protected:
         shooter = &archer.AddComponent<TriggerProjectTile>();
         shooter->shootPoint = archer.CreateChild("ShootPoint").GetTransform();
         shooter->shootPoint->SetLocalPosition({0.0f, 1.5f, 0.5f});
-        shooter->castLayer = kPlayerMask;
+        shooter->castLayer = layers::kPlayerMask;
         shooter->projecTile = engine::TemplateRef("Arrow");
     }
 
