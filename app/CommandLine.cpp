@@ -18,8 +18,10 @@ Options ParseCommandLine(int argc, char** argv) {
                       ->check(CLI::NonNegativeNumber);
     auto* frames =
         cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::PositiveNumber);
-    auto* seconds = cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")
-                        ->check(CLI::PositiveNumber);
+    auto* seconds =
+        cli.add_option("--seconds", options.seconds,
+                       "stop after S seconds of the run (game time, which a pause stops, may be less)")
+            ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
     cli.add_option("--fixed-dt", options.fixedDt, "headless time step in seconds")
         ->check(CLI::Range(1e-4, 1.0));

@@ -14,8 +14,9 @@ namespace app {
 bool LoopControl::Finished(const engine::World& world) const {
     const auto& time = world.GetTime();
     if (options_.frames && time.frameCount >= *options_.frames) return true;
-    // A small tolerance: 120 steps of 1/60 s must count as 2 s.
-    if (options_.seconds && time.gameTime >= *options_.seconds - 1e-9) return true;
+    // The unscaled clock, so that a run the game pauses still ends; a small tolerance: 120 steps
+    // of 1/60 s must count as 2 s.
+    if (options_.seconds && time.realTime >= *options_.seconds - 1e-9) return true;
     return false;
 }
 

@@ -21,6 +21,8 @@ public:
     void Advance(double unscaledDt);
     // True once game time has reached dueTime (seconds, game time).
     bool Reached(double dueTime) const { return time_.gameTime + kTolerance >= dueTime; }
+    // The same on the unscaled clock, which a paused game (time scale 0) does not stop.
+    bool ReachedReal(double dueTime) const { return time_.realTime + kTolerance >= dueTime; }
 
 private:
     // A sum of equal steps kept as start + count * step.

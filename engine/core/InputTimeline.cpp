@@ -76,7 +76,7 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
 
 void TimelinePlayer::Step(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    while (next_ < events_.size() && world_.Clock().Reached(events_[next_].time)) {
+    while (next_ < events_.size() && world_.Clock().ReachedReal(events_[next_].time)) {
         const TimelineEvent& event = events_[next_++];
         for (auto& handler : handlers_) handler(event);
     }

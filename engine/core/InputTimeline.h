@@ -11,10 +11,12 @@ namespace engine {
 
 class World;
 
-// One scripted device event of an --input timeline, applied at its game time.
+// One scripted device event of an --input timeline, applied at its time on the unscaled clock:
+// the game time of a run that never pauses, and still running while the game is paused, so that
+// a script can press the key that resumes it.
 struct TimelineEvent {
     enum class Kind { Press, Release, Value, Click };
-    double time = 0.0;  // game seconds
+    double time = 0.0;  // unscaled seconds since the world started
     Kind kind = Kind::Press;
     std::string path;  // control path ("<Keyboard>/w") or, for clicks, the button's object path
     float x = 0.0f;    // for values

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "RunKelm.h"
@@ -25,6 +26,31 @@ TEST(CommandLine, SecondsAndFixedStepDecideTheFrameCount) {
         RunKelm({"--headless", "--scene", "Demo", "--seconds", "1", "--fixed-dt", "0.02", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 50);
+}
+
+// A pause stops game time, not the run: the script's keys still come, and the run still ends.
+TEST(CommandLine, APausedBattleStillTakesTheScriptsKeysAndTheRunEnds) {
+    const std::string folder = MakeTempFolder();
+    const auto play = [&](const std::string& timeline) {
+        const std::string file = folder + "/keys.json";
+        std::ofstream(file) << timeline;
+        const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level",
+                                       "--level", "0", "--seconds", "3", "--input", file, "--report", "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+    };
+    const std::string pause =
+        R"({"t": 1, "press": "<Keyboard>/escape"}, {"t": 1.1, "release": "<Keyboard>/escape"})";
+    const std::string resume =
+        R"({"t": 2, "press": "<Keyboard>/escape"}, {"t": 2.1, "release": "<Keyboard>/escape"})";
+    const auto paused = play("[" + pause + "]");
+    ASSERT_FALSE(paused.empty());
+    EXPECT_EQ(paused["panels"]["pause"], true);
+    EXPECT_NEAR(paused["gameTime"].get<double>(), 1.0, 0.05);
+    const auto resumed = play("[" + pause + ", " + resume + "]");
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed["panels"]["pause"], false);
+    EXPECT_NEAR(resumed["gameTime"].get<double>(), 2.0, 0.05);
 }
 
 TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {

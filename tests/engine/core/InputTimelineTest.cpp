@@ -55,5 +55,18 @@ TEST(InputTimeline, ThePlayerDeliversEventsInTheFrameTheyAreDue) {
     EXPECT_EQ(seen[1].first, 6);
 }
 
+// A script must be able to press the key that ends a pause: a paused game's time stands still.
+TEST(InputTimeline, EventsComeOnTimeWhileTheGameIsPaused) {
+    World world;
+    auto& player = world.GetService<TimelinePlayer>();
+    player.SetEvents(ParseTimelineText(R"([{"t": 0.05, "press": "k"}])", "in.json"));
+    long seenAt = -1;
+    player.AddHandler([&](const TimelineEvent&) { seenAt = world.GetTime().frameCount; });
+    world.SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60.0);
+    EXPECT_EQ(seenAt, 3);
+    EXPECT_EQ(world.GetTime().gameTime, 0.0);
+}
+
 }  // namespace
 }  // namespace engine
