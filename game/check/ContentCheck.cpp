@@ -264,12 +264,23 @@ private:
             try {
                 loader.LoadTemplates(Json{{"templates", file.json["objects"]}}, file.name);
                 CheckTemplateKeys(file);
+                CheckSceneAnimators(file);
             } catch (const engine::ContentError& error) {
                 breaches_.push_back(asObjects(error.what()));
             }
             for (std::string& line : loader.MissingTemplateNames())
                 breaches_.push_back(asObjects(std::move(line)));
         }
+    }
+
+    // A scene's own animated objects (a cut scene's actor) meet the rules of a template's;
+    // instances of templates were checked with their templates.
+    void CheckSceneAnimators(const ContentFile& file) {
+        std::vector<engine::SceneObject*> roots;
+        ForEachRoot(file, [&roots](engine::SceneObject& root, const ObjectNode& node) {
+            if (!node.json.contains("template")) roots.push_back(&root);
+        });
+        CheckAnimators(roots, breaches_);
     }
 
     const ContentFile* Find(const std::string& relative) const {

@@ -56,6 +56,9 @@ TEST(ContentCheck, EachFaultOfAFixtureIsOneLineNamingItsFileAndPath) {
          "/anim/dancer/Wave.clip.json: at /transforms/1/path: no part \"Arm/Paw\" under \"Dancer\", whose "
          "animator plays this "
          "clip"},
+        {"scene-missing-part",
+         "/anim/dancer/Wave.clip.json: at /transforms/1/path: no part \"Arm/Paw\" under \"Performer\", whose "
+         "animator plays this clip"},
         {"unknown-template",
          "/templates/dancer.json: at /templates/1/children/0/template: no template named \"Ghost\" (a "
          "template "
