@@ -51,6 +51,26 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
     EXPECT_EQ(report["hud"]["level"], "Level 1/8");
 }
 
+// The whole game as a new player meets it, unattended: the title, the tutorial, every level
+// in turn (with whatever replays a loss takes), the cut scene and the menu after it.
+TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) {
+    const std::string data = MakeTempFolder();
+    const RunResult run = RunKelm(
+        {"--headless", "--bot", "--seed", "1", "--seconds", "1500", "--data-dir", data, "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const std::vector<std::string> scenes = ScenesOf(report);
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 4),
+              (std::vector<std::string>{"Start", "Guide", "Loading", "Level"}));
+    const auto cut = std::find(scenes.begin(), scenes.end(), "CutScene");
+    ASSERT_NE(cut, scenes.end()) << report["scenes"].dump();
+    ASSERT_NE(cut + 1, scenes.end());
+    EXPECT_EQ(*(cut + 1), "Menu");
+    EXPECT_EQ(report["save"]["win"], true);
+    EXPECT_EQ(report["save"]["levels"].size(), 8u);
+}
+
 TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
     const std::string data = FolderWithSave(8, true);
     const RunResult run = RunKelm(
