@@ -12,8 +12,10 @@
 namespace game {
 namespace {
 
+// A file of this test's own: the tests run side by side, each in its own process.
 std::filesystem::path Write(const std::string& name, const std::string& text) {
-    const auto file = std::filesystem::temp_directory_path() / name;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto file = std::filesystem::temp_directory_path() / (test + "-" + name);
     std::ofstream(file) << text;
     return file;
 }
