@@ -17,13 +17,6 @@
 namespace engine {
 namespace {
 
-bool Under(const SceneObject& object, const SceneObject& root) {
-    for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
-        if (at == &root) return true;
-    }
-    return false;
-}
-
 // How well `to` answers a push from `from` along an axis (0 x, 1 y) towards sign (+1 right or
 // down, -1 left or up); lower is better, none when it does not lie that way. Buttons in the
 // push's beam (overlapping it across the axis) come before any outside it, so that a grid and a
@@ -143,7 +136,7 @@ UiButton* UiNavigator::Focused(UiSystem& ui) {
 
 bool UiNavigator::Holds(const UiButton& button) const {
     const UiNavigation* top = top_.Get();
-    return top != nullptr && button.TakesClicks() && Under(button.Owner(), top->Owner());
+    return top != nullptr && button.TakesClicks() && button.GetTransform().IsChildOf(top->GetTransform());
 }
 
 UiNavigation* UiNavigator::FindTop(UiSystem& ui) const {

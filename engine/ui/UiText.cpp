@@ -16,11 +16,11 @@ struct UiEnumNames<TextAnchor> {
                                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
-namespace {
-
-int PixelSize(float size) {
+int UiText::PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
+
+namespace {
 
 // Splits at '\n', then, with a width, at spaces so that each line fits where it can.
 std::vector<std::string> BreakLines(const std::string& text, bool wrap, float width, int size, Font& font) {

@@ -55,6 +55,9 @@ public:
     // The lines for a rectangle of that size, in canvas units.
     std::vector<Line> Layout(Vec2 rectSize) const;
     float LineHeight() const;
+    // The font size, in whole pixels, that a text of this size (canvas units or screen pixels)
+    // opens: what a background load prepares ahead for it.
+    static int PixelSize(float size);
 
     // Adds the text's glyph quads for a rectangle in screen pixels at scale pixels per unit.
     void AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) const;

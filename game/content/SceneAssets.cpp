@@ -1,6 +1,5 @@
 #include "game/content/SceneAssets.h"
 
-#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -51,10 +50,9 @@ void ForEachText(const engine::SceneObject& object, const std::function<void(con
 }  // namespace
 
 void SceneAssets::AddText(const std::string& font, float fontSize, float uiScale) {
-    // As UiText rounds them: the layout measures at the canvas size, the glyphs are drawn at
-    // the screen's.
+    // The layout measures at the canvas size, the glyphs are drawn at the screen's.
     for (const float size : {fontSize, fontSize * uiScale})
-        fontSizes.emplace(font, std::max(1, static_cast<int>(std::lround(size))));
+        fontSizes.emplace(font, engine::UiText::PixelSize(size));
 }
 
 void SceneAssets::AddDocument(const Json& document, float uiScale) {
