@@ -64,7 +64,13 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-        if (!options.dataDir.empty()) engine::SetPersistentDataPath(options.dataDir);
+        if (!options.dataDir.empty()) {
+            try {
+                engine::SetPersistentDataPath(options.dataDir);
+            } catch (const std::runtime_error& error) {
+                throw BadInput(error.what());
+            }
+        }
         engine::NetworkReachability::SetOverride(options.online);
         try {
             // A malformed settings file is bad input, found before anything runs.
@@ -97,7 +103,12 @@ int Run(const Options& options) {
             world.LoadNow(game::FirstScene());
             if (!options.scene.empty()) {
                 if (options.level) {
-                    game::SelectLevel(world, *options.level);
+                    try {
+                        game::SelectLevel(world, *options.level);
+                    } catch (const std::invalid_argument& error) {
+                        // A level the catalogue does not have.
+                        throw BadInput(error.what());
+                    }
                 } else {
                     game::SelectLaunchLevel(world);
                 }

@@ -1,17 +1,36 @@
 #include "engine/core/InputTimeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+namespace {
+// A timeline of a long scripted run is a few kilobytes; anything near this is not one.
+constexpr std::uintmax_t kMaxTimelineBytes = 16u << 20;
+// As far as the command line lets a run go.
+constexpr double kMaxEventTime = 1e6;
+}  // namespace
+
 std::vector<TimelineEvent> ParseTimeline(const std::filesystem::path& file) {
+    std::error_code error;
+    // A pipe or a device would block the start or never end; only a file of bounded size is read.
+    if (!std::filesystem::is_regular_file(file, error))
+        throw std::runtime_error("input timeline " + file.string() + " is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxTimelineBytes) {
+        throw std::runtime_error("input timeline " + file.string() + " is larger than " +
+                                 std::to_string(kMaxTimelineBytes) + " bytes");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read input timeline " + file.string());
     std::stringstream text;
@@ -20,12 +39,7 @@ std::vector<TimelineEvent> ParseTimeline(const std::filesystem::path& file) {
 }
 
 std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std::string& fileName) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw std::runtime_error(fileName + ": malformed JSON: " + error.what());
-    }
+    const nlohmann::json document = ParseJsonText(text, fileName);
     if (!document.is_array()) throw std::runtime_error(fileName + ": expected an array of events");
     std::vector<TimelineEvent> events;
     for (std::size_t i = 0; i < document.size(); ++i) {
@@ -34,8 +48,10 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
             throw std::runtime_error(fileName + ": event " + std::to_string(i) + ": " + problem);
         };
         if (!entry.is_object()) fail("expected an object");
-        if (!entry.contains("t") || !entry["t"].is_number() || entry["t"].get<double>() < 0.0) {
-            fail("needs \"t\", a time in seconds >= 0");
+        if (!entry.contains("t") || !entry["t"].is_number() || !(entry["t"].get<double>() >= 0.0) ||
+            entry["t"].get<double>() > kMaxEventTime) {
+            fail("needs \"t\", a time in seconds from 0 to " +
+                 std::to_string(static_cast<int>(kMaxEventTime)));
         }
         TimelineEvent event;
         event.time = entry["t"].get<double>();
@@ -55,8 +71,10 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
         if (kinds != 1) fail("needs exactly one of \"press\", \"release\", \"value\", \"click\"");
         if (event.kind == TimelineEvent::Kind::Value) {
             for (const char* axis : {"x", "y"}) {
-                if (entry.contains(axis) && !entry[axis].is_number())
-                    fail(std::string("\"") + axis + "\" must be a number");
+                if (entry.contains(axis) &&
+                    (!entry[axis].is_number() ||
+                     !(std::abs(entry[axis].get<double>()) <= std::numeric_limits<float>::max())))
+                    fail(std::string("\"") + axis + "\" must be a number a float can hold");
             }
             event.x = entry.value("x", 0.0f);
             event.y = entry.value("y", 0.0f);

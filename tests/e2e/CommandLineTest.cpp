@@ -63,6 +63,18 @@ TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
         {"--headless", "--size", "big"},
         {"--headless", "--input", folder + "/missing.json"},
         {"--headless", "--screenshot", "shot.jpg"},
+        // Numbers that are not finite, do not fit their type, or leave their bounds.
+        {"--headless", "--seconds", "nan"},
+        {"--headless", "--seconds", "1e400"},
+        {"--headless", "--fixed-dt", "nan"},
+        {"--headless", "--frames", "99999999999999999999"},
+        {"--headless", "--frames", "1.5"},
+        {"--headless", "--seed", "-1"},
+        {"--headless", "--seed", "18446744073709551616"},
+        {"--headless", "--scene", "Level", "--level", "99999999999"},
+        {"--headless", "--data-dir", folder, "--scene", "Level", "--frames", "1", "--level", "50"},
+        {"--headless", "--data-dir", "/dev/null/save"},
+        {"--headless", "--input", "/dev/zero"},
     };
     for (const auto& arguments : cases) {
         const RunResult run = RunKelm(arguments);
@@ -81,6 +93,16 @@ TEST(CommandLine, AMalformedInputTimelineIsBadInput) {
     const RunResult run = RunKelm({"--headless", "--input", file, "--frames", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("event 1"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, ANumberNoTypeCanHoldInATimelineNamesTheFileAndLine) {
+    const std::string folder = MakeTempFolder();
+    const std::string file = folder + "/huge.json";
+    std::ofstream(file) << R"([{"t": 1e400, "press": "<Keyboard>/w"}])";
+    const RunResult run = RunKelm({"--headless", "--input", file, "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 1"), std::string::npos) << run.err;
 }
 
 }  // namespace
