@@ -59,9 +59,12 @@ void PlayerDatabase::loadData() {
     std::string keepError;
     const std::filesystem::path kept = SaveFile::KeepAside(path, keepError);
     if (kept.empty()) {
-        // Without a copy aside, writing now would destroy the only copy of whatever the file holds.
+        // Without a copy aside, writing now would destroy the only copy of whatever the file
+        // holds: saves wait until it can be set aside, and progress stays in memory meanwhile.
         std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << ") and "
-                  << keepError << "; carrying on without it\n";
+                  << keepError << "; progress is kept in memory\n";
+        unreadableInPlace_ = true;
+        writeFailing_ = true;
         return;
     }
     std::cerr << "kelm: save file " << path.string() << " is unreadable (" << error << "); kept it as "
@@ -78,6 +81,11 @@ void PlayerDatabase::newSave() {
 }
 
 bool PlayerDatabase::Write() {
+    if (unreadableInPlace_) {
+        std::string keepError;
+        if (SaveFile::KeepAside(FilePath(), keepError).empty()) return false;
+        unreadableInPlace_ = false;
+    }
     const std::vector<std::uint8_t> bytes = PlayerDataFormat::Write(playerData, LibraryName());
     std::string error;
     if (SaveFile::WriteAtomically(FilePath(), bytes, error)) {

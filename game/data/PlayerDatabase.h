@@ -15,7 +15,8 @@ namespace game {
 // record, the old or the new. A file that exists but cannot be read or parsed is kept aside
 // under a name of its own ("<file>.bad", "<file>.bad-2", …), the record carries on from what
 // it holds (the defaults at start-up), and a fresh file is written. A save that fails leaves the
-// record in memory and the old file as they are; the first failure of a run of failures is
+// record in memory and the old file as they are, and so does every save while an unreadable
+// file cannot be kept aside; the first failure of a run of failures is
 // reported on standard error, the rest are quiet until a save succeeds again.
 class PlayerDatabase {
 public:
@@ -55,6 +56,9 @@ private:
     static std::unique_ptr<PlayerDatabase> m_Instance;
     // Set after a reported failure, cleared by the next save that succeeds.
     bool writeFailing_ = false;
+    // An unreadable file that could not be kept aside (a thousand kept copies, a full disk):
+    // no save may replace it until a later attempt sets it aside.
+    bool unreadableInPlace_ = false;
 };
 
 }  // namespace game

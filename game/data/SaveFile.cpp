@@ -53,9 +53,25 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 bool SaveFile::Read(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                     std::string& error) {
     bytes.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe would otherwise wait for a writer that never comes. Only a
+    // regular file is read; the flag is dropped again before reading it.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         error = Reason("cannot open", path);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        error = Reason("cannot inspect", path);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path.string() + " is not a regular file";
+        return false;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = Reason("cannot read", path);
         return false;
     }
     std::uint8_t buffer[4096];

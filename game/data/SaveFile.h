@@ -13,7 +13,8 @@ namespace game {
 // return value and a one-line reason in `error`.
 class SaveFile {
 public:
-    // Reads all of `path` into `bytes`. Fails on any I/O error and on files over `maxBytes`.
+    // Reads all of `path` into `bytes`. Fails on any I/O error, on anything but a regular file
+    // (a pipe, a device or a socket, without waiting on it) and on files over `maxBytes`.
     static bool Read(const std::filesystem::path& path, std::size_t maxBytes,
                      std::vector<std::uint8_t>& bytes, std::string& error);
 

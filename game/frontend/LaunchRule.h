@@ -15,7 +15,8 @@ struct LaunchChoice {
 
 // No level key at all: the tutorial. Fewer keys than catalogue entries, or the last level not
 // won: the battle at level (keys - 1), the highest unlocked when the keys have no gap. Every
-// level open and the last won: the menu. levelCount is the number of catalogue entries.
+// level open and the last won: the menu. levelCount is the number of catalogue entries; keys
+// outside 0 to levelCount - 1 are not counted.
 LaunchChoice ChooseLaunch(const PlayerData& data, int levelCount);
 
 }  // namespace game

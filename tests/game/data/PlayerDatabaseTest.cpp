@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +204,51 @@ TEST_F(PlayerDatabaseTest, AFileThatCannotBeReadIsKeptAside) {
     fs::path kept = File();
     kept += ".bad";
     EXPECT_TRUE(fs::exists(kept / "inside"));
+}
+
+TEST_F(PlayerDatabaseTest, APipeInTheFilesPlaceIsKeptAsideWithoutWaitingOnIt) {
+    // Opening a pipe for reading waits for a writer; the start must not.
+    fs::create_directories(folder_);
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    PlayerDatabase& database = PlayerDatabase::create();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_EQ(database.playerData, PlayerData{});
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    fs::path kept = File();
+    kept += ".bad";
+    EXPECT_TRUE(fs::is_fifo(kept));
+}
+
+TEST_F(PlayerDatabaseTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    // Every name for a kept copy is taken, so the bad file has to stay where it is.
+    fs::create_directories(folder_);
+    const std::vector<std::uint8_t> bad{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+    WriteBytes(File(), bad);
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path kept = File();
+        kept += n == 1 ? std::string{".bad"} : ".bad-" + std::to_string(n);
+        WriteBytes(kept, {});
+    }
+    ::testing::internal::CaptureStderr();
+    PlayerDatabase& database = PlayerDatabase::create();
+    database.playerData.coins = 40;
+    database.Save();
+    database.Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("progress is kept in memory"), std::string::npos) << said;
+    EXPECT_EQ(ReadBytes(File().string()), bad);
+    EXPECT_EQ(database.playerData.coins, 40);
+
+    // Once a name frees up, the next save sets the bad file aside and writes the record.
+    fs::path freed = File();
+    freed += ".bad-1000";
+    fs::remove(freed);
+    database.Save();
+    EXPECT_EQ(ReadBytes(freed.string()), bad);
+    EXPECT_EQ(Load(File())->coins, 40);
 }
 
 TEST_F(PlayerDatabaseTest, AFailedWriteKeepsRecordAndOldFileAndIsReportedOnce) {

@@ -40,6 +40,20 @@ TEST(LaunchRule, EachSaveGoesWhereTheLaunchRuleSays) {
     }
 }
 
+TEST(LaunchRule, KeysBeyondTheCatalogueAreNotCounted) {
+    // A save from a longer catalogue, or an edited one: keys 0 to 11 and a negative one.
+    PlayerData data;
+    for (int i = -1; i < 12; ++i) data.levels.Set(i, true);
+    const LaunchChoice unfinished = ChooseLaunch(data, 8);
+    EXPECT_EQ(unfinished.scene, "Level");
+    EXPECT_EQ(unfinished.level, 7);
+    data.win = true;
+    EXPECT_EQ(ChooseLaunch(data, 8).scene, "Menu");
+    PlayerData onlyForeign;
+    onlyForeign.levels.Set(20, true);
+    EXPECT_EQ(ChooseLaunch(onlyForeign, 8).scene, "Guide");
+}
+
 class SceneFlowTest : public test::FlowFixture {
 protected:
     FirstLoad& Loader() {
