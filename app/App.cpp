@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Loop.h"
+#include "app/ReplayHash.h"
 #include "app/SceneLog.h"
 #include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
@@ -44,6 +45,7 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
     report["gameTime"] = std::round(world.GetTime().gameTime * 1e6) / 1e6;
     report["wallSeconds"] = wallSeconds;
     world.GetService<engine::Report>().Fill(report);
+    report["replayHash"] = ReplayHash(report);
     nlohmann::json& stats = report["stats"];
     if (!stats.is_object()) stats = nlohmann::json::object();
     stats["objects"] = world.ObjectCount();

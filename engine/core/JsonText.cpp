@@ -26,7 +26,8 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(true); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception& error) override {
+    bool parse_error(std::size_t offset, const std::string&,
+                     const nlohmann::detail::exception& error) override {
         problem_ = error.what();
         offset_ = offset;
         return false;
@@ -34,7 +35,8 @@ public:
 
     std::string Path() const {
         std::string path;
-        for (const Level& level : levels_) path += "/" + (level.array ? std::to_string(level.index) : level.key);
+        for (const Level& level : levels_)
+            path += "/" + (level.array ? std::to_string(level.index) : level.key);
         return path;
     }
     // The library's words, with the line and column where it says none (an overflow).

@@ -24,6 +24,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/content/BattleSounds.h"
+#include "game/content/EnemiesReport.h"
 #include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
@@ -163,6 +164,7 @@ void RegisterGame(engine::World& world, const Setup&) {
     world.Scenes().Register(SceneFromFile(kStartScene));
     for (const char* scene : kFlowScenes) world.Scenes().Register(SceneFromFile(scene));
     world.Scenes().Register(SceneFromFile(kLevelScene, FinishLevelScene));
+    AddEnemiesReportSection(world);
 }
 
 const char* FirstScene() {
