@@ -65,9 +65,9 @@ public:
     engine::Ref<engine::Transform> characterRoot;       // set at start
     engine::Vec3 zeroPosition{0.0f};                    // set at start
     engine::Quat zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};  // set at start
-    engine::Vec3 startPosition{0.0f};
+    engine::Vec3 startPosition{0.0f};  // where the head left: the flight's point, see HammerFlightPoint
     engine::Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::Vec3 endPosition{0.0f};
+    engine::Vec3 endPosition{0.0f};  // where the head flies to
     engine::Quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::SequenceHandle spinCO = 0;
     float throwLong = 6.0f;
@@ -122,6 +122,9 @@ public:
     engine::Sequence StartSpin(engine::Vec3 target);
     // The hammer is in the hand, in the pose captured at start.
     bool HammerAtRest() const;
+    // The point of the hammer that a flight carries and spins about, in the hammer's own space:
+    // the middle of weaponCollider when it sits on the hammer, else the hammer's origin.
+    engine::Vec3 HammerFlightPoint() const;
     // ---- lightning skills (PlayerLightning.cpp); both spend nothing and do nothing at 0 charges
     // or while a "StandAttack" or "Skill" state plays.
     void LightningAttack();

@@ -25,6 +25,11 @@ engine::Vec3 MoveTowards(const engine::Vec3& from, const engine::Vec3& to, float
     const float length = glm::length(way);
     return length <= maxStep || length < 1e-6f ? to : from + way / length * maxStep;
 }
+
+// Turns the hammer about the world up axis through a point of its own (the point stays put).
+void SpinAbout(engine::Transform& hammer, const engine::Vec3& pivot, const engine::Quat& spin) {
+    hammer.SetPositionAndRotation(pivot + spin * (hammer.Position() - pivot), spin * hammer.Rotation());
+}
 }  // namespace
 
 engine::Vec3 PlayerController::CastOrigin() const {
@@ -43,6 +48,14 @@ bool PlayerController::HammerAtRest() const {
     const engine::Quat offset = glm::inverse(zeroRotation) * hammer->LocalRotation();
     return glm::length(hammer->LocalPosition() - zeroPosition) < 1e-4f &&
            std::abs(std::abs(offset.w) - 1.0f) < 1e-4f;
+}
+
+engine::Vec3 PlayerController::HammerFlightPoint() const {
+    const engine::Transform* hammer = propToSpin.Get();
+    const engine::BoxCollider* volume = weaponCollider.Get();
+    if (hammer == nullptr || volume == nullptr || !volume->GetTransform().IsChildOf(*hammer))
+        return engine::kVecZero;
+    return hammer->InverseTransformPoint(volume->GetTransform().TransformPoint(volume->center));
 }
 
 void PlayerController::SpinHammer() {
@@ -72,10 +85,17 @@ engine::Sequence PlayerController::StartSpin(engine::Vec3 target) {
     if (engine::BoxCollider* volume = weaponCollider.Get()) volume->SetEnabled(true);
     hammerSpinning = true;
     hammer->SetParent(characterRoot.Get(), true);
-    startPosition = hammer->Position();
+    // The flight carries the hammer's head, where its volume strikes, not the grip: the head
+    // reaches the point the fan aimed at, and the hammer spins about it.
+    const engine::Vec3 head = HammerFlightPoint();
+    auto flightPoint = [hammer, head] { return hammer->TransformPoint(head); };
+    auto moveTo = [hammer, &flightPoint](const engine::Vec3& point) {
+        hammer->Translate(point - flightPoint());
+    };
+    startPosition = flightPoint();
     startRotation = hammer->LocalRotation();
     const bool targeted = glm::dot(target, target) >= kNoTarget;
-    endPosition = targeted ? target : hammer->Position() + GetTransform().Forward() * throwLong;
+    endPosition = targeted ? target : startPosition + GetTransform().Forward() * throwLong;
 
     const auto& time = GetWorld().GetTime();
     const engine::Quat spinOut = engine::AngleAxis(rotateSpeed, engine::kVecUp);
@@ -83,18 +103,18 @@ engine::Sequence PlayerController::StartSpin(engine::Vec3 target) {
     // Out: each frame a fraction of the remaining way, spinning a fixed angle per frame.
     bool go = true;
     while (go) {
-        hammer->SetPosition(engine::Lerp(hammer->Position(), endPosition, time.deltaTime * throwSpeed));
-        if (glm::length(hammer->Position() - endPosition) < hitDistance) go = false;
-        hammer->SetRotation(spinOut * hammer->Rotation());
+        moveTo(engine::Lerp(flightPoint(), endPosition, time.deltaTime * throwSpeed));
+        if (glm::length(flightPoint() - endPosition) < hitDistance) go = false;
+        SpinAbout(*hammer, flightPoint(), spinOut);
         co_await engine::NextFrame();
     }
     // Back to the release point at a steady speed; the catch animation starts on arrival and
     // the hammer is in the hand a frame later.
     bool catching = false;
     while (!catching) {
-        hammer->SetPosition(MoveTowards(hammer->Position(), startPosition, time.deltaTime * backSpeed));
-        hammer->SetRotation(spinBack * hammer->Rotation());
-        if (glm::length(hammer->Position() - startPosition) < catchDistance) {
+        moveTo(MoveTowards(flightPoint(), startPosition, time.deltaTime * backSpeed));
+        SpinAbout(*hammer, flightPoint(), spinBack);
+        if (glm::length(flightPoint() - startPosition) < catchDistance) {
             if (engine::Animator* a = animator.Get()) a->SetTrigger("Catch");
             catching = true;
         }

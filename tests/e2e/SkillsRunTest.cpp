@@ -55,7 +55,8 @@ TEST(SkillsRun, TheSpaceKeyThrowsTheHammerWhichComesBackIntoTheHand) {
 
 TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
     // The enemy health a hit takes is not in the report; its cue is.
-    const auto report = TapAndReport("<Keyboard>/space", {1.5, 2.5}, 4.0);
+    // The second throw strikes the near enemy and flies on to one behind it: about a second.
+    const auto report = TapAndReport("<Keyboard>/space", {1.5, 2.5}, 5.0);
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(Cues(report, "sfxThrowHammer"), 2);
     EXPECT_EQ(Cues(report, "sfxCatchHammer"), 2);
@@ -65,9 +66,11 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
     const std::string folder = MakeTempFolder();
     const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
-                                   "--scene", "Level", "--level", "0", "--seconds", "240", "--report", "-"});
+                                   "--scene", "Level", "--level", "0", "--seconds", "70", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
+    // One battle: no shop has sold charges, so every charge the save lost was spent.
+    for (const auto& scene : report["scenes"]) ASSERT_NE(scene["scene"], "Loading") << "a shop opened";
     EXPECT_GE(Cues(report, "sfxThrowHammer"), 1);
     const int spent = 8 - report["save"]["lightning"].get<int>() - report["save"]["thunder"].get<int>();
     EXPECT_GE(spent, 1);
