@@ -12,6 +12,7 @@
 #include "game/data/Constants.h"
 #include "game/data/Levels.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/frontend/LinkButtons.h"
 #include "game/frontend/ListRows.h"
 #include "game/frontend/MenuItemUI.h"
 #include "game/services/CrossScene.h"
@@ -21,11 +22,6 @@ namespace {
 
 void Show(const engine::Ref<engine::UiImage>& image, bool shown) {
     if (engine::UiImage* element = image.Get()) element->Owner().SetActive(shown);
-}
-
-void Bind(const engine::Ref<engine::UiButton>& button, MenuList& menu, void (MenuList::*operation)()) {
-    if (engine::UiButton* element = button.Get())
-        element->onClick.Add([&menu, operation] { (menu.*operation)(); });
 }
 
 }  // namespace
@@ -59,10 +55,7 @@ bool MenuList::IsWon(const PlayerData& data, int position, int levelCount) {
 
 void MenuList::Start() {
     if (const CrossScene* crossScene = CrossScene::Instance()) menuDataBase = crossScene->levelConfig;
-    Bind(buttonReTweet, *this, &MenuList::reTweet);
-    Bind(buttonFBShare, *this, &MenuList::FBShare);
-    Bind(buttonMessenger, *this, &MenuList::FBMessengerShare);
-    Bind(buttonRate, *this, &MenuList::rateGame);
+    BindLinkButtons(*this, {buttonReTweet, buttonFBShare, buttonMessenger, buttonRate});
     Populate();
 }
 

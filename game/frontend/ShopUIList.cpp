@@ -11,9 +11,11 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/battle/GameControl.h"
+#include "game/data/Constants.h"
 #include "game/data/PlayerDatabase.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/HUD.h"
+#include "game/frontend/LinkButtons.h"
 #include "game/frontend/PanelTexts.h"
 #include "game/frontend/ShopItemUI.h"
 #include "game/frontend/UIControl.h"
@@ -46,7 +48,10 @@ void ShopUIList::DeclareFields(engine::FieldBuilder<ShopUIList>& f) {
         .Add("buyClip", &S::buyClip)
         .Add("btnRateUs", &S::btnRateUs)
         .Add("btnMenu", &S::btnMenu)
-        .Add("btnGuide", &S::btnGuide);
+        .Add("btnGuide", &S::btnGuide)
+        .Add("btnReTweet", &S::btnReTweet)
+        .Add("btnFBShare", &S::btnFBShare)
+        .Add("btnMessenger", &S::btnMessenger);
 }
 
 // The first enabling does the start's work at once: the pause shop opens with time stopped,
@@ -73,6 +78,7 @@ void ShopUIList::FirstOpening() {
     }
     if (engine::UiButton* button = btnMenu.Get()) button->onClick.Add([this] { loadMenu(); });
     if (engine::UiButton* button = btnGuide.Get()) button->onClick.Add([this] { loadGuide(); });
+    BindLinkButtons(*this, {btnReTweet, btnFBShare, btnMessenger, btnRateUs});
     Populate();
     RefreshInventory();
     ShowButton(btnRateUs, gameWin);
@@ -178,6 +184,19 @@ void ShopUIList::loadMenu() {
 void ShopUIList::loadGuide() {
     if (GameControl* control = GameControl::Instance()) control->GamePause(false);
     if (UIControl* hub = UIControl::Current()) hub->RequestScene("Guide");
+}
+
+void ShopUIList::reTweet() {
+    Constants::reTweet();
+}
+void ShopUIList::FBShare() {
+    Constants::FBShare();
+}
+void ShopUIList::FBMessengerShare() {
+    Constants::FBMessengerShare();
+}
+void ShopUIList::rateGame() {
+    Constants::rateGame();
 }
 
 }  // namespace game

@@ -46,6 +46,9 @@ public:
     engine::Ref<engine::UiButton> btnRateUs;           // optional; shown after a victory only
     engine::Ref<engine::UiButton> btnMenu;             // optional: loadMenu
     engine::Ref<engine::UiButton> btnGuide;            // optional: loadGuide
+    engine::Ref<engine::UiButton> btnReTweet;          // optional, as the two below: the links
+    engine::Ref<engine::UiButton> btnFBShare;
+    engine::Ref<engine::UiButton> btnMessenger;
 
     void Populate();
     void Refresh();
@@ -56,6 +59,11 @@ public:
     void RefreshInventory();
     void loadMenu();
     void loadGuide();
+    // The sharing and rating links, on btnReTweet, btnFBShare, btnMessenger and btnRateUs.
+    void reTweet();
+    void FBShare();
+    void FBMessengerShare();
+    void rateGame();
 
     static void DeclareFields(engine::FieldBuilder<ShopUIList>& fields);
 
@@ -65,7 +73,7 @@ protected:
 
 private:
     // Once, at the first enabling: the end-of-battle advertisements, the rows, the stock, the
-    // rating button and the bindings.
+    // rating button and the bindings of the screen's buttons.
     void FirstOpening();
     bool populated_ = false;
 };
