@@ -9,10 +9,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/data/Constants.h"
 #include "game/data/Levels.h"
 #include "game/data/PlayerDatabase.h"
-#include "game/frontend/LinkButtons.h"
 #include "game/frontend/ListRows.h"
 #include "game/frontend/MenuItemUI.h"
 #include "game/services/CrossScene.h"
@@ -96,19 +94,6 @@ void MenuList::ClickButton(const LevelConfigProperties& m) {
 
 void MenuList::LoadingScene() {
     GetWorld().LoadNow("Loading");
-}
-
-void MenuList::reTweet() {
-    Constants::reTweet();
-}
-void MenuList::FBShare() {
-    Constants::FBShare();
-}
-void MenuList::FBMessengerShare() {
-    Constants::FBMessengerShare();
-}
-void MenuList::rateGame() {
-    Constants::rateGame();
 }
 
 }  // namespace game

@@ -11,11 +11,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/battle/GameControl.h"
-#include "game/data/Constants.h"
 #include "game/data/PlayerDatabase.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/HUD.h"
-#include "game/frontend/LinkButtons.h"
 #include "game/frontend/PanelTexts.h"
 #include "game/frontend/ShopItemUI.h"
 #include "game/frontend/UIControl.h"
@@ -184,19 +182,6 @@ void ShopUIList::loadMenu() {
 void ShopUIList::loadGuide() {
     if (GameControl* control = GameControl::Instance()) control->GamePause(false);
     if (UIControl* hub = UIControl::Current()) hub->RequestScene("Guide");
-}
-
-void ShopUIList::reTweet() {
-    Constants::reTweet();
-}
-void ShopUIList::FBShare() {
-    Constants::FBShare();
-}
-void ShopUIList::FBMessengerShare() {
-    Constants::FBMessengerShare();
-}
-void ShopUIList::rateGame() {
-    Constants::rateGame();
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace {
 
 // A data folder whose save has levels 0 .. keys - 1 open.
 std::string FolderWithSave(int keys, bool win) {
-    const std::string folder = MakeTempFolder();
+    std::string folder = MakeTempFolder();
     engine::SetPersistentDataPath(folder);
     game::PlayerDatabase& database = game::PlayerDatabase::create();
     for (int i = 0; i < keys; ++i) database.playerData.levels.Set(i, true);

@@ -55,6 +55,7 @@ TEST(KeyboardRun, TheKeysAloneGoFromTheMenuToABattleItsShopAndBackToTheMenu) {
     // The focus shown in the menu stands on the shop's play button; left along its row to the
     // menu button, and Enter.
     std::vector<std::pair<double, std::string>> keys;
+    keys.reserve(5);
     for (int i = 0; i < 4; ++i) keys.emplace_back(shopAt + 0.5 + 0.25 * i, "<Keyboard>/leftArrow");
     keys.emplace_back(shopAt + 2.0, "<Keyboard>/enter");
     const Json back = PlayFromTheMenu(MakeTempFolder(), keys, shopAt + 3.0);
