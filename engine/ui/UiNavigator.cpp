@@ -49,6 +49,7 @@ void UiNavigator::Unregister(UiNavigation& scope) {
 }
 
 void UiNavigator::Step(UiSystem& ui, bool pointerActivity) {
+    keysTaken_ = false;
     static const ControlId kMouse = *ControlPath::Parse("<Mouse>/position");
     const auto& devices = world_.GetService<InputSystem>();
     const Vec2 mouse = devices.Read(kMouse);
@@ -87,6 +88,7 @@ void UiNavigator::Step(UiSystem& ui, bool pointerActivity) {
         }
     }
     if (top_.Get() == nullptr) return;
+    keysTaken_ = true;
     commands_.clear();
     input.Read(devices, world_.GetTime().realTime, commands_);
     if (visible_ && !unsettled_) {

@@ -45,6 +45,10 @@ public:
     UiButton* Focused(UiSystem& ui);
     // The screen the keys act on, or nullptr.
     UiNavigation* Active() const { return top_.Get(); }
+    // Whether the keys are the UI's this frame: a screen asks for them, or one had them in this
+    // frame's input phase (a press that closed it was its press). A game's own key shortcut
+    // (a pause key) acts only when not, so that one press acts on the topmost screen only.
+    bool HasKeys() const { return keysTaken_ || !scopes_.empty(); }
 
 private:
     struct Covered {
@@ -71,6 +75,7 @@ private:
     std::vector<UiNavigation*> scopes_;
     std::vector<Covered> covered_;
     bool scopesChanged_ = false;
+    bool keysTaken_ = false;  // a screen had the keys in this frame's input phase
     Ref<UiNavigation> top_;
     bool visible_ = false;
     bool unsettled_ = false;  // shown, but the focus is still to be placed or replaced

@@ -25,7 +25,13 @@ std::string_view PlayerDatabase::LibraryName() {
 }
 
 PlayerDatabase& PlayerDatabase::create() {
-    if (!m_Instance) m_Instance.reset(new PlayerDatabase());
+    if (!m_Instance) {
+        m_Instance.reset(new PlayerDatabase());
+    } else if (m_Instance->writeFailing_) {
+        // Reading the file now would trade the progress of this run for an older record.
+        m_Instance->Save();
+        return *m_Instance;
+    }
     std::error_code error;
     // symlink_status: a dangling link still counts as a file that is there (and unreadable).
     if (std::filesystem::exists(std::filesystem::symlink_status(FilePath(), error))) {

@@ -25,7 +25,9 @@ public:
 
     // Makes the instance on the first call (its record holds the defaults), then loads the save
     // file if it exists, or writes a new one holding the record. A later call keeps the
-    // instance and reloads the record from the file.
+    // instance and reloads the record from the file, unless the record holds progress the file
+    // lacks (its last save failed): then the record stays as it is and the save is tried again,
+    // so a scene that opens the save data never throws away what only memory holds.
     static PlayerDatabase& create();
     // The instance, or nullptr before create(). Never creates it.
     static PlayerDatabase* instance() { return m_Instance.get(); }
@@ -54,7 +56,8 @@ private:
     bool Write();
 
     static std::unique_ptr<PlayerDatabase> m_Instance;
-    // Set after a reported failure, cleared by the next save that succeeds.
+    // Set after a reported failure, cleared by the next save that succeeds: while set, the
+    // record holds progress the file lacks.
     bool writeFailing_ = false;
     // An unreadable file that could not be kept aside (a thousand kept copies, a full disk):
     // no save may replace it until a later attempt sets it aside.

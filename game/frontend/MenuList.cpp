@@ -9,7 +9,6 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/data/Constants.h"
 #include "game/data/Levels.h"
 #include "game/data/PlayerDatabase.h"
 #include "game/frontend/ListRows.h"
@@ -21,11 +20,6 @@ namespace {
 
 void Show(const engine::Ref<engine::UiImage>& image, bool shown) {
     if (engine::UiImage* element = image.Get()) element->Owner().SetActive(shown);
-}
-
-void Bind(const engine::Ref<engine::UiButton>& button, MenuList& menu, void (MenuList::*operation)()) {
-    if (engine::UiButton* element = button.Get())
-        element->onClick.Add([&menu, operation] { (menu.*operation)(); });
 }
 
 }  // namespace
@@ -59,10 +53,7 @@ bool MenuList::IsWon(const PlayerData& data, int position, int levelCount) {
 
 void MenuList::Start() {
     if (const CrossScene* crossScene = CrossScene::Instance()) menuDataBase = crossScene->levelConfig;
-    Bind(buttonReTweet, *this, &MenuList::reTweet);
-    Bind(buttonFBShare, *this, &MenuList::FBShare);
-    Bind(buttonMessenger, *this, &MenuList::FBMessengerShare);
-    Bind(buttonRate, *this, &MenuList::rateGame);
+    BindLinkButtons(*this, {buttonReTweet, buttonFBShare, buttonMessenger, buttonRate});
     Populate();
 }
 
@@ -103,19 +94,6 @@ void MenuList::ClickButton(const LevelConfigProperties& m) {
 
 void MenuList::LoadingScene() {
     GetWorld().LoadNow("Loading");
-}
-
-void MenuList::reTweet() {
-    Constants::reTweet();
-}
-void MenuList::FBShare() {
-    Constants::FBShare();
-}
-void MenuList::FBMessengerShare() {
-    Constants::FBMessengerShare();
-}
-void MenuList::rateGame() {
-    Constants::rateGame();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "game/frontend/LinkButtons.h"
 
 namespace engine {
 class SoundClip;
@@ -26,9 +27,9 @@ struct PlayerData;
 // it is the first or the save's `levels` holds its position as a key (whatever the value); an
 // open row shows its check icon and starts its level, a locked one refuses clicks and keeps its
 // lock. A click plays the click sound, selects the entry's levelIndex and loads "Loading"
-// 0.25 s of game time later. The sharing and rating buttons call Constants' links. Content
-// type "MenuList".
-class MenuList : public engine::BehaviourOf<MenuList> {
+// 0.25 s of game time later. The sharing and rating buttons call Constants' links
+// (LinkOperations). Content type "MenuList".
+class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations {
 public:
     engine::TemplateRef prefabItem;  // a row carrying a MenuItemUI
     engine::Ref<engine::Transform> listRoot;
@@ -49,10 +50,6 @@ public:
     void Populate();
     void ClickButton(const LevelConfigProperties& m);
     void LoadingScene();
-    void reTweet();
-    void FBShare();
-    void FBMessengerShare();
-    void rateGame();
 
     // The unlock rule, for the menu and for whoever shows a level's state.
     static bool IsUnlocked(const PlayerData& data, int position);

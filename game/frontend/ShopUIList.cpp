@@ -46,7 +46,10 @@ void ShopUIList::DeclareFields(engine::FieldBuilder<ShopUIList>& f) {
         .Add("buyClip", &S::buyClip)
         .Add("btnRateUs", &S::btnRateUs)
         .Add("btnMenu", &S::btnMenu)
-        .Add("btnGuide", &S::btnGuide);
+        .Add("btnGuide", &S::btnGuide)
+        .Add("btnReTweet", &S::btnReTweet)
+        .Add("btnFBShare", &S::btnFBShare)
+        .Add("btnMessenger", &S::btnMessenger);
 }
 
 // The first enabling does the start's work at once: the pause shop opens with time stopped,
@@ -73,6 +76,7 @@ void ShopUIList::FirstOpening() {
     }
     if (engine::UiButton* button = btnMenu.Get()) button->onClick.Add([this] { loadMenu(); });
     if (engine::UiButton* button = btnGuide.Get()) button->onClick.Add([this] { loadGuide(); });
+    BindLinkButtons(*this, {btnReTweet, btnFBShare, btnMessenger, btnRateUs});
     Populate();
     RefreshInventory();
     ShowButton(btnRateUs, gameWin);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
+#include "game/frontend/LinkButtons.h"
 #include "game/frontend/ShopDataBase.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class ShopItemUI;
 // also asks for the end-of-battle interstitial and banner.
 //
 // Content field "shopDataBase": the catalogue file's path, relative to the content file.
-class ShopUIList : public engine::BehaviourOf<ShopUIList> {
+class ShopUIList : public engine::BehaviourOf<ShopUIList>, public LinkOperations {
 public:
     using RefreshCallback = std::vector<std::function<void()>>;
 
@@ -46,6 +47,10 @@ public:
     engine::Ref<engine::UiButton> btnRateUs;           // optional; shown after a victory only
     engine::Ref<engine::UiButton> btnMenu;             // optional: loadMenu
     engine::Ref<engine::UiButton> btnGuide;            // optional: loadGuide
+    // Optional, as the two below: the links (LinkOperations), with btnRateUs.
+    engine::Ref<engine::UiButton> btnReTweet;
+    engine::Ref<engine::UiButton> btnFBShare;
+    engine::Ref<engine::UiButton> btnMessenger;
 
     void Populate();
     void Refresh();

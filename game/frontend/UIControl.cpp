@@ -10,6 +10,7 @@
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/battle/GameControl.h"
 #include "game/data/Levels.h"
@@ -121,9 +122,11 @@ bool UIControl::PauseKeyHeld() const {
 }
 
 void UIControl::Update() {
-    // The pause panel, when nothing else is open.
+    // The pause panel, when nothing else is open. A screen over the battle (an advertisement)
+    // takes the keys: a press over it, or the one that closed it, is its own, not a pause.
     const bool held = PauseKeyHeld();
-    if (held && !pauseKeyHeld_ && !AnyPanelOpen()) OpenPause();
+    const bool screenOnTop = GetWorld().GetService<engine::UiSystem>().Navigator().HasKeys();
+    if (held && !pauseKeyHeld_ && !AnyPanelOpen() && !screenOnTop) OpenPause();
     pauseKeyHeld_ = held;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -8,13 +9,14 @@
 #include "RunKelm.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaveFile.h"
 
 namespace e2e {
 namespace {
 
 // A data folder whose save has levels 0 .. keys - 1 open.
 std::string FolderWithSave(int keys, bool win) {
-    const std::string folder = MakeTempFolder();
+    std::string folder = MakeTempFolder();
     engine::SetPersistentDataPath(folder);
     game::PlayerDatabase& database = game::PlayerDatabase::create();
     for (int i = 0; i < keys; ++i) database.playerData.levels.Set(i, true);
@@ -111,6 +113,29 @@ TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
     }
     EXPECT_EQ(report["save"]["win"], true);
     EXPECT_EQ(report["save"]["levels"].size(), 8u);
+}
+
+// The same closing flow from a data folder that takes no writes (a folder stands where each save
+// writes its file first, which stops a privileged user too): the game says the progress is kept
+// in memory, and the win and the coins held there outlive the cut scene, whose loader opens the
+// save data again and hands over to the menu, not to the last level's battle.
+TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
+    const std::string data = FolderWithSave(8, false);
+    std::filesystem::path blocker = std::filesystem::path(data) / game::PlayerDatabase::fileName;
+    blocker += game::SaveFile::kTemporarySuffix;
+    std::filesystem::create_directories(blocker / "x");
+    const RunResult run = RunKelm(
+        {"--headless", "--bot", "--seed", "3", "--seconds", "130", "--data-dir", data, "--report", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("progress is kept in memory"), std::string::npos) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const std::vector<std::string> scenes = ScenesOf(report);
+    const auto cut = std::find(scenes.begin(), scenes.end(), "CutScene");
+    ASSERT_NE(cut, scenes.end()) << report["scenes"].dump() << "\n" << report["battle"].dump();
+    ASSERT_NE(cut + 1, scenes.end());
+    EXPECT_EQ(*(cut + 1), "Menu") << report["scenes"].dump();
+    EXPECT_EQ(report["save"]["win"], true);
+    EXPECT_GT(report["save"]["coins"].get<int>(), 0) << "the coins of the won battle";
 }
 
 // The cut scene by itself, from a save with the last level won: the lightning, the throw and the

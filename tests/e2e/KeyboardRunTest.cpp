@@ -55,6 +55,7 @@ TEST(KeyboardRun, TheKeysAloneGoFromTheMenuToABattleItsShopAndBackToTheMenu) {
     // The focus shown in the menu stands on the shop's play button; left along its row to the
     // menu button, and Enter.
     std::vector<std::pair<double, std::string>> keys;
+    keys.reserve(5);
     for (int i = 0; i < 4; ++i) keys.emplace_back(shopAt + 0.5 + 0.25 * i, "<Keyboard>/leftArrow");
     keys.emplace_back(shopAt + 2.0, "<Keyboard>/enter");
     const Json back = PlayFromTheMenu(MakeTempFolder(), keys, shopAt + 3.0);
@@ -64,13 +65,15 @@ TEST(KeyboardRun, TheKeysAloneGoFromTheMenuToABattleItsShopAndBackToTheMenu) {
 }
 
 // The first level played for `seconds` with the network up: the hero runs in with W and stands
-// until the enemies have him; `keys` come on top.
-Json PlayOnline(const std::vector<std::pair<double, std::string>>& keys, double seconds) {
+// until the enemies have him; `keys` and the events of `more` come on top.
+Json PlayOnline(const std::vector<std::pair<double, std::string>>& keys, double seconds,
+                const Json& more = Json::array()) {
     const std::string folder = MakeTempFolder();
     Json timeline = Json::array();
     timeline.push_back({{"t", 0.2}, {"press", "<Keyboard>/w"}});
     timeline.push_back({{"t", 4.0}, {"release", "<Keyboard>/w"}});
     for (const auto& [t, key] : keys) Tap(timeline, t, key);
+    for (const Json& event : more) timeline.push_back(event);
     const std::string file = folder + "/keys.json";
     std::ofstream(file) << timeline.dump();
     const RunResult run =
@@ -80,9 +83,9 @@ Json PlayOnline(const std::vector<std::pair<double, std::string>>& keys, double 
     return run.status == 0 ? Json::parse(run.out) : Json::object();
 }
 
-double EndTime(const Json& report, const std::string& what) {
+double EndTime(const Json& report, const std::string& what, int nth = 1) {
     for (const Json& end : report["battle"]["ends"]) {
-        if (end["what"] == what) return end["t"].get<double>();
+        if (end["what"] == what && --nth == 0) return end["t"].get<double>();
     }
     return -1.0;
 }
@@ -106,6 +109,44 @@ TEST(KeyboardRun, TheKeysDeclineTheRevivalAndCloseTheAdvertisementBeforeTheShop)
     }
     EXPECT_NEAR(closed, offered + 2.3, 0.05) << "closed by the key, before its watch time ends";
     EXPECT_TRUE(report["panels"]["shop"].get<bool>());
+}
+
+// The revival advertisement is the topmost screen while it shows: the pause key (Escape, the pad's
+// Start) does not pause the battle behind it, not even with the press that closes it. Pressed
+// over the advertisement, which is then closed before its reward, the revival offer comes back
+// and counts down to the shop as ever; before, the pause panel opened under the advertisement and
+// the offer stood at 5 with time stopped.
+TEST(KeyboardRun, ThePauseKeyOverTheRevivalAdvertisementActsOnTheAdvertisementOnly) {
+    const double offered = EndTime(PlayOnline({}, 30), "ShowRevivalUI");
+    if (offered < 0.0) GTEST_SKIP() << "the enemies of this build do not beat a hero standing still";
+    // The advertisement is asked for half a second into the offer, shows half a second later and
+    // would pay after three seconds on screen; the keys come once it has been up for half a second.
+    const Json askForTheAd = {{"t", offered + 0.5}, {"click", "BattleUI/Revival/Panel/Ads"}};
+    const struct {
+        const char* what;
+        const char* key;
+        Json more;
+        double closed;  // when the advertisement closes, unpaid
+    } cases[] = {
+        {"the pad's Start, then the close button", "<Gamepad>/start",
+         Json::array({askForTheAd, {{"t", offered + 1.7}, {"click", "AdOverlay/Close"}}}), offered + 1.7},
+        {"Escape, which closes it", "<Keyboard>/escape", Json::array({askForTheAd}), offered + 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json report = PlayOnline({{offered + 1.5, c.key}}, offered + 8.0, c.more);
+        ASSERT_FALSE(report.empty());
+        double closed = -1.0;
+        for (const Json& event : report["ads"]) {
+            EXPECT_NE(event["event"], "reward");
+            if (event["event"] == "closed") closed = event["t"].get<double>();
+        }
+        EXPECT_NEAR(closed, c.closed, 0.05);
+        EXPECT_FALSE(report["panels"]["pause"].get<bool>());
+        EXPECT_NEAR(report["gameTime"].get<double>(), offered + 8.0, 0.05) << "time runs on";
+        EXPECT_NEAR(EndTime(report, "ShowRevivalUI", 2), c.closed, 0.05) << "the offer comes back";
+        EXPECT_NEAR(EndTime(report, "ShowShopUI"), c.closed + 5.0, 0.05) << "and runs out";
+    }
 }
 
 }  // namespace

@@ -231,6 +231,19 @@ TEST_F(UiNavigationTest, WithNoScreenAskingTheKeysDoNothingToTheUi) {
     EXPECT_EQ(clicks, "");
 }
 
+// A game's own key shortcut (a pause key) asks whether the keys are the UI's before it acts.
+TEST_F(UiNavigationTest, TheKeysAreTheUisWhileAScreenAsksAndInTheFrameAPressClosesIt) {
+    button["Back"]->onClick.Add([this] { screen.SetActive(false); });
+    EXPECT_TRUE(ui.Navigator().HasKeys());
+    input.Press("<Keyboard>/escape");
+    Tick();
+    ASSERT_FALSE(screen.ActiveSelf());
+    EXPECT_TRUE(ui.Navigator().HasKeys()) << "the press that closed the screen was its press";
+    input.Release("<Keyboard>/escape");
+    Tick();
+    EXPECT_FALSE(ui.Navigator().HasKeys());
+}
+
 TEST_F(UiNavigationTest, TheFocusRingIsDrawnAroundTheFocusedButtonAndScalesWithTheCanvas) {
     engine::UiDrawList list;
     ui.BuildDrawList(list);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/battle/GameControl.h"
 #include "game/check/AnimatorCheck.h"
 #include "game/content/HeroTemplate.h"
+#include "game/data/SaveFile.h"
 #include "game/frontend/FirstLoad.h"
 #include "game/frontend/NextScene.h"
 #include "game/frontend/PlayerCutScene.h"
 #include "game/player/PlayerController.h"
+#include "game/services/CrossScene.h"
 #include "tests/game/frontend/FlowFixture.h"
 
 namespace game {
@@ -156,6 +160,43 @@ TEST_F(CutSceneTest, TheLightningTheThrowAndTheStrikeComeInTurnAndTheMenuFollows
     // The strike hands over 0.15 s later, to the menu the cut scene's loader chose.
     EXPECT_GT(*menu, 3.5);
     EXPECT_LT(*menu, 4.5);
+}
+
+// A data folder that takes no writes (a folder stands where each save writes its file first,
+// which stops a privileged user too): the game says progress is kept in memory, and the win of
+// the last level and its coins must live on through the cut scene, whose loader opens the save
+// data again, to the menu it hands over to.
+class CutSceneUnsavedTest : public test::FlowFixture {};
+
+TEST_F(CutSceneUnsavedTest, ProgressHeldInMemoryOutlivesTheCutSceneWhenTheSaveCannotBeWritten) {
+    Unlock(8);  // on file: every level open, the last not won, no coins
+    std::filesystem::path blocker = PlayerDatabase::FilePath();
+    blocker += SaveFile::kTemporarySuffix;
+    std::filesystem::create_directories(blocker / "x");
+
+    world.LoadNow(FirstScene());
+    CrossScene::Instance()->setLevelWillLoad(7);
+    world.LoadNow("Level");
+    world.Tick(kStep);
+    GameControl* control = GameControl::Instance();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->player.Get(), nullptr);
+    control->player->coins = 40;
+    ::testing::internal::CaptureStderr();
+    control->WinTheGame();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("progress is kept in memory"), std::string::npos) << said;
+
+    std::vector<std::string> scenes{"Level"};
+    while (world.GetTime().gameTime < 20.0 && scenes.size() < 3) {
+        world.Tick(kStep);
+        if (world.CurrentScene() != scenes.back()) scenes.push_back(world.CurrentScene());
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Level", "CutScene", "Menu"}));
+    const PlayerData& data = save.Data();
+    EXPECT_TRUE(data.win);
+    EXPECT_EQ(data.coins, 40);
+    EXPECT_EQ(data.levels.Count(), 8);
 }
 
 }  // namespace

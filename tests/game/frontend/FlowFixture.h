@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
@@ -23,7 +24,7 @@ protected:
     }
 
     void Step(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Tick(kStep);
+        for (long i = 0; i < std::lround(seconds / kStep); ++i) world.Tick(kStep);
     }
     // Marks levels 0 .. count - 1 unlocked in the save file, as won battles do.
     void Unlock(int count, bool win = false) {

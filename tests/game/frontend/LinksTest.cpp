@@ -6,14 +6,18 @@
 #include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/battle/GameControl.h"
 #include "game/data/Constants.h"
 #include "game/data/SchemeHandlers.h"
 #include "game/frontend/GameDatabase.h"
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
+#include "game/services/CrossScene.h"
 #include "tests/game/frontend/FlowFixture.h"
 
 namespace game {
@@ -28,6 +32,7 @@ protected:
         Constants::UseLinks(LinkSettings::Parse(kLinks, "links.json"));
         world.GetService<engine::UrlOpener>().SetMode(engine::UrlOpener::Mode::Record);
     }
+    ~LinksTest() override { engine::NetworkReachability::SetOverride(std::nullopt); }
     const std::vector<std::string>& Opened() { return world.GetService<engine::UrlOpener>().Opened(); }
 };
 
@@ -70,6 +75,35 @@ TEST_F(LinksTest, TheMenusButtonsOpenTheLinks) {
     ASSERT_EQ(Opened().size(), 4u);
     EXPECT_EQ(Opened()[0], Constants::ReTweetLink());
     EXPECT_EQ(Opened()[3], Constants::StoreLinkForThisDevice(engine::AppInfo::Identifier()));
+}
+
+// The end-of-battle shop after a win, as the battle scene shows it: its four link buttons open
+// the same links as the menu's (the rating button shows after a victory only).
+TEST_F(LinksTest, TheShopsButtonsOpenTheLinks) {
+    engine::NetworkReachability::SetOverride(false);  // no advertisement over the shop
+    world.LoadNow(FirstScene());
+    CrossScene::Instance()->setLevelWillLoad(0);
+    world.LoadNow("Level");
+    world.Tick(kStep);
+    GameControl& control = *GameControl::Instance();
+    control.gameWin = true;
+    control.ShowShopUI();
+    world.Tick(kStep);
+    const struct {
+        const char* button;
+        std::string link;
+    } buttons[] = {
+        {"BattleUI/Shop/Panel/Post", Constants::ReTweetLink()},
+        {"BattleUI/Shop/Panel/Share", Constants::FBShareLink()},
+        {"BattleUI/Shop/Panel/Message", Constants::FBMessengerShareLink()},
+        {"BattleUI/Shop/Panel/Rate", Constants::StoreLinkForThisDevice(engine::AppInfo::Identifier())},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_TRUE(world.GetService<engine::UiSystem>().Click(b.button)) << b.button;
+        ASSERT_FALSE(Opened().empty()) << b.button;
+        EXPECT_EQ(Opened().back(), b.link) << b.button;
+    }
+    EXPECT_EQ(Opened().size(), 4u);
 }
 
 TEST(LinkSettings, AMalformedFileIsRefusedNamingTheKey) {

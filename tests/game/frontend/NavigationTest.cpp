@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/ads/AdsService.h"
+#include "engine/ads/LocalAdsClient.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/GameControl.h"
 #include "game/frontend/MenuItemUI.h"
+#include "game/frontend/UIControl.h"
 #include "game/player/PlayerController.h"
 #include "game/services/CrossScene.h"
 #include "tests/game/frontend/FlowFixture.h"
@@ -135,6 +141,39 @@ TEST_F(PanelKeysTest, EnterOnThePausePanelResumesWithoutAnAttackAndEscapeClosesI
     input.Release("<Keyboard>/enter");
     Frames(1);
     EXPECT_EQ(FocusedPath(world), "") << "no panel: no focus";
+}
+
+// The shipped advertising client's revival advertisement, watched to its reward by a viewer who
+// then closes it with Escape: the press is the advertisement's, the topmost screen's, and the
+// battle goes on revived, not paused behind it.
+class AdvertisementKeysTest : public test::FlowFixture {
+protected:
+    void SetUp() override { engine::NetworkReachability::SetOverride(true); }
+    void TearDown() override { engine::NetworkReachability::SetOverride(std::nullopt); }
+};
+
+TEST_F(AdvertisementKeysTest, EscapeThatClosesAWatchedRevivalAdvertisementDoesNotPauseTheBattleToo) {
+    world.LoadNow(FirstScene());
+    CrossScene::Instance()->setLevelWillLoad(0);
+    world.LoadNow("Level");
+    world.Tick(kStep);
+    auto* local = dynamic_cast<engine::LocalAdsClient*>(&world.GetService<engine::AdsService>().Client());
+    ASSERT_NE(local, nullptr);
+    local->SetOutcome(engine::LocalAdsClient::Outcome::Player);  // it stays until closed
+    UIControl& hub = *UIControl::Current();
+    PlayerController& hero = *GameControl::Instance()->player;
+    while (!hero.dead) hero.HealthStatus();
+    Step(2.0);
+    ASSERT_TRUE(hub.revivalUI->Owner().ActiveInHierarchy());
+    ASSERT_TRUE(world.GetService<engine::UiSystem>().Click("BattleUI/Revival/Panel/Ads"));
+    Step(4.0);  // it loads in half a second and pays after three seconds on screen
+    ASSERT_NE(local->Overlay(), nullptr);
+    Tap(world, "<Keyboard>/escape");
+    EXPECT_EQ(local->Overlay(), nullptr);
+    Step(0.5);
+    EXPECT_FALSE(hero.dead);
+    EXPECT_FALSE(hub.AnyPanelOpen());
+    EXPECT_EQ(world.GetTime().timeScale, 1.0f);
 }
 
 }  // namespace

@@ -14,26 +14,30 @@ namespace {
 struct LaunchCase {
     const char* what;
     int keys;
+    bool guided;
     bool win;
     const char* scene;
     std::optional<int> level;
 };
 
-// The catalogue has 8 levels.
+// The catalogue has 8 levels. Nothing reads `guided`: a save with or without the tutorial done
+// goes where its levels say.
 const LaunchCase kLaunches[] = {
-    {"no save", 0, false, "Guide", std::nullopt},
-    {"only losses, even with the tutorial done", 0, false, "Guide", std::nullopt},
-    {"level 0 won", 2, false, "Level", 1},
-    {"every level open, the last not won", 8, false, "Level", 7},
-    {"the last level won", 8, true, "Menu", std::nullopt},
+    {"no save", 0, false, false, "Guide", std::nullopt},
+    {"only losses, even with the tutorial done", 0, true, false, "Guide", std::nullopt},
+    {"level 0 won", 2, true, false, "Level", 1},
+    {"level 0 won without the tutorial", 2, false, false, "Level", 1},
+    {"every level open, the last not won", 8, true, false, "Level", 7},
+    {"the last level won", 8, true, true, "Menu", std::nullopt},
+    {"the last level won without the tutorial", 8, false, true, "Menu", std::nullopt},
 };
 
 TEST(LaunchRule, EachSaveGoesWhereTheLaunchRuleSays) {
     for (const LaunchCase& c : kLaunches) {
         PlayerData data;
         for (int i = 0; i < c.keys; ++i) data.levels.Set(i, true);
+        data.guided = c.guided;
         data.win = c.win;
-        data.guided = true;
         const LaunchChoice choice = ChooseLaunch(data, 8);
         EXPECT_EQ(choice.scene, c.scene) << c.what;
         EXPECT_EQ(choice.level, c.level) << c.what;
