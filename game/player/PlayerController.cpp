@@ -285,6 +285,8 @@ void PlayerController::HealthStatus() {
     BattleHost* host = BattleHost::Current();
     if (host != nullptr) host->ShowLives(health);
     engine::Animator* a = animator.Get();
+    // The stagger and the fall both take a skill's animation away before its strike.
+    CallOffSkill();
     if (health <= 0) {
         dead = true;
         if (a != nullptr) a->SetTrigger("Death");

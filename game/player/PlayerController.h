@@ -125,11 +125,18 @@ public:
     // The point of the hammer that a flight carries and spins about, in the hammer's own space:
     // the middle of weaponCollider when it sits on the hammer, else the hammer's origin.
     engine::Vec3 HammerFlightPoint() const;
-    // ---- lightning skills (PlayerLightning.cpp); both spend nothing and do nothing at 0 charges
-    // or while a "StandAttack" or "Skill" state plays.
+    // ---- lightning skills (PlayerLightning.cpp)
+    // A press spends one charge and starts the skill's animation; its strike settles it. Until
+    // then the skill is under way, and a hit or the last life lost calls it off and gives the
+    // charge back (CallOffSkill), so each charge spent pays for exactly one strike. A press
+    // spends nothing and does nothing at 0 charges, while the hero is dead, while a skill is
+    // under way (its blend in, a stagger it waits out) or while a "StandAttack" or "Skill"
+    // state plays.
     void LightningAttack();
     void LightningAirAttack();
-    // For animation events: the chain's strike (playing == 1) and the fall's strike.
+    // For animation events: the chain's strike (playing == 1) and the fall's strike. Each
+    // strikes only for a skill of its kind under way, which it settles: a cast called off by a
+    // hit still passes its event as it blends out.
     void PlayLightningHitEffect(int playing);
     void PlayLightningAirEffect();
     void CreateLightningChains();
@@ -140,7 +147,8 @@ public:
     static bool ExistCollider(const std::vector<engine::SceneObject*>& list, const engine::SceneObject* t);
     void CreateALigningChain(engine::SceneObject& t);
     void CreateDefaultChains();
-    // Ends the chain attack; runs as the delayed call "StopLightningAttack".
+    // Ends the chain attack; runs as the delayed call "StopLightningAttack". A stop that comes
+    // while a newer chain waits for its strike leaves that chain's animation alone.
     void StopLightningAttack();
     void ChainsDestroy();
     void CreateLightningFall();
@@ -184,7 +192,15 @@ protected:
     void OnTriggerContact(engine::Collider& other) override;
 
 private:
+    enum class SkillCast { None, Chain, Fall };
+
     bool CurrentStateHasTag(const char* tag) const;
+    // Spends the charge of skill and marks it under way; false, with nothing spent, when a
+    // press may not start it now.
+    bool StartSkill(SkillCast skill);
+    // Gives back the charge of a skill under way, and clears the parameters that would start a
+    // skill's animation again once the hero is free. Called when a hit staggers or fells the hero.
+    void CallOffSkill();
     // The hammer head and the swing sphere on (show == 1, the sphere sized for the swing) or off.
     void ShowSwingVolumes(int show, float radius, const engine::Vec3& center);
     void PlaySlash(const engine::Vec3& offsetDegrees, float lifetime);
@@ -205,6 +221,8 @@ private:
 
     // Coins of this battle already in the saved balance.
     int coinsCredited_ = 0;
+    // The skill whose charge is spent and whose strike has not come yet.
+    SkillCast casting_ = SkillCast::None;
     engine::DebugLines sweepLines_;
     double sweepLinesUntil_ = 0.0;
 };

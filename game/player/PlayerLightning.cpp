@@ -25,6 +25,11 @@ constexpr float kFallVolume = 0.5f;
 constexpr float kEmptyAirChainHeight = 1.7f;  // m above the hero's feet
 const engine::Vec4 kSweepLineColour{1.0f, 1.0f, 0.0f, 1.0f};
 
+// The save record's count of the charges a skill spends.
+int PlayerData::*ChargeOf(bool chain) {
+    return chain ? &PlayerData::lightning : &PlayerData::thunder;
+}
+
 // Spends one charge of count and saves; false, with nothing spent, when none is left.
 bool SpendCharge(int PlayerData::*count) {
     PlayerDatabase* database = PlayerDatabase::instance();
@@ -34,22 +39,49 @@ bool SpendCharge(int PlayerData::*count) {
     return true;
 }
 
+void GiveBackCharge(int PlayerData::*count) {
+    PlayerDatabase* database = PlayerDatabase::instance();
+    if (database == nullptr) return;
+    ++(database->playerData.*count);
+    database->Save();
+}
+
 }  // namespace
 
+bool PlayerController::StartSkill(SkillCast skill) {
+    // One skill at a time: a second press before the first one's strike would spend a charge
+    // that no strike pays for. A dead hero's animation never reaches a strike.
+    if (dead || casting_ != SkillCast::None) return false;
+    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Skill")) return false;
+    if (!SpendCharge(ChargeOf(skill == SkillCast::Chain))) return false;
+    casting_ = skill;
+    return true;
+}
+
 void PlayerController::LightningAttack() {
-    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Skill")) return;
-    if (!SpendCharge(&PlayerData::lightning)) return;
+    if (!StartSkill(SkillCast::Chain)) return;
     if (engine::Animator* a = animator.Get()) a->SetBool("Lightning", true);
 }
 
 void PlayerController::LightningAirAttack() {
-    if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Skill")) return;
-    if (!SpendCharge(&PlayerData::thunder)) return;
+    if (!StartSkill(SkillCast::Fall)) return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("LightningAir");
 }
 
+void PlayerController::CallOffSkill() {
+    if (casting_ != SkillCast::None) GiveBackCharge(ChargeOf(casting_ == SkillCast::Chain));
+    casting_ = SkillCast::None;
+    // Left set, the bool would take the hero back into the chain's state after the stagger, and
+    // a trigger not yet taken would start the fall there.
+    if (engine::Animator* a = animator.Get()) {
+        a->SetBool("Lightning", false);
+        a->ResetTrigger("LightningAir");
+    }
+}
+
 void PlayerController::PlayLightningHitEffect(int playing) {
-    if (playing != 1) return;
+    if (playing != 1 || casting_ != SkillCast::Chain) return;
+    casting_ = SkillCast::None;
     if (engine::ParticleSystem* effect = psLightningHit_0.Get()) {
         effect->Owner().SetActive(true);
         effect->Play();
@@ -134,7 +166,10 @@ void PlayerController::CreateDefaultChains() {
 }
 
 void PlayerController::StopLightningAttack() {
-    if (engine::Animator* a = animator.Get()) a->SetBool("Lightning", false);
+    // The stop of a chain that a hit cut short can come after the next chain's press; clearing
+    // the bool then would end that chain before its strike.
+    engine::Animator* a = animator.Get();
+    if (a != nullptr && casting_ != SkillCast::Chain) a->SetBool("Lightning", false);
     ChainsDestroy();
     if (engine::ParticleSystem* effect = psLightningHit_0.Get()) {
         effect->Stop();
@@ -160,6 +195,8 @@ engine::SceneObject* PlayerController::SpawnTimed(const engine::TemplateRef& eff
 }
 
 void PlayerController::PlayLightningAirEffect() {
+    if (casting_ != SkillCast::Fall) return;
+    casting_ = SkillCast::None;
     CreateLightningFall();
     const engine::Transform* at = target_0.Get();
     SpawnTimed(psLightningRoot, at != nullptr ? at->Position() : GetTransform().Position(),

@@ -54,11 +54,13 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
 }
 
 // The whole game as a new player meets it, unattended: the title, the tutorial, every level
-// in turn (with whatever replays a loss takes), the cut scene and the menu after it.
+// in turn (with whatever replays a loss takes), the cut scene and the menu after it. The replays
+// make the length chaotic: a small change in play moves the cut scene by hundreds of seconds
+// (1,000 to 2,600 s over seeds 1 to 8; about 1,600 s for seed 1), so the budget leaves room.
 TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) {
     const std::string data = MakeTempFolder();
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "1", "--seconds", "1800", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "1", "--seconds", "2500", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -8,19 +9,36 @@
 namespace e2e {
 namespace {
 
-// Level 0 played headless for `seconds` with one tap of `key` at each of `taps` (game times);
-// the enemies of the first spawn points stand within a few metres ahead of the hero by then.
-nlohmann::json TapAndReport(const std::string& key, const std::vector<double>& taps, double seconds) {
+// Where and how long the key is held: level 0 by default, whose first spawn points' enemies
+// stand within a few metres ahead of the hero by the time of the taps.
+struct Taps {
+    std::string level = "0";
+    std::vector<std::string> seed;  // {"--seed", N}, or the program's own seed
+    double hold = 0.1;              // s
+};
+
+// A level played headless for `seconds` with one tap of `key` at each of `taps` (game times).
+nlohmann::json TapAndReport(const std::string& key, const std::vector<double>& taps, double seconds,
+                            const Taps& how = {}) {
     const std::string folder = MakeTempFolder();
     nlohmann::json timeline = nlohmann::json::array();
     for (double t : taps) {
         timeline.push_back({{"t", t}, {"press", key}});
-        timeline.push_back({{"t", t + 0.1}, {"release", key}});
+        timeline.push_back({{"t", t + how.hold}, {"release", key}});
     }
+    std::sort(timeline.begin(), timeline.end(), [](const auto& a, const auto& b) {
+        return a["t"].template get<double>() < b["t"].template get<double>();
+    });
     std::ofstream(folder + "/timeline.json") << timeline.dump();
-    const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level",
-                                   "--level", "0", "--seconds", std::to_string(seconds), "--input",
-                                   folder + "/timeline.json", "--report", "-"});
+    std::vector<std::string> arguments{"--headless", "--offline",
+                                       "--data-dir", folder,
+                                       "--scene",    "Level",
+                                       "--level",    how.level,
+                                       "--seconds",  std::to_string(seconds),
+                                       "--input",    folder + "/timeline.json",
+                                       "--report",   "-"};
+    arguments.insert(arguments.end(), how.seed.begin(), how.seed.end());
+    const RunResult run = RunKelm(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
 }
@@ -75,10 +93,11 @@ TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
     const int spent = 8 - report["save"]["lightning"].get<int>() - report["save"]["thunder"].get<int>();
     EXPECT_GE(spent, 1);
     EXPECT_GE(report["save"]["lightning"].get<int>(), 0);
-    // A hit during the cast may cut a strike short; no strike comes without its charge.
+    // A hit that cuts a cast short gives its charge back; the run may end while one is under way.
     const int strikes = Cues(report, "sfxLightningChain") + Cues(report, "sfxLightningFall");
     EXPECT_GE(strikes, 1);
     EXPECT_LE(strikes, spent);
+    EXPECT_GE(strikes, spent - 1);
 }
 
 struct SkillKey {
@@ -111,10 +130,45 @@ TEST_P(SkillsRunByKey, AtNoChargeTheKeyDoesNothing) {
     EXPECT_TRUE(report["hud"][skill.charge].is_null()) << "the counter hides with its icon";
 }
 
-INSTANTIATE_TEST_SUITE_P(Skills, SkillsRunByKey,
-                         ::testing::Values(SkillKey{"<Keyboard>/n", "lightning", "sfxLightningChain"},
-                                           SkillKey{"<Keyboard>/v", "thunder", "sfxLightningFall"}),
+const SkillKey kSkillKeys[] = {{"<Keyboard>/n", "lightning", "sfxLightningChain"},
+                               {"<Keyboard>/v", "thunder", "sfxLightningFall"}};
+
+INSTANTIATE_TEST_SUITE_P(Skills, SkillsRunByKey, ::testing::ValuesIn(kSkillKeys),
                          [](const auto& named) { return std::string(named.param.charge); });
+
+// A sweep of press times on the third level (index 2) with seed 3, where arrows reach a hero who
+// stands still from 2.4 s on and he falls before 7 s: the cast meets a hit before its strike, after it, in
+// its blend, in a stagger, or finds the hero dead. Each time the key is pressed twice two frames apart and
+// once more 0.3 s later, and the run goes on 4 s, long enough for every cast to end.
+class SkillsRunSweep : public ::testing::TestWithParam<std::tuple<SkillKey, int>> {};
+
+constexpr int kSweepBands = 4;
+constexpr int kTimesPerBand = 8;
+constexpr double kFirstPress = 0.5;  // s
+constexpr double kPressSpacing = 0.25;
+
+TEST_P(SkillsRunSweep, EachChargeSpentPaysForExactlyOneStrike) {
+    const auto& [skill, band] = GetParam();
+    const double frame = 1.0 / 60.0;
+    const Taps how{"2", {"--seed", "3"}, frame};
+    for (int i = 0; i < kTimesPerBand; ++i) {
+        const double t = kFirstPress + kPressSpacing * (band * kTimesPerBand + i);
+        const auto report = TapAndReport(skill.key, {t, t + 2 * frame, t + 0.3}, t + 4.0, how);
+        ASSERT_FALSE(report.empty());
+        const int spent = 4 - report["save"][skill.charge].get<int>();
+        const int strikes = Cues(report, skill.cue);
+        EXPECT_EQ(strikes, spent) << "presses at " << t;
+        EXPECT_LE(spent, 1) << "presses at " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, SkillsRunSweep,
+                         ::testing::Combine(::testing::ValuesIn(kSkillKeys),
+                                            ::testing::Range(0, kSweepBands)),
+                         [](const auto& named) {
+                             return std::string(std::get<0>(named.param).charge) + "_from_" +
+                                    std::to_string(std::get<1>(named.param));
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,11 +9,17 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/content/GameSetup.h"
+#include "game/content/HeroTemplate.h"
+#include "game/content/Layers.h"
 #include "game/player/LightningTargets.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerController.h"
@@ -19,6 +27,11 @@
 #include "tests/game/support/TempSave.h"
 
 namespace game::testing {
+
+// Whole frames of `step` in `seconds`, rounded to the nearest.
+inline long Frames(double seconds, double step) {
+    return std::lround(seconds / step);
+}
 
 // Marks an object the lightning may strike; counts its hits.
 class StrikeCounter : public engine::BehaviourOf<StrikeCounter> {
@@ -129,11 +142,11 @@ public:
         return enemy;
     }
     void Step(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Tick(kStep);
+        for (long i = 0; i < Frames(seconds, kStep); ++i) world.Tick(kStep);
     }
     // Frames until the hammer is back at rest in the hand, at most `seconds`; -1 if never.
     double SecondsUntilCaught(double seconds) {
-        for (int i = 1; i <= static_cast<int>(seconds / kStep + 0.5); ++i) {
+        for (long i = 1; i <= Frames(seconds, kStep); ++i) {
             world.Tick(kStep);
             if (!hero->hammerSpinning) return i * kStep;
         }
@@ -159,6 +172,80 @@ private:
         for (const char* name : {"ChainLine", "ChainHit", "Bolt", "RingBolt", "HeroBolt"})
             world.Templates().Add(world.CreateTemplate(name));
     }
+};
+
+// The shipped hero (its template, animator controller and clips) on a floor, in a world with every content
+// template and the game's layer contact matrix, a battle host that records cues, and a fresh save
+// with kCharges of each skill. Nothing stands around it, so each strike is heard as one cue.
+// The hero keeps its lives and its recovery from case to case; a test restores them.
+class HeroSkillWorld {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr int kCharges = 200;
+
+    enum class Skill { Chain, Fall };
+
+    HeroSkillWorld() {
+        RegisterContentTypes();
+        world.GetService<engine::PhysicsWorld>().SetSettings(
+            engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
+        LoadTemplateFiles(world, engine::AssetPath("templates"));
+        engine::SceneObject& floor = world.CreateObject("Floor");
+        floor.SetLayer(layers::kWalkable);
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
+        host = &world.CreateObject("Battle").AddComponent<RecordingHost>();
+        engine::SceneObject& object =
+            world.Instantiate(world.Templates().Get(kHeroTemplate), engine::kVecZero, engine::kQuatIdentity);
+        hero = object.GetComponent<PlayerController>();
+        animator = object.GetComponent<engine::Animator>();
+        Refill();
+        Step(kStep);
+    }
+
+    // kCharges of each skill, saved.
+    void Refill() {
+        save.Data().lightning = kCharges;
+        save.Data().thunder = kCharges;
+        PlayerDatabase::instance()->Save();
+    }
+
+    // The key's operation, as its "performed" phase calls it.
+    void Press(Skill skill) {
+        if (skill == Skill::Chain) {
+            hero->LightningAttack();
+        } else {
+            hero->LightningAirAttack();
+        }
+    }
+    int Spent(Skill skill) {
+        const PlayerData saved = save.Saved();
+        return kCharges - (skill == Skill::Chain ? saved.lightning : saved.thunder);
+    }
+    long Strikes(Skill skill) const {
+        const std::string cue = skill == Skill::Chain ? "chain 0.500000" : "fall 0.500000";
+        return std::count(host->calls.begin(), host->calls.end(), cue);
+    }
+    // An arrow lands in the hero's chest: the contact comes in the next frame's physics step.
+    void Hit() {
+        engine::SceneObject& arrow = world.CreateObject("Arrow");
+        arrow.SetTag("Arrow");
+        arrow.SetLayer(layers::kEnemyWeapon);
+        arrow.GetTransform().SetPosition(hero->GetTransform().Position() + engine::Vec3{0.0f, 1.2f, 0.0f});
+        auto& tip = arrow.AddComponent<engine::SphereCollider>();
+        tip.isTrigger = true;
+        tip.radius = 0.16f;
+        world.Destroy(arrow, 2.0 * kStep);
+    }
+    void Step(double seconds) {
+        for (long i = 0; i < Frames(seconds, kStep); ++i) world.Tick(kStep);
+    }
+
+    TempSave save;
+    engine::World world;
+    RecordingHost* host = nullptr;
+    PlayerController* hero = nullptr;
+    engine::Animator* animator = nullptr;
 };
 
 }  // namespace game::testing
