@@ -52,7 +52,7 @@ TEST_F(GuideTest, TheSecondButtonSavesAtOnceAndTheFirstLevelFollowsFromWhereverT
     Step(2.4);
     EXPECT_EQ(world.CurrentScene(), "Guide");
     Step(0.2);
-    EXPECT_EQ(world.CurrentScene(), "Level");
+    EXPECT_EQ(world.CurrentScene(), "Loading");
     EXPECT_EQ(crossScene->currentLevelIndex, 0);
 }
 
