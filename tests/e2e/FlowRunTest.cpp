@@ -54,11 +54,12 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
 }
 
 // The whole game as a new player meets it, unattended: the title, the tutorial, every level
-// in turn (with whatever replays a loss takes), the cut scene and the menu after it.
+// in turn (with whatever replays a loss takes), the cut scene and the menu after it. Seed 1
+// reaches the cut scene near 1900 s of game time; the losses it replays decide how long it takes.
 TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) {
     const std::string data = MakeTempFolder();
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "1", "--seconds", "1500", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "1", "--seconds", "2400", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);

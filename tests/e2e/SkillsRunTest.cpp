@@ -8,8 +8,9 @@
 namespace e2e {
 namespace {
 
-// Level 0 played headless for `seconds` with one tap of `key` at each of `taps` (game times);
-// the enemies of the first spawn points stand within a few metres ahead of the hero by then.
+// Level 2 played headless for `seconds` with one tap of `key` at each of `taps` (game times);
+// the enemies of the first spawn points (grunts, with this run's seed) stand within a few metres
+// ahead of the hero by then. The first level opens too gently for that: its first enemy is far.
 nlohmann::json TapAndReport(const std::string& key, const std::vector<double>& taps, double seconds) {
     const std::string folder = MakeTempFolder();
     nlohmann::json timeline = nlohmann::json::array();
@@ -19,7 +20,7 @@ nlohmann::json TapAndReport(const std::string& key, const std::vector<double>& t
     }
     std::ofstream(folder + "/timeline.json") << timeline.dump();
     const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level",
-                                   "--level", "0", "--seconds", std::to_string(seconds), "--input",
+                                   "--level", "2", "--seconds", std::to_string(seconds), "--input",
                                    folder + "/timeline.json", "--report", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
