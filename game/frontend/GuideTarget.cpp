@@ -8,13 +8,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 namespace {
 
-bool IsHeroWeapon(const engine::Collider& other) {
-    const std::string& tag = other.Owner().Tag();
-    return tag.find("PlayerWeapon") != std::string::npos || tag.find("HitGroundWeapon") != std::string::npos;
+bool TagHas(const engine::Collider& other, const char* word) {
+    return other.Owner().Tag().find(word) != std::string::npos;
 }
 
 }  // namespace
@@ -27,12 +27,20 @@ void GuideTarget::DeclareFields(engine::FieldBuilder<GuideTarget>& f) {
         .Add("rockTime", &GuideTarget::rockTime);
 }
 
+void GuideTarget::Start() {
+    if (engine::SceneObject* hero = GetWorld().FindWithTag("Player"))
+        hero_ = engine::Ref<PlayerController>(hero->GetComponent<PlayerController>());
+}
+
 void GuideTarget::OnTriggerContact(engine::Collider& other) {
-    if (!IsHeroWeapon(other)) return;
+    const bool weapon = TagHas(other, "PlayerWeapon");
+    if (!weapon && !TagHas(other, "HitGroundWeapon")) return;
     const double now = GetWorld().GetTime().gameTime;
     if (now - lastHit_ < hitPause) return;
     lastHit_ = now;
-    ++hits;
+    // The thrown hammer is a "PlayerWeapon" too; only a hammer in hand swings.
+    const PlayerController* hero = hero_.Get();
+    if (weapon && hero != nullptr && !hero->hammerSpinning) ++hits;
     if (engine::ParticleSystem* effect = hitEffect.Get()) effect->Play();
 }
 

@@ -224,6 +224,28 @@ TEST_F(GuideTest, ADeedBeforeItsStepIsOfferedDoesNotSkipTheStep) {
     EXPECT_FALSE(save.Saved().guided);
 }
 
+// The attack step asks for the held attack: the slam and the thrown hammer strike the dummy too,
+// but do not count.
+TEST_F(GuideTest, OnlyTheSwingsOfTheHeldAttackCountOnTheDummy) {
+    Open("Guide");
+    Step(0.8);
+    Guide& guide = Tutorial();
+    Push(Hands::Keys, true);
+    ASSERT_TRUE(StepUntil(2.0, [&] { return Hero().GetTransform().Position().z > 5.4f; }));
+    Push(Hands::Keys, false);
+    Step(0.6);
+    ASSERT_TRUE(Shown(guide.attackButton));
+    for (const Control* control : {&kSlam, &kThrow, &kSlam}) {
+        Tap(Hands::Keys, *control, guide.hitGroundButton);
+        Step(2.0);
+    }
+    EXPECT_TRUE(guide.target->Owner().ActiveInHierarchy());
+    EXPECT_EQ(guide.target->hits, 0);
+    EXPECT_FALSE(Shown(guide.hitGroundButton));
+    Hold(Hands::Keys, kAttack, guide.attackButton, true);
+    EXPECT_TRUE(StepUntil(5.0, [&] { return Shown(guide.hitGroundButton); }));
+}
+
 TEST_F(GuideTest, TheReportDescribesTheTutorialsHero) {
     Open("Guide");
     Step(0.8);
