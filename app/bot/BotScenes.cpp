@@ -55,7 +55,7 @@ std::optional<BotMove> BotScenes::Step() {
     // Only the tutorial and the menu are this part's to play; elsewhere it need not look at all.
     if (scene_ == "Guide") {
         const game::Guide* guide = SceneGuide(world_.GetService<engine::UiSystem>());
-        return guide == nullptr ? std::nullopt : Guide(*guide, now);
+        return guide == nullptr ? std::nullopt : PlayGuide(*guide, now);
     }
     if (scene_ != "Menu") return std::nullopt;
     if (now - sceneSince_ < kLookSeconds || now - lastTap_ < kTapSeconds) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<BotMove> BotScenes::Step() {
     return std::nullopt;
 }
 
-std::optional<BotMove> BotScenes::Guide(const game::Guide& guide, double now) {
+std::optional<BotMove> BotScenes::PlayGuide(const game::Guide& guide, double now) {
     const game::PlayerController* hero = guide.player.Get();
     if (hero == nullptr) return std::nullopt;
     // The ring: straight at it, and still once there.

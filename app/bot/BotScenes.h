@@ -49,9 +49,10 @@ public:
     std::vector<SeenButton> VisibleButtons() const;
 
 private:
+    // The menu's row: the open level with the highest number.
     std::optional<SeenButton> Choose(const std::vector<SeenButton>& buttons) const;
     // The tutorial's play; the guide is the scene's.
-    std::optional<BotMove> Guide(const game::Guide& guide, double now);
+    std::optional<BotMove> PlayGuide(const game::Guide& guide, double now);
     // Where an on-screen button is drawn, when a finger there would reach it.
     std::optional<engine::Vec2> Reachable(const engine::OnScreenButton& button) const;
     void Tap(engine::Vec2 pixel, double now);

@@ -80,7 +80,8 @@ void Guide::Update() {
             }
             break;
         case Step::Attack:
-            if (const GuideTarget* dummy = target.Get(); dummy != nullptr && dummy->hits >= targetHits) {
+            if (const GuideTarget* dummy = target.Get();
+                dummy != nullptr && dummy->hits - hitsBefore_ >= targetHits) {
                 step_ = Step::Waiting;
                 CallLater("Show1stSkill", 0.5f);
             }
@@ -124,6 +125,8 @@ void Guide::ShowAttack() {
     SetShown(hintMove, false);
     SetShown(attackButton, true);
     SetGlowing(attackButton, true);
+    // Only the swings from now on count.
+    if (const GuideTarget* dummy = target.Get()) hitsBefore_ = dummy->hits;
     SetShown(hintAttack, true);
     step_ = Step::Attack;
 }

@@ -23,7 +23,8 @@ class PlayerController;
 // place, so that touch, keys and pads all work the hero and the step follows what the hero does:
 // - 0.5 s: the enemies (the training dummy) come on; 0.75 s: the stick and the ring to run to;
 // - the hero within markRadius of the ring: 0.5 s later the attack button and its hint;
-// - targetHits blows on the dummy: 0.5 s later the first skill button, the ground slam;
+// - targetHits swings of the held attack on the dummy once it is offered (GuideTarget's hits):
+//   0.5 s later the first skill button, the ground slam;
 // - the hero starts a slam: 0.5 s later the second skill button, the throw, in its place;
 // - the hero starts a throw: the tutorial is marked done in the save at once and, 2.5 s
 //   later, the first level is selected and "Loading" loaded.
@@ -77,6 +78,7 @@ private:
     Step step_ = Step::Waiting;
     std::string heroState_;      // this frame's
     std::string lastHeroState_;  // the frame before's
+    int hitsBefore_ = 0;         // the dummy's count when the attack was offered
 };
 
 }  // namespace game
