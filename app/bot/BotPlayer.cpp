@@ -26,10 +26,14 @@ bool Standing(engine::SceneObject& enemy) {
 
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
-    scenes_.Step();
+    const std::optional<BotMove> guided = scenes_.Step();
     // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile.
     if (panels_.Step(world_) || world_.FindWithTag("Player") == nullptr) {
         Play(BotMove{});
+        return;
+    }
+    if (guided) {
+        Play(*guided);
         return;
     }
     const BotView view = Look();

@@ -7,14 +7,26 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/frontend/Guide.h"
+#include "game/player/PlayerController.h"
 
 namespace app {
 namespace {
 
 constexpr std::string_view kLevelLabel = "Level ";
+constexpr float kMarkReached = 0.4f;  // m from the ring's middle at which the bot lets go
+
+// The tutorial of the scene: the Guide on a canvas on screen, or nothing.
+const game::Guide* SceneGuide(engine::UiSystem& ui) {
+    for (const engine::UiSystem::Node& node : ui.Nodes()) {
+        if (const auto* guide = node.canvas->Owner().GetComponent<game::Guide>()) return guide;
+    }
+    return nullptr;
+}
 
 // The level number a menu row's label reads ("Level 3"), or nothing.
 std::optional<int> LevelNumber(const std::string& label) {
@@ -28,12 +40,12 @@ std::optional<int> LevelNumber(const std::string& label) {
 
 }  // namespace
 
-void BotScenes::Step() {
-    auto& input = world_.GetService<engine::InputSystem>();
+std::optional<BotMove> BotScenes::Step() {
+    // A tap lifts in the next frame; on the tutorial the hero's controls stay still meanwhile.
     if (fingerDown_) {
-        input.TouchUp(kFinger);
+        world_.GetService<engine::InputSystem>().TouchUp(kFinger);
         fingerDown_ = false;
-        return;
+        return scene_ == "Guide" ? std::optional<BotMove>(BotMove{}) : std::nullopt;
     }
     const double now = world_.GetTime().gameTime;
     if (world_.CurrentScene() != scene_) {
@@ -41,33 +53,70 @@ void BotScenes::Step() {
         sceneSince_ = now;
     }
     // Only the tutorial and the menu are this part's to play; elsewhere it need not look at all.
-    if (scene_ != "Guide" && scene_ != "Menu") return;
-    if (now - sceneSince_ < kLookSeconds || now - lastTap_ < kTapSeconds) return;
-    const std::optional<SeenButton> button = Choose(VisibleButtons());
-    if (!button) return;
-    input.TouchDown(kFinger, ToPointer(button->centre));
+    if (scene_ == "Guide") {
+        const game::Guide* guide = SceneGuide(world_.GetService<engine::UiSystem>());
+        return guide == nullptr ? std::nullopt : PlayGuide(*guide, now);
+    }
+    if (scene_ != "Menu") return std::nullopt;
+    if (now - sceneSince_ < kLookSeconds || now - lastTap_ < kTapSeconds) return std::nullopt;
+    if (const std::optional<SeenButton> button = Choose(VisibleButtons())) Tap(button->centre, now);
+    return std::nullopt;
+}
+
+std::optional<BotMove> BotScenes::PlayGuide(const game::Guide& guide, double now) {
+    const game::PlayerController* hero = guide.player.Get();
+    if (hero == nullptr) return std::nullopt;
+    // The ring: straight at it, and still once there.
+    if (const engine::Transform* mark = guide.moveMark.Get();
+        mark != nullptr && mark->Owner().ActiveInHierarchy()) {
+        const engine::Vec3 to = mark->Position() - hero->GetTransform().Position();
+        const engine::Vec2 flat(to.x, to.z);
+        const float length = glm::length(flat);
+        BotMove move;
+        if (length > kMarkReached) move.stick = flat / length;
+        return move;
+    }
+    // A skill button on offer: tap it.
+    for (const engine::Ref<engine::OnScreenButton>& offered : {guide.hitGroundButton, guide.ThrowButton}) {
+        const engine::OnScreenButton* button = offered.Get();
+        if (button == nullptr || !button->IsActiveAndEnabled()) continue;
+        if (now - sceneSince_ >= kLookSeconds && now - lastTap_ >= kTapSeconds) {
+            if (const std::optional<engine::Vec2> at = Reachable(*button)) Tap(*at, now);
+        }
+        return BotMove{};
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> BotScenes::Reachable(const engine::OnScreenButton& button) const {
+    auto& ui = world_.GetService<engine::UiSystem>();
+    for (const engine::UiSystem::Node& node : ui.Nodes()) {
+        if (node.object != &button.Owner()) continue;
+        const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
+        const engine::Vec2 centre = screen.min + screen.size * 0.5f;
+        if (ui.HitTest(centre).component != &button) return std::nullopt;
+        return centre;
+    }
+    return std::nullopt;
+}
+
+void BotScenes::Tap(engine::Vec2 pixel, double now) {
+    world_.GetService<engine::InputSystem>().TouchDown(kFinger, ToPointer(pixel));
     fingerDown_ = true;
     lastTap_ = now;
 }
 
 std::optional<BotScenes::SeenButton> BotScenes::Choose(const std::vector<SeenButton>& buttons) const {
-    if (scene_ == "Guide") {
-        if (buttons.empty()) return std::nullopt;
-        return buttons.front();
-    }
-    if (scene_ == "Menu") {
-        std::optional<SeenButton> best;
-        int bestLevel = 0;
-        for (const SeenButton& button : buttons) {
-            const std::optional<int> level = LevelNumber(button.label);
-            if (level && *level > bestLevel) {
-                bestLevel = *level;
-                best = button;
-            }
+    std::optional<SeenButton> best;
+    int bestLevel = 0;
+    for (const SeenButton& button : buttons) {
+        const std::optional<int> level = LevelNumber(button.label);
+        if (level && *level > bestLevel) {
+            bestLevel = *level;
+            best = button;
         }
-        return best;
     }
-    return std::nullopt;
+    return best;
 }
 
 std::vector<BotScenes::SeenButton> BotScenes::VisibleButtons() const {

@@ -4,20 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/BotTactics.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
+class OnScreenButton;
 class World;
+}  // namespace engine
+
+namespace game {
+class Guide;
 }
 
 namespace app {
 
 // The bot's hands outside the battle: on the tutorial and the level menu it looks at the
-// buttons a person would see (laid out, taking clicks, not covered by anything) and taps one
-// with a finger, a press in one frame and the lift in the next, as a person taps. On the
-// tutorial it taps whichever skill button is offered; on the menu the open level with the
-// highest number. It waits a moment after a scene comes up and between taps, as a person
-// looks before tapping. The battle's own buttons are not its business.
+// buttons a person would see (laid out, taking touches, not covered by anything) and taps one
+// with a finger, a press in one frame and the lift in the next, as a person taps. On the menu
+// it taps the open level with the highest number. On the tutorial it follows the hints: it
+// steers the hero to the ring while the ring shows, leaves the dummy to the battle play (walk at
+// it, hold attack), and taps the skill button offered, hands off the stick and the attack
+// meanwhile so that the hero is free to act. It waits a moment after a scene comes up and
+// between taps, as a person looks before tapping. The battle's own buttons are not its business.
 class BotScenes {
 public:
     // The touch slot of the bot's finger (0-9); a high slot, clear of a person's first fingers.
@@ -27,8 +35,10 @@ public:
 
     explicit BotScenes(engine::World& world) : world_(world) {}
 
-    // Once a frame, in the input phase.
-    void Step();
+    // Once a frame, in the input phase. What the hero's controls do this frame when this part
+    // plays them (the tutorial's ring and skill buttons), or nothing to leave them to the battle
+    // play.
+    std::optional<BotMove> Step();
 
     // A button a person sees, by its label (the first text on or under it) and its centre in
     // screen pixels.
@@ -39,7 +49,13 @@ public:
     std::vector<SeenButton> VisibleButtons() const;
 
 private:
+    // The menu's row: the open level with the highest number.
     std::optional<SeenButton> Choose(const std::vector<SeenButton>& buttons) const;
+    // The tutorial's play; the guide is the scene's.
+    std::optional<BotMove> PlayGuide(const game::Guide& guide, double now);
+    // Where an on-screen button is drawn, when a finger there would reach it.
+    std::optional<engine::Vec2> Reachable(const engine::OnScreenButton& button) const;
+    void Tap(engine::Vec2 pixel, double now);
     engine::Vec2 ToPointer(engine::Vec2 pixel) const;
 
     engine::World& world_;

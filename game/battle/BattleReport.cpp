@@ -3,38 +3,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "game/battle/GameControl.h"
 #include "game/data/LevelConfigProperties.h"
-#include "game/player/PlayerController.h"
+#include "game/player/HeroReport.h"
 
 namespace game {
 
 void AddBattleReportSections(engine::World& world) {
     auto& report = world.GetService<engine::Report>();
-    report.SetSection("hero", [] {
-        nlohmann::json hero = nlohmann::json::object();
-        GameControl* control = GameControl::Instance();
-        PlayerController* player = control == nullptr ? nullptr : control->player.Get();
-        if (player == nullptr) return hero;
-        const engine::Transform& transform = player->GetTransform();
-        const engine::Vec3 at = transform.Position();
-        hero["position"] = {at.x, at.y, at.z};
-        hero["yaw"] = transform.EulerAngles().y;
-        hero["health"] = player->health;
-        hero["coins"] = player->coins;
-        hero["dead"] = player->dead;
-        hero["hammerSpinning"] = player->hammerSpinning;
-        hero["hammerAtRest"] = player->HammerAtRest();
-        if (const engine::Animator* animator = player->animator.Get(); animator && animator->Controller()) {
-            const engine::AnimatorStateInfo state = animator->CurrentState();
-            hero["state"] = std::string(state.name);
-            hero["tag"] = std::string(state.tag);
-        }
-        return hero;
-    });
+    AddHeroReportSection(world);
     report.SetSection("battle", [] {
         nlohmann::json battle = nlohmann::json::object();
         GameControl* control = GameControl::Instance();

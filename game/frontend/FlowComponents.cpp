@@ -6,6 +6,7 @@
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
 #include "game/frontend/Guide.h"
+#include "game/frontend/GuideTarget.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/MenuIcons.h"
 #include "game/frontend/MenuItemUI.h"
@@ -29,6 +30,7 @@ void RegisterFlowComponents() {
     registry.Register<GameList>("GameList");
     registry.Register<GamesItemUI>("GamesItemUI");
     registry.Register<Guide>("Guide");
+    registry.Register<GuideTarget>("GuideTarget");
     registry.Register<ButtonShortcut>("ButtonShortcut");
     registry.Register<PlayerCutScene>("PlayerCutScene");
     AddMenuIcons();

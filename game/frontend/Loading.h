@@ -16,16 +16,18 @@ class FieldBuilder;
 
 namespace game {
 
-// The loading screen: loads sceneName in the background with activation allowed and shows
-// the progress on its bar; the engine switches as soon as the load is complete. Loading the
-// battle ("Level" in the name) hides the banner and keeps a banner that finishes loading
-// during the battle from showing; any other scene leaves the banner alone. Content type
-// "Loading".
+// The loading screen: loads sceneName in the background and switches to it once the load is
+// ready and the screen has been up for minShowSeconds, so that its tip can be read: never
+// longer than the slower of the two. The bar shows the slower of the load and that hold, so
+// it is full at the switch. Loading the battle ("Level" in the name) hides the banner and keeps
+// a banner that finishes loading during the battle from showing; any other scene leaves the
+// banner alone. Content type "Loading".
 class Loading : public engine::BehaviourOf<Loading> {
 public:
     engine::Ref<engine::UiImage> progressBar;  // required
     std::string sceneName;                     // in the "Loading" scene: "Level"
     float maxFill = 0.9f;                      // as FirstLoad's
+    float minShowSeconds = 2.5f;               // game time from the screen's first frame; 0: no hold
     std::shared_ptr<engine::SceneLoad> asyncOperation;
 
     static void DeclareFields(engine::FieldBuilder<Loading>& fields);

@@ -40,6 +40,15 @@ TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
         EXPECT_EQ(report["panels"][panel], false) << panel;
 }
 
+// The first level opens gently: one enemy comes over the bridge, from far enough that a hero
+// who does nothing keeps every life for eight seconds; the others wait for him to advance.
+TEST(BattleRun, AHeroWhoDoesNothingOnTheFirstLevelKeepsEveryLifeForEightSeconds) {
+    const auto report = PlayLevel0({}, "8");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report["hero"]["health"], 3);
+    EXPECT_EQ(report["battle"]["enemiesGenerated"], 1) << "one enemy at first";
+}
+
 TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
     const std::string folder = MakeTempFolder();
     const std::string timeline = folder + "/timeline.json";

@@ -48,6 +48,8 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
     // The title stays up for its presentation: at least a second, at most three.
     EXPECT_GE(scenes[1]["time"].get<double>(), 1.0);
     EXPECT_LE(scenes[1]["time"].get<double>(), 3.1);
+    // The loading screen stays up for its tip, 2.5 s, as the battle loads within a frame here.
+    EXPECT_NEAR(scenes[3]["time"].get<double>() - scenes[2]["time"].get<double>(), 2.5, 0.02);
     EXPECT_EQ(report["scene"], "Level");
     EXPECT_EQ(report["save"]["guided"], true);
     EXPECT_EQ(report["hud"]["level"], "Level 1/8");
@@ -78,7 +80,7 @@ TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) 
 TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
     const std::string data = FolderWithSave(8, true);
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "5", "--seconds", "6", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "5", "--seconds", "8", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(ScenesOf(report), (std::vector<std::string>{"Start", "Menu", "Loading", "Level"}));
@@ -144,7 +146,7 @@ TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
 // strike sound in turn, then the hand-over to the menu.
 TEST(FlowRun, TheCutSceneStrikesTheMarkAndHandsOverToTheMenu) {
     const std::string data = FolderWithSave(8, true);
-    const RunResult run = RunKelm({"--headless", "--bot", "--scene", "CutScene", "--seconds", "6",
+    const RunResult run = RunKelm({"--headless", "--bot", "--scene", "CutScene", "--seconds", "9",
                                    "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);

@@ -9,10 +9,11 @@
 namespace e2e {
 namespace {
 
-// Where and how long the key is held: level 0 by default, whose first spawn points' enemies
-// stand within a few metres ahead of the hero by the time of the taps.
+// Where and how long the key is held: level 2 by default, whose first spawn points' enemies
+// (grunts, with this run's seed) stand within a few metres ahead of the hero by the time of the
+// taps. The first level opens too gently for that: its first enemy is far.
 struct Taps {
-    std::string level = "0";
+    std::string level = "2";
     std::vector<std::string> seed;  // {"--seed", N}, or the program's own seed
     double hold = 0.1;              // s
 };

@@ -74,7 +74,9 @@ TEST_F(MenuListTest, AClickSoundsAtOnceSelectsTheRowsLevelAndLoadsTheLoadingScre
     Step(0.2);
     EXPECT_EQ(world.CurrentScene(), "Menu");
     Step(0.1);
-    // "Loading" goes straight on to the battle of the chosen level.
+    EXPECT_EQ(world.CurrentScene(), "Loading");
+    Step(2.5);
+    // "Loading" goes on to the battle of the chosen level once its tip has been read.
     EXPECT_EQ(world.CurrentScene(), "Level");
     EXPECT_EQ(CrossScene::Instance()->currentLevelIndex, 2);
 }

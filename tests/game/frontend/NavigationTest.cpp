@@ -65,6 +65,8 @@ TEST_F(MenuKeysTest, AfterTheFirstWinTheArrowsAndEnterStartTheSecondLevel) {
     EXPECT_EQ(world.CurrentScene(), "Menu") << "the loading screen comes a quarter second after the click";
     world.GetService<engine::InputSystem>().Release("<Keyboard>/enter");
     Step(0.1);
+    EXPECT_EQ(world.CurrentScene(), "Loading");
+    Step(2.5);  // the loading screen's hold
     EXPECT_EQ(world.CurrentScene(), "Level");
     EXPECT_EQ(CrossScene::Instance()->currentLevelIndex, 1);
 }

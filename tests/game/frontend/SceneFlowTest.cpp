@@ -92,10 +92,27 @@ TEST_F(SceneFlowTest, TheBarIsFullAndHiddenWhileHeldAndTheSwitchWaitsForTheHandO
     EXPECT_EQ(world.CurrentScene(), "Guide");
 }
 
+// The battle is ready within a frame here, so the screen stays up for its tip's hold alone:
+// 2.5 s from its first frame, the bar filling with the time until the switch.
+TEST_F(SceneFlowTest, TheLoadingScreenHoldsItsTipTwoAndAHalfSecondsWhileTheBarFills) {
+    Open("Loading");
+    Loading& loading = *world.Find("Screen")->GetComponent<Loading>();
+    const engine::UiImage& bar = *loading.progressBar;
+    Step(1.0);
+    EXPECT_EQ(world.CurrentScene(), "Loading");
+    EXPECT_NEAR(bar.fillAmount, 0.4f, 0.01f) << "a second of the hold";
+    Step(1.45);
+    EXPECT_EQ(world.CurrentScene(), "Loading");
+    EXPECT_GT(bar.fillAmount, 0.97f);
+    Step(0.05);
+    EXPECT_EQ(world.CurrentScene(), "Level") << "2.5 s after the screen came";
+}
+
 TEST_F(SceneFlowTest, TheLoadingScreenForTheBattleStopsTheBannerAndOtherScenesLeaveItAlone) {
     Open("Loading");
-    EXPECT_EQ(world.CurrentScene(), "Level");
     EXPECT_FALSE(CrossScene::Instance()->canShowBanner);
+    Step(2.5);
+    EXPECT_EQ(world.CurrentScene(), "Level");
 
     world.LoadNow("Loading");
     // The same screen sent to the menu: the banner flag stays as it stood.
@@ -103,8 +120,9 @@ TEST_F(SceneFlowTest, TheLoadingScreenForTheBattleStopsTheBannerAndOtherScenesLe
     Loading* loading = world.Find("Screen")->GetComponent<Loading>();
     ASSERT_NE(loading, nullptr);
     loading->sceneName = "Menu";
+    loading->minShowSeconds = 0.0f;
     world.Tick(kStep);
-    EXPECT_EQ(world.CurrentScene(), "Menu");
+    EXPECT_EQ(world.CurrentScene(), "Menu") << "with no hold, as soon as the load is done";
     EXPECT_TRUE(CrossScene::Instance()->canShowBanner);
 }
 
