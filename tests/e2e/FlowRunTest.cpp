@@ -88,12 +88,13 @@ TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
 }
 
 // The whole closing flow as a player meets it: the bot plays the last level from a save with
-// every other level won, wins it (seed 3 within two minutes of game time), watches the cut scene
-// without touching anything and, in the menu the cut scene hands over to, picks the last level.
+// every other level won, replays it until it wins (the first seeds win within one to four tries),
+// watches the cut scene without touching anything and, in the menu the cut scene hands over to,
+// picks the last level.
 TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
     const std::string data = FolderWithSave(8, false);
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "3", "--seconds", "130", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "5", "--seconds", "400", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);
@@ -104,7 +105,7 @@ TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
         EXPECT_TRUE(*before == "Level" || *before == "Loading") << *before;
     EXPECT_EQ(*(cut - 1), "Level") << "the cut scene comes straight from the battle";
     // After it the menu, then perhaps the battle the bot picks there.
-    const std::vector<std::string> after(cut, scenes.end());
+    const std::vector<std::string> after(cut, std::min(cut + 4, scenes.end()));
     const std::vector<std::string> menu{"CutScene", "Menu"};
     const std::vector<std::string> menuAndBattle{"CutScene", "Menu", "Loading", "Level"};
     EXPECT_TRUE(after == menu || after == menuAndBattle) << report["scenes"].dump();
@@ -129,7 +130,7 @@ TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
     blocker += game::SaveFile::kTemporarySuffix;
     std::filesystem::create_directories(blocker / "x");
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "3", "--seconds", "130", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "5", "--seconds", "400", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("progress is kept in memory"), std::string::npos) << run.err;
     const auto report = nlohmann::json::parse(run.out);

@@ -85,11 +85,11 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
     const std::string folder = MakeTempFolder();
     const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
-                                   "--scene", "Level", "--level", "0", "--seconds", "70", "--report", "-"});
+                                   "--scene", "Level", "--level", "2", "--seconds", "35", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
-    // One battle: no shop has sold charges, so every charge the save lost was spent.
-    for (const auto& scene : report["scenes"]) ASSERT_NE(scene["scene"], "Loading") << "a shop opened";
+    // One battle, still on: no shop has sold charges, so every charge the save lost was spent.
+    ASSERT_TRUE(report["battle"]["ends"].empty()) << report["battle"].dump();
     EXPECT_GE(Cues(report, "sfxThrowHammer"), 1);
     const int spent = 8 - report["save"]["lightning"].get<int>() - report["save"]["thunder"].get<int>();
     EXPECT_GE(spent, 1);
