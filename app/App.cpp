@@ -12,6 +12,7 @@
 #include "app/SceneLog.h"
 #include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/InputTimeline.h"
 #include "engine/core/Report.h"
@@ -66,6 +67,7 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
+        if (!options.assetsDir.empty()) engine::SetAssetRoot(options.assetsDir);
         if (!options.dataDir.empty()) {
             try {
                 engine::SetPersistentDataPath(options.dataDir);
@@ -93,7 +95,12 @@ int Run(const Options& options) {
 
         RegisterSandboxScenes(world);
         game::Setup setup{options.headless, options.online};
-        game::RegisterGame(world, setup);
+        try {
+            game::RegisterGame(world, setup);
+        } catch (const engine::ContentError& error) {
+            // A content folder (the shipped one, or one given with --assets) the game cannot play.
+            throw BadInput(error.what());
+        }
         if (!options.scene.empty() && world.Scenes().Find(options.scene) == nullptr) {
             throw BadInput("unknown scene \"" + options.scene + "\"");
         }

@@ -62,6 +62,8 @@ Options ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"kelm: a storm-forged hero, a hammer and two lightning skills"};
     cli.add_flag("--headless", options.headless, "no window and no audio device; fixed time step");
     cli.add_option("--data-dir", options.dataDir, "folder for the save file");
+    cli.add_option("--assets", options.assetsDir, "content folder to play (default: the shipped assets)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", options.seed, "seed of the random generator")
         ->check(Whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
     cli.add_option("--scene", options.scene, "start directly in this scene");

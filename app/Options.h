@@ -9,6 +9,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::string dataDir;
+    std::string assetsDir;  // empty: the shipped assets
     std::uint64_t seed = 1;
     std::string scene;              // empty: play from the first scene
     std::optional<int> level;       // 0-based, with scene

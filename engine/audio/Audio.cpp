@@ -73,8 +73,11 @@ std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {
     auto clip = FindClip(name);
     if (clip) return clip;
     std::string problem = "unknown sound clip \"" + std::string(name) + "\"";
-    if (SoundClip::IsFileName(name))
+    if (!clips_->MayRead(name)) {
+        problem += " (no recipe makes it)";
+    } else if (SoundClip::IsFileName(name)) {
         problem += " (no " + (ClipFolder() / SoundClip::FileName(name)).string() + ")";
+    }
     throw std::out_of_range(problem);
 }
 

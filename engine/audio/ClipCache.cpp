@@ -17,6 +17,16 @@ void ClipCache::SetFolder(std::filesystem::path folder) {
     folder_ = std::move(folder);
 }
 
+void ClipCache::LimitFilesTo(std::set<std::string, std::less<>> names) {
+    const std::lock_guard lock(mutex_);
+    readable_ = std::move(names);
+}
+
+bool ClipCache::MayRead(std::string_view name) const {
+    const std::lock_guard lock(mutex_);
+    return !readable_ || readable_->contains(name);
+}
+
 void ClipCache::Add(std::shared_ptr<const SoundClip> clip) {
     if (!clip) throw std::invalid_argument("ClipCache::Add: no clip");
     const std::lock_guard lock(mutex_);
@@ -28,7 +38,7 @@ std::shared_ptr<const SoundClip> ClipCache::Find(std::string_view name) {
     {
         const std::lock_guard lock(mutex_);
         if (auto found = clips_.find(name); found != clips_.end()) return found->second;
-        if (!SoundClip::IsFileName(name)) return nullptr;
+        if (!SoundClip::IsFileName(name) || (readable_ && !readable_->contains(name))) return nullptr;
         file = folder_ / SoundClip::FileName(name);
     }
     std::error_code error;

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ public:
     std::filesystem::path Folder() const;
     void SetFolder(std::filesystem::path folder);
 
+    // Only these names are read from the folder from now on (the sounds the content's recipes
+    // make), so that a clip whose recipe is gone is unknown even while an old file of it lies
+    // in the folder. Added clips are not limited.
+    void LimitFilesTo(std::set<std::string, std::less<>> names);
+    // Whether a name may be read from the folder.
+    bool MayRead(std::string_view name) const;
+
     // A later clip of the same name replaces the earlier one.
     void Add(std::shared_ptr<const SoundClip> clip);
     // Null when the name is neither added nor a file of the clip folder. A file that cannot be
@@ -32,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;
+    std::optional<std::set<std::string, std::less<>>> readable_;  // none: every file
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/TagList.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -14,11 +16,7 @@ Json ContentLoader::ReadJson(const std::filesystem::path& file) {
     if (!in) throw ContentError(file.string(), "", "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        throw ContentError(file.string(), "", std::string("malformed JSON: ") + error.what());
-    }
+    return ParseJsonText(text.str(), file.string());
 }
 
 namespace {
@@ -33,6 +31,16 @@ const Json& RequireArray(const Json& document, const char* key, LoadContext& con
 std::vector<std::pair<std::string, ContentLoader::TemplateStep>>& TemplateSteps() {
     static std::vector<std::pair<std::string, ContentLoader::TemplateStep>> steps;
     return steps;
+}
+
+// A character's rigid parts nest about ten levels; far deeper nesting is a fault, and would
+// exhaust the stack of every walk over the hierarchy.
+constexpr int kMaxObjectDepth = 32;
+
+int Depth(const SceneObject& object) {
+    int depth = 1;
+    for (const Transform* up = object.GetTransform().Parent(); up != nullptr; up = up->Parent()) ++depth;
+    return depth;
 }
 
 SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_view path) {
@@ -208,6 +216,8 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
         } else if (key == "tag") {
             std::string tag;
             FieldCodec<std::string>::Load(tag, value, context, at);
+            if (const TagList* tags = world_.FindService<TagList>(); tags != nullptr && !tags->Allows(tag))
+                context.Fail(at, "the tag \"" + tag + "\" is not in " + tags->ListedIn());
             object.SetTag(tag);
         } else if (key == "layer") {
             int layer = 0;
@@ -264,6 +274,9 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
             }
         } else if (key == "children" && !instance) {
             if (!value.is_array()) context.Fail(at, "expected an array");
+            if (!value.empty() && Depth(object) >= kMaxObjectDepth) {
+                context.Fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 Build(value[i], context, at + "/" + std::to_string(i), &object, object.IsTemplate());
             }

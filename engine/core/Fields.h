@@ -3,8 +3,10 @@
 // How a component type declares its fields once, so that one table loads them from JSON
 // (missing fields keep the constructor's default), writes a debug dump, and rewrites the
 // references of an instantiated template. Include this in .cpp files only.
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +36,10 @@ class LoadContext {
 public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
     const std::string& File() const { return file_; }
+    // A file named by a path relative to the folder of the file being loaded.
+    std::filesystem::path Beside(const std::string& relative) const {
+        return (std::filesystem::path(file_).parent_path() / relative).lexically_normal();
+    }
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& problem) const {
         throw ContentError(file_, jsonPath, problem);
     }
@@ -59,7 +65,32 @@ private:
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// The range a number field accepts; a value outside it is a content fault, refused at load.
+struct Bounds {
+    double least;
+    double most;
+};
+// Every decimal number of content: far beyond any size, place or tuning value the game has, and
+// far below where arithmetic on it overflows a float (a speed of 3e38 puts the hero at NaN).
+inline constexpr Bounds kAnyNumber{-1e6, 1e6};
+// Times and durations, in seconds: never negative.
+inline constexpr Bounds kSeconds{0.0, 3600.0};
+// Speeds along a path (metres or units per second): never negative.
+inline constexpr Bounds kSpeed{0.0, 1000.0};
+// Counts per second (particles, ticks): never negative; a burst may be thousands.
+inline constexpr Bounds kRate{0.0, 1e5};
+// A fraction of a clip or a whole: 0 to 1.
+inline constexpr Bounds kFraction{0.0, 1.0};
+
 namespace detail {
+inline void CheckBounds(double value, const Bounds& bounds, LoadContext& context, const std::string& path) {
+    if (!(value >= bounds.least && value <= bounds.most)) {
+        std::ostringstream range;
+        range << "a number from " << bounds.least << " to " << bounds.most;
+        context.Fail(path, "expected " + range.str());
+    }
+}
+
 template <class T>
 void LoadNumber(T& value, const Json& json, LoadContext& context, const std::string& path) {
     if (!json.is_number()) context.Fail(path, "expected a number");
@@ -72,6 +103,7 @@ void LoadNumber(T& value, const Json& json, LoadContext& context, const std::str
         }
         value = static_cast<T>(wide);
     } else {
+        CheckBounds(json.get<double>(), kAnyNumber, context, path);
         value = json.get<T>();
     }
 }
@@ -82,9 +114,10 @@ void LoadFloats(V& value, const Json& json, LoadContext& context, const std::str
         context.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
     }
     for (int i = 0; i < N; ++i) {
-        if (!json[static_cast<std::size_t>(i)].is_number())
-            context.Fail(path + "/" + std::to_string(i), "expected a number");
-        value[i] = json[static_cast<std::size_t>(i)].get<float>();
+        const Json& number = json[static_cast<std::size_t>(i)];
+        if (!number.is_number()) context.Fail(path + "/" + std::to_string(i), "expected a number");
+        CheckBounds(number.get<double>(), kAnyNumber, context, path + "/" + std::to_string(i));
+        value[i] = number.get<float>();
     }
 }
 
@@ -261,6 +294,7 @@ public:
         return nullptr;
     }
     void AddField(Field field) { fields_.push_back(std::move(field)); }
+    Field& Last() { return fields_.back(); }
 
 private:
     std::vector<Field> fields_;
@@ -290,6 +324,21 @@ public:
             };
         }
         table_.AddField(std::move(field));
+        return *this;
+    }
+
+    // A number field with the range it accepts: Add("hurtingTime", &P::hurtingTime, engine::kSeconds).
+    template <class T, class Owner>
+    requires std::is_arithmetic_v<T> FieldBuilder& Add(std::string name, T Owner::*member, Bounds bounds) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        Add(name, member);
+        FieldTable::Field& field = table_.Last();
+        field.load = [member, bounds](Component& c, const Json& j, LoadContext& ctx,
+                                      const std::string& path) {
+            T& value = static_cast<C&>(c).*member;
+            FieldCodec<T>::Load(value, j, ctx, path);
+            detail::CheckBounds(static_cast<double>(value), bounds, ctx, path);
+        };
         return *this;
     }
 

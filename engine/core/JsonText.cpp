@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 
+// Far above any content's nesting (a character's parts nest some 25 levels), and far below
+// what would exhaust the stack of the readers that walk a document recursively.
+constexpr std::size_t kMaxJsonDepth = 256;
+
+struct TooDeep {};
+
 // Follows the parse only to say where it failed: the library's own error carries a byte
 // offset at best, and for an overflowing number not even that.
 class WhereParseFails : public nlohmann::json_sax<Json> {
@@ -41,7 +47,7 @@ public:
     }
     // The library's words, with the line and column where it says none (an overflow).
     std::string Problem(const std::string& text) const {
-        if (problem_.find(" line ") != std::string::npos) return problem_;
+        if (offset_ == 0 || problem_.find(" line ") != std::string::npos) return problem_;
         std::size_t line = 1;
         std::size_t column = 1;
         for (std::size_t i = 0; i + 1 < offset_ && i < text.size(); ++i) {
@@ -63,7 +69,11 @@ private:
     }
     bool Open(bool array) {
         levels_.push_back({array, 0, {}});
-        return true;
+        if (levels_.size() <= kMaxJsonDepth) return true;
+        levels_.pop_back();
+        problem_ = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        offset_ = 0;
+        return false;
     }
     bool Close() {
         levels_.pop_back();
@@ -79,8 +89,22 @@ private:
 
 Json ParseJsonText(const std::string& text, const std::string& source) {
     try {
-        return Json::parse(text);
+        const Json::parser_callback_t depth = [](int level, Json::parse_event_t event, Json&) {
+            const bool opens =
+                event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            if (opens && static_cast<std::size_t>(level) >= kMaxJsonDepth) throw TooDeep{};
+            return true;
+        };
+        return Json::parse(text, depth);
+    } catch (const TooDeep&) {
+        WhereParseFails where;
+        Json::sax_parse(text, &where);
+        throw ContentError(source, where.Path(), where.Problem(text));
+    } catch (const Json::parse_error& error) {
+        // The text itself is broken: its line and column are the place, there is no value yet.
+        throw ContentError(source, "", std::string("malformed JSON: ") + error.what());
     } catch (const Json::exception&) {
+        // A value no type can hold: the path of that value.
         WhereParseFails where;
         Json::sax_parse(text, &where);
         throw ContentError(source, where.Path(), "malformed JSON: " + where.Problem(text));

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Parses the JSON text of `source` (a file name, for messages). Any fault, bad syntax or a number
-// that no type can hold (1e400), throws ContentError naming `source`, the JSON path of the value
-// being read and its line and column.
+// Parses the JSON text of `source` (a file name, for messages). A fault throws ContentError naming
+// `source` and the place: bad syntax by its line and column, a number that no type can hold
+// (1e400) by the JSON path of its value as well.
 Json ParseJsonText(const std::string& text, const std::string& source);
 
 }  // namespace engine

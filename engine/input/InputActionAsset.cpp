@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/JsonText.h"
 #include "engine/input/InputActionError.h"
 
 namespace engine {
@@ -71,12 +72,7 @@ bool ReadComposite(const std::string& path, const AssetReader& read, const std::
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& text,
                                                              const std::string& fileName) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw ContentError(fileName, "", std::string("malformed JSON: ") + error.what());
-    }
+    const Json document = ParseJsonText(text, fileName);
     const AssetReader read(fileName);
     if (!document.is_object()) read.Fail("", "expected an object");
     auto asset = std::make_unique<InputActionAsset>(read.String(document, "name", "", false));

@@ -45,8 +45,8 @@ void NavAgent::OnDisable() {
 }
 
 void NavAgent::DeclareFields(FieldBuilder<NavAgent>& fields) {
-    fields.Add("speed", &NavAgent::speed)
-        .Add("acceleration", &NavAgent::acceleration)
+    fields.Add("speed", &NavAgent::speed, engine::kSpeed)
+        .Add("acceleration", &NavAgent::acceleration, engine::kSpeed)
         .Add("angularSpeed", &NavAgent::angularSpeed)
         .Add("stoppingDistance", &NavAgent::stoppingDistance)
         .Add("radius", &NavAgent::radius)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/JsonText.h"
 #include "engine/platform/Files.h"
 
 #ifndef KELM_SAVE_LIBRARY_NAME
@@ -79,12 +80,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
 }
 
 Settings Settings::Parse(const std::string& text, const std::string& fileName) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw ContentError(fileName, "", std::string("malformed JSON: ") + error.what());
-    }
+    const Json document = ParseJsonText(text, fileName);
     Settings s = Defaults();
     const Reader read(fileName);
     auto text_ = [&read](std::string& out) {

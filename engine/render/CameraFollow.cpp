@@ -43,7 +43,7 @@ void CameraFollow::DeclareFields(FieldBuilder<CameraFollow>& fields) {
     fields.Add("target", &CameraFollow::target)
         .Add("offset", &CameraFollow::offset)
         .Add("lookOffset", &CameraFollow::lookOffset)
-        .Add("smoothTime", &CameraFollow::smoothTime);
+        .Add("smoothTime", &CameraFollow::smoothTime, engine::kSeconds);
 }
 
 }  // namespace engine

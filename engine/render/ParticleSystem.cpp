@@ -180,13 +180,13 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::DeclareFields(FieldBuilder<ParticleSystem>& fields) {
-    fields.Add("duration", &ParticleSystem::duration)
+    fields.Add("duration", &ParticleSystem::duration, engine::kSeconds)
         .Add("looping", &ParticleSystem::looping)
         .Add("playOnAwake", &ParticleSystem::playOnAwake)
-        .Add("startLifetime", &ParticleSystem::startLifetime)
-        .Add("lifetimeJitter", &ParticleSystem::lifetimeJitter)
-        .Add("startSpeed", &ParticleSystem::startSpeed)
-        .Add("speedJitter", &ParticleSystem::speedJitter)
+        .Add("startLifetime", &ParticleSystem::startLifetime, engine::kSeconds)
+        .Add("lifetimeJitter", &ParticleSystem::lifetimeJitter, engine::kSeconds)
+        .Add("startSpeed", &ParticleSystem::startSpeed, engine::kSpeed)
+        .Add("speedJitter", &ParticleSystem::speedJitter, engine::kSpeed)
         .Add("startVelocity", &ParticleSystem::startVelocity)
         .Add("startSize", &ParticleSystem::startSize)
         .Add("sizeJitter", &ParticleSystem::sizeJitter)
@@ -197,7 +197,7 @@ void ParticleSystem::DeclareFields(FieldBuilder<ParticleSystem>& fields) {
         .Add("colorAtDeath", &ParticleSystem::colorAtDeath)
         .Add("gravity", &ParticleSystem::gravity)
         .Add("drag", &ParticleSystem::drag)
-        .Add("rateOverTime", &ParticleSystem::rateOverTime)
+        .Add("rateOverTime", &ParticleSystem::rateOverTime, engine::kRate)
         .Add("bursts", &ParticleSystem::bursts)
         .Add("shape", &ParticleSystem::shape)
         .Add("shapeRadius", &ParticleSystem::shapeRadius)

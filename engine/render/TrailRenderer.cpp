@@ -39,7 +39,7 @@ void TrailRenderer::Sample(double now) {
 }
 
 void TrailRenderer::DeclareFields(FieldBuilder<TrailRenderer>& fields) {
-    fields.Add("time", &TrailRenderer::time)
+    fields.Add("time", &TrailRenderer::time, engine::kSeconds)
         .Add("startWidth", &TrailRenderer::startWidth)
         .Add("endWidth", &TrailRenderer::endWidth)
         .Add("minVertexDistance", &TrailRenderer::minVertexDistance)

@@ -30,8 +30,7 @@ void AdsManager::DeclareFields(engine::FieldBuilder<AdsManager>& fields) {
         [](AdsManager& self, const engine::Json& json, engine::LoadContext& context,
            const std::string& path) {
             if (!json.is_string()) context.Fail(path, "expected the path of an advertisement units file");
-            self.units =
-                AdUnits::Load(std::filesystem::path(context.File()).parent_path() / json.get<std::string>());
+            self.units = AdUnits::Load(context.Beside(json.get<std::string>()));
         },
         [](const AdsManager& self) { return engine::Json(self.units.bannerAdUnit); });
 }

@@ -63,7 +63,7 @@ void GameControl::DeclareFields(engine::FieldBuilder<GameControl>& f) {
     using G = GameControl;
     f.Add("range", &G::range)
         .Add("showEnvOffset", &G::showEnvOffset)
-        .Add("showRate", &G::showRate)
+        .Add("showRate", &G::showRate, engine::kSeconds)
         .Add("indexThrow", &G::indexThrow)
         .Add("mVolume", &G::mVolume)
         .Add("sfxHammerWhoosh", &G::sfxHammerWhoosh)

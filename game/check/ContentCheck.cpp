@@ -18,6 +18,7 @@
 #include "game/check/ContentFiles.h"
 #include "game/content/GameSetup.h"
 #include "game/data/LevelCatalogue.h"
+#include "game/data/LinkSettings.h"
 
 namespace game {
 namespace {
@@ -46,13 +47,26 @@ struct Names {
 
 class Checker {
 public:
-    Checker(const std::filesystem::path& assets, engine::World& world) : assets_(assets), world_(world) {}
+    Checker(const std::filesystem::path& assets, engine::World& world, bool whole)
+        : assets_(assets), world_(world), whole_(whole) {}
 
     std::vector<std::string> Run() {
         files_ = ReadContentFiles(assets_, breaches_);
+        if (whole_) {
+            CheckSoundRecipes();
+            CheckSettingsThere();
+            CheckScenesThere();
+        }
         LoadTemplateFiles();
         LoadAnimationFiles();
         CheckTemplateNames();
+        // Before any scene's objects are in: those may share a name with a missing template.
+        for (const ContentFile& file : files_) {
+            const std::size_t before = breaches_.size();
+            if (IsSceneFile(file)) CheckTemplateKeys(file);
+            // Its load would stop at the same key, and say it again.
+            if (breaches_.size() != before) unloadable_.insert(file.name);
+        }
         std::vector<engine::SceneObject*> roots;
         for (const ContentFile* file : loaded_) {
             ForEachRoot(*file,
@@ -64,10 +78,62 @@ public:
         CheckSettings();
         // Last: scene objects load as templates, and may share a name with one.
         LoadObjectFiles();
-        return std::move(breaches_);
+        // One fault met by two routes (a scene's catalogue and the catalogue's own file) is one line.
+        std::vector<std::string> lines;
+        std::set<std::string> seen;
+        for (std::string& line : breaches_) {
+            if (seen.insert(line).second) lines.push_back(std::move(line));
+        }
+        return lines;
     }
 
 private:
+    static bool IsSceneFile(const ContentFile& file) {
+        return file.folder != "templates" && file.json.is_object() && file.json.contains("objects");
+    }
+
+    // The sounds every clip name must be made by: the recipes, read as the game reads them.
+    void CheckSoundRecipes() {
+        if (!std::filesystem::is_directory(assets_ / "audio")) {
+            breaches_.push_back(BreachLine((assets_ / "audio").string(), "",
+                                           "no such folder; the game reads its sound recipes here"));
+            return;
+        }
+        try {
+            UseSoundRecipes(world_, assets_ / "audio");
+        } catch (const engine::ContentError& error) {
+            Fail(error);
+        }
+    }
+
+    // The settings the game reads at start-up are there, and the links load as the game loads them.
+    void CheckSettingsThere() {
+        for (const char* relative :
+             {"settings/physics.json", "settings/tags-and-layers.json", "settings/links.json"}) {
+            if (Find(relative) == nullptr) {
+                breaches_.push_back(
+                    BreachLine((assets_ / relative).string(), "", "no such file; the game reads it"));
+            }
+        }
+        if (Find("settings/links.json") == nullptr) return;
+        try {
+            LinkSettings::Load(assets_ / "settings/links.json");
+        } catch (const engine::ContentError& error) {
+            Fail(error);
+        }
+    }
+
+    // Each scene the game opens by name has its file.
+    void CheckScenesThere() {
+        for (const std::string& scene : ScenesOpenedByName()) {
+            const std::string relative = "scenes/" + scene + ".json";
+            if (Find(relative) == nullptr) {
+                breaches_.push_back(BreachLine((assets_ / relative).string(), "",
+                                               "no such file; the game opens the scene \"" + scene + "\""));
+            }
+        }
+    }
+
     std::string Relative(const ContentFile& file) const {
         return file.path.lexically_relative(assets_).generic_string();
     }
@@ -253,8 +319,7 @@ private:
     // Scene objects are checked as templates are, which runs no behaviour's lifecycle.
     void LoadObjectFiles() {
         for (const ContentFile& file : files_) {
-            if (file.folder == "templates" || !file.json.is_object() || !file.json.contains("objects"))
-                continue;
+            if (!IsSceneFile(file) || unloadable_.contains(file.name)) continue;
             const auto asObjects = [](std::string line) {
                 const std::size_t at = line.find(": at /templates");
                 if (at != std::string::npos) line.replace(at, 15, ": at /objects");
@@ -263,7 +328,6 @@ private:
             engine::ContentLoader loader(world_);
             try {
                 loader.LoadTemplates(Json{{"templates", file.json["objects"]}}, file.name);
-                CheckTemplateKeys(file);
                 CheckSceneAnimators(file);
             } catch (const engine::ContentError& error) {
                 breaches_.push_back(asObjects(error.what()));
@@ -292,15 +356,17 @@ private:
 
     std::filesystem::path assets_;
     engine::World& world_;
+    bool whole_;
     engine::ContentLoader loader_{world_};
     std::vector<ContentFile> files_;
     std::vector<const ContentFile*> loaded_;
+    std::set<std::string> unloadable_;  // scene files whose "template" keys name no template
     std::vector<std::string> breaches_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckContent(const std::filesystem::path& assets) {
+std::vector<std::string> CheckContent(const std::filesystem::path& assets, bool whole) {
     engine::World world;
     RegisterContentTypes();
     std::vector<std::string> breaches;
@@ -308,7 +374,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& assets) {
     auto& library = world.GetService<engine::AnimationSystem>().Library();
     const std::filesystem::path previousLibraryRoot = library.Root();
     library.SetRoot(assets);
-    std::vector<std::string> found = Checker(assets, world).Run();
+    std::vector<std::string> found = Checker(assets, world, whole).Run();
     library.SetRoot(previousLibraryRoot);
     breaches.insert(breaches.end(), found.begin(), found.end());
     return breaches;

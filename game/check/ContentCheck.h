@@ -22,11 +22,19 @@ namespace game {
 //   behaviours declares;
 // - a component field or state hook field named "operation" or "...Operation" names an
 //   operation of the behaviours on its object (the object the animator is on, for hooks);
+// - audio/: the sound recipes load (no unknown key, no negative length, no name made twice),
+//   and every clip a component names is a sound they make;
+// - scenes/: a file for each scene the game opens by name, whose "template" keys name
+//   templates (not objects of another scene);
 // - levels/: the level catalogue loads and passes its template checks (LevelCatalogue);
 // - settings/physics.json loads; with settings/tags-and-layers.json, every tag and layer used
 //   by an object, and every layer of the physics settings, is one it lists.
 // A file that fails to load gives one line (loading stops at its first fault) and is left out
 // of the checks that would only repeat it. The world must not exist yet: this makes its own.
-std::vector<std::string> CheckContent(const std::filesystem::path& assets);
+// With `whole` (the default), the folder is a game's whole content and its files are all there
+// too: the sound recipes under audio/, the settings read at start-up (physics, tags and layers,
+// links) and a scene file for each scene the game opens by name. A
+// part of the content (a test's fixture) is checked without that rule.
+std::vector<std::string> CheckContent(const std::filesystem::path& assets, bool whole = true);
 
 }  // namespace game

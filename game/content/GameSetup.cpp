@@ -10,10 +10,12 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/SoundRecipeFile.h"
 #include "engine/core/AssetPath.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/TagList.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,7 +25,6 @@
 #include "engine/ui/UiComponents.h"
 #include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
-#include "game/content/BattleSounds.h"
 #include "game/content/EnemiesReport.h"
 #include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
@@ -153,18 +154,61 @@ void RegisterGame(engine::World& world, const Setup&) {
     world.GetService<engine::PhysicsWorld>().SetSettings(
         engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
 
+    UseTagList(world, engine::AssetPath("settings/tags-and-layers.json"));
+    UseSoundRecipes(world, engine::AssetPath("audio"));
     LoadTemplateFiles(world, engine::AssetPath("templates"));
     // The catalogue against the templates, once at start-up: a level naming a missing piece or
     // enemy, or pieces that do not chain, stops the game here rather than in the middle of play.
     LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"), world.Templates());
 
-    // The clip the battle scene's music player names: the battle's own, synthesised once a run.
-    world.GetService<engine::Audio>().AddClip(BattleSounds::Get().music);
     Constants::UseLinks(LinkSettings::Load(engine::AssetPath("settings/links.json")));
-    world.Scenes().Register(SceneFromFile(kStartScene));
-    for (const char* scene : kFlowScenes) world.Scenes().Register(SceneFromFile(scene));
-    world.Scenes().Register(SceneFromFile(kLevelScene, FinishLevelScene));
+    for (const std::string& scene : ScenesOpenedByName()) {
+        world.Scenes().Register(SceneFromFile(scene));
+    }
     AddEnemiesReportSection(world);
+}
+
+void UseTagList(engine::World& world, const std::filesystem::path& file) {
+    const engine::Json document = engine::ContentLoader::ReadJson(file);
+    const auto tags = document.is_object() ? document.find("tags") : document.end();
+    if (!document.is_object() || tags == document.end() || !tags->is_array())
+        throw engine::ContentError(file.string(), "/tags", "expected an array of tags");
+    std::set<std::string, std::less<>> names;
+    for (std::size_t i = 0; i < tags->size(); ++i) {
+        if (!(*tags)[i].is_string())
+            throw engine::ContentError(file.string(), "/tags/" + std::to_string(i), "expected a string");
+        names.insert((*tags)[i].get<std::string>());
+    }
+    world.GetService<engine::TagList>().Set(std::move(names), file.string());
+}
+
+void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    if (error) throw engine::ContentError(folder.string(), "", "cannot read the folder of sound recipes");
+    std::sort(files.begin(), files.end());
+    std::set<std::string, std::less<>> names;
+    for (const std::filesystem::path& file : files) {
+        const std::vector<engine::SoundRecipe> recipes = engine::LoadSoundRecipes(file);
+        for (const engine::SoundRecipe& recipe : recipes) {
+            if (!names.insert(recipe.name).second) {
+                throw engine::ContentError(
+                    file.string(), "/sounds/" + recipe.name,
+                    "a sound \"" + recipe.name + "\" is made by an earlier recipe too");
+            }
+        }
+    }
+    world.GetService<engine::Audio>().Clips()->LimitFilesTo(std::move(names));
+}
+
+std::vector<std::string> ScenesOpenedByName() {
+    std::vector<std::string> scenes{kStartScene};
+    scenes.insert(scenes.end(), std::begin(kFlowScenes), std::end(kFlowScenes));
+    scenes.emplace_back(kLevelScene);
+    return scenes;
 }
 
 const char* FirstScene() {

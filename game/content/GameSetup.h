@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,20 @@ void RegisterContentTypes();
 // the JSON path and the problem (or the folder, when it is missing).
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder);
+
+// Reads the tags content may use ({"tags": [...]}, the file the content checker reads too) and
+// refuses any other tag on an object loaded from then on.
+void UseTagList(engine::World& world, const std::filesystem::path& file);
+
+// Reads the sound recipes (every *.json file under folder, in path order) and lets the world's
+// clips be only the sounds they make, so a clip named in content without a recipe is an error
+// at load even where an old file of it lies among the built sounds. Throws engine::ContentError
+// for a malformed recipe (an unknown key, a negative length) or a name made twice.
+void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder);
+
+// The scenes the game registers and opens by name, the first scene first: each needs its file
+// scenes/<name>.json.
+std::vector<std::string> ScenesOpenedByName();
 
 // The scene every run starts in. It is never loaded by name from the game itself.
 const char* FirstScene();

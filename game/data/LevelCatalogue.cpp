@@ -91,9 +91,47 @@ private:
                                       })}});
     }
 
+    // A count beyond its bound is a slip in the file, never a level to play: a boss wave of two
+    // billion would hang the battle while it grows without end.
+    void Bound(long long value, long long least, long long most, const std::string& path,
+               const std::string& what) {
+        if (value < least || value > most) {
+            context_.Fail(path, what + " is " + std::to_string(value) + "; it must be from " +
+                                    std::to_string(least) + " to " + std::to_string(most));
+        }
+    }
+
+    void CheckBounds(const Levels& levels, const LevelData& layouts) {
+        Bound(static_cast<long long>(levels.levels.size()), 1, LevelCatalogue::kMaxLevels,
+              "/levelConfig/levels", "the number of levels");
+        Bound(static_cast<long long>(layouts.levels.size()), 1, LevelCatalogue::kMaxLevels,
+              "/levelData/levels", "the number of layouts");
+        for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+            const LevelConfigProperties& entry = levels.levels[i];
+            const std::string path = "/levelConfig/levels/" + std::to_string(i);
+            Bound(entry.numBoss, 0, LevelCatalogue::kMaxBosses, path + "/numBoss", "numBoss");
+            Bound(entry.indexEnemyThrowing, 1, LevelCatalogue::kMaxIndexThrowing,
+                  path + "/indexEnemyThrowing", "indexEnemyThrowing");
+            Bound(static_cast<long long>(entry.enemyPrefabs.size()), 0, LevelCatalogue::kMaxKinds,
+                  path + "/enemyPrefabs", "the number of enemy templates");
+            Bound(static_cast<long long>(entry.throwEnemyPrefabs.size()), 0, LevelCatalogue::kMaxKinds,
+                  path + "/throwEnemyPrefabs", "the number of throwing enemy templates");
+        }
+        for (std::size_t i = 0; i < layouts.levels.size(); ++i) {
+            const LevelProperties& layout = layouts.levels[i];
+            const std::string path = "/levelData/levels/" + std::to_string(i);
+            Bound(layout.numBoss, 0, LevelCatalogue::kMaxBosses, path + "/numBoss", "numBoss");
+            Bound(layout.indexEnemyThrowing, 1, LevelCatalogue::kMaxIndexThrowing,
+                  path + "/indexEnemyThrowing", "indexEnemyThrowing");
+            Bound(static_cast<long long>(layout.Sections.size()), 0, LevelCatalogue::kMaxPieces,
+                  path + "/Sections", "the number of pieces");
+        }
+    }
+
     void Check(const Levels& levels, const LevelData& layouts) {
         if (levels.levels.empty()) context_.Fail("/levelConfig/levels", "the catalogue lists no level");
         if (layouts.levels.empty()) context_.Fail("/levelData/levels", "the catalogue lists no layout");
+        CheckBounds(levels, layouts);
         for (std::size_t i = 0; i < levels.levels.size(); ++i) {
             const LevelConfigProperties& entry = levels.levels[i];
             const std::string path = "/levelConfig/levels/" + std::to_string(i);

@@ -32,11 +32,18 @@ public:
     std::shared_ptr<const Levels> levelConfig;
     std::shared_ptr<const LevelData> levelData;
 
+    // Bounds of the catalogue's counts, far above any level worth playing.
+    static constexpr long long kMaxLevels = 1000;         // levels, and layouts
+    static constexpr long long kMaxBosses = 8;            // numBoss of a level
+    static constexpr long long kMaxIndexThrowing = 1000;  // indexEnemyThrowing, at least 1
+    static constexpr long long kMaxKinds = 64;            // templates in one enemy list
+    static constexpr long long kMaxPieces = 256;          // pieces of one layout
+
     // Reads and checks the file: its structure and the invariants that need no templates (at
     // least one level and one layout; levelIndex equals the entry's position; levelIndexEnv
     // names a layout; at least one enemy template; throwing enemy templates when the layout has
     // a farAttack piece; a boss template when numBoss is 1 or more; no level plays like an
-    // earlier one, with the same layout, enemies and bosses).
+    // earlier one, with the same layout, enemies and bosses; every count within its bound).
     static LevelCatalogue Load(const std::filesystem::path& file);
     static LevelCatalogue Load(const nlohmann::json& document, const std::string& fileName);
     // Load, then CheckTemplates: what the game does once its templates are in.

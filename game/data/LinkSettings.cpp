@@ -8,6 +8,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/JsonText.h"
 
 namespace game {
 namespace {
@@ -39,8 +40,7 @@ struct LinkField {
 }  // namespace
 
 LinkSettings LinkSettings::Parse(const std::string& text, const std::string& fileName) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw engine::ContentError(fileName, "", "not valid JSON");
+    const nlohmann::json document = engine::ParseJsonText(text, fileName);
     return FromJson(document, fileName);
 }
 

@@ -13,9 +13,9 @@
 namespace game {
 
 void EffectLightsFade::DeclareFields(engine::FieldBuilder<EffectLightsFade>& f) {
-    f.Add("totalTime", &EffectLightsFade::totalTime)
-        .Add("fadeInTime", &EffectLightsFade::fadeInTime)
-        .Add("fadeOutTime", &EffectLightsFade::fadeOutTime);
+    f.Add("totalTime", &EffectLightsFade::totalTime, engine::kSeconds)
+        .Add("fadeInTime", &EffectLightsFade::fadeInTime, engine::kSeconds)
+        .Add("fadeOutTime", &EffectLightsFade::fadeOutTime, engine::kSeconds);
 }
 
 void EffectLightsFade::OnCreate() {

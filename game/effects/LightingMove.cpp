@@ -8,7 +8,7 @@
 namespace game {
 
 void LightingMove::DeclareFields(engine::FieldBuilder<LightingMove>& f) {
-    f.Add("speed", &LightingMove::speed).Add("distance", &LightingMove::distance);
+    f.Add("speed", &LightingMove::speed, engine::kSpeed).Add("distance", &LightingMove::distance);
 }
 
 void LightingMove::Start() {

@@ -19,7 +19,7 @@ constexpr float kLinger = 0.15f;
 
 template <class C>
 void ProjectTile::DeclareProjectileFields(engine::FieldBuilder<C>& f) {
-    f.Add("lifeTime", &C::lifeTime)
+    f.Add("lifeTime", &C::lifeTime, engine::kSeconds)
         .Add("highDelta", &C::highDelta)
         .Add("hitEffect", &C::hitEffect)
         .Add("target", &C::target)

@@ -30,7 +30,7 @@ void ThrowingAction::DeclareFields(engine::FieldBuilder<ThrowingAction>& f) {
     f.Add("propToSpin", &ThrowingAction::propToSpin)
         .Add("hand", &ThrowingAction::hand)
         .Add("throwLong", &ThrowingAction::throwLong)
-        .Add("flyingTime", &ThrowingAction::flyingTime)
+        .Add("flyingTime", &ThrowingAction::flyingTime, engine::kSeconds)
         .Add("shield", &ThrowingAction::shield)
         .Add("weaponCollider", &ThrowingAction::weaponCollider);
 }

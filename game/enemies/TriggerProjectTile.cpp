@@ -25,7 +25,7 @@ void TriggerProjectTile::DeclareOperations(engine::OperationList::Builder<Trigge
 void TriggerProjectTile::DeclareFields(engine::FieldBuilder<TriggerProjectTile>& f) {
     f.Add("projecTile", &TriggerProjectTile::projecTile)
         .Add("shootPoint", &TriggerProjectTile::shootPoint)
-        .Add("lifeTime", &TriggerProjectTile::lifeTime)
+        .Add("lifeTime", &TriggerProjectTile::lifeTime, engine::kSeconds)
         .Add("attackRange", &TriggerProjectTile::attackRange)
         .Add("highDelta", &TriggerProjectTile::highDelta)
         .Add("hitEffect", &TriggerProjectTile::hitEffect)

@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/JsonText.h"
 #include "engine/ui/Sprite.h"
 
 namespace game {
@@ -38,8 +39,7 @@ bool GameDatabase::IsApplicationId(std::string_view id) {
 }
 
 GameDatabase GameDatabase::Parse(const std::string& text, const std::string& fileName) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw engine::ContentError(fileName, "", "not valid JSON");
+    const nlohmann::json document = engine::ParseJsonText(text, fileName);
     return FromJson(document, fileName);
 }
 

@@ -23,8 +23,7 @@ void GameList::DeclareFields(engine::FieldBuilder<GameList>& f) {
             [](GameList& self, const engine::Json& json, engine::LoadContext& context,
                const std::string& path) {
                 if (!json.is_string()) context.Fail(path, "expected the path of a more-games catalogue file");
-                const std::filesystem::path file =
-                    std::filesystem::path(context.File()).parent_path() / json.get<std::string>();
+                const std::filesystem::path file = context.Beside(json.get<std::string>());
                 self.gameDataBase = std::make_shared<const GameDatabase>(GameDatabase::Load(file));
             },
             [](const GameList& self) {

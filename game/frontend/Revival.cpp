@@ -21,8 +21,8 @@
 namespace game {
 
 void Revival::DeclareFields(engine::FieldBuilder<Revival>& f) {
-    f.Add("countLengh", &Revival::countLengh)
-        .Add("countSpeed", &Revival::countSpeed)
+    f.Add("countLengh", &Revival::countLengh, engine::kSeconds)
+        .Add("countSpeed", &Revival::countSpeed, engine::kSpeed)
         .Add("circleCountDown", &Revival::circleCountDown)
         .Add("txtCountDown", &Revival::txtCountDown)
         .Add("dingClip", &Revival::dingClip)

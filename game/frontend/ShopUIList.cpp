@@ -33,8 +33,7 @@ void ShopUIList::DeclareFields(engine::FieldBuilder<ShopUIList>& f) {
                     return;
                 }
                 if (!json.is_string()) context.Fail(path, "expected the path of a shop catalogue file");
-                const std::filesystem::path file =
-                    std::filesystem::path(context.File()).parent_path() / json.get<std::string>();
+                const std::filesystem::path file = context.Beside(json.get<std::string>());
                 self.shopDataBase = std::make_shared<const ShopDataBase>(ShopDataBase::Load(file));
             },
             [](const S& self) {

@@ -15,8 +15,8 @@ void TitlePresentation::DeclareFields(engine::FieldBuilder<TitlePresentation>& f
     f.Add("title", &TitlePresentation::title)
         .Add("bolt", &TitlePresentation::bolt)
         .Add("handOver", &TitlePresentation::handOver)
-        .Add("duration", &TitlePresentation::duration)
-        .Add("fadeSeconds", &TitlePresentation::fadeSeconds)
+        .Add("duration", &TitlePresentation::duration, engine::kSeconds)
+        .Add("fadeSeconds", &TitlePresentation::fadeSeconds, engine::kSeconds)
         .Add("growFrom", &TitlePresentation::growFrom);
 }
 

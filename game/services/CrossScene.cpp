@@ -20,8 +20,7 @@ void CrossScene::DeclareFields(engine::FieldBuilder<CrossScene>& fields) {
         [](CrossScene& self, const engine::Json& json, engine::LoadContext& context,
            const std::string& path) {
             if (!json.is_string()) context.Fail(path, "expected the path of a level catalogue file");
-            const std::filesystem::path file =
-                std::filesystem::path(context.File()).parent_path() / json.get<std::string>();
+            const std::filesystem::path file = context.Beside(json.get<std::string>());
             self.UseCatalogue(LevelCatalogue::Load(file));
         },
         [](const CrossScene& self) {

@@ -39,8 +39,8 @@ TEST(ReplayRun, ABattleOfEachLayoutPlayedTwiceEndsInTheSameState) {
     const std::map<int, int> levels = FirstLevelOfEachLayout();
     ASSERT_FALSE(levels.empty());
     for (const auto& [layout, level] : levels) {
-        const std::vector<std::string> battle = {"--scene", "Level", "--level", std::to_string(level), "--seconds",
-                                                 "40"};
+        const std::vector<std::string> battle = {"--scene",   "Level", "--level", std::to_string(level),
+                                                 "--seconds", "40"};
         // Side by side: the runs share nothing but the binary.
         auto again = std::async(std::launch::async, HashOf, battle, 5);
         auto other = std::async(std::launch::async, HashOf, battle, 6);

@@ -40,7 +40,7 @@ TEST(ContentCheck, TheShippedContentBreaksNoRule) {
 }
 
 TEST(ContentCheck, TheCleanFixtureBreaksNoRule) {
-    const std::vector<std::string> breaches = CheckContent(kFixtures / "clean");
+    const std::vector<std::string> breaches = CheckContent(kFixtures / "clean", false);
     EXPECT_TRUE(breaches.empty()) << Joined(breaches);
 }
 
@@ -68,7 +68,7 @@ TEST(ContentCheck, EachFaultOfAFixtureIsOneLineNamingItsFileAndPath) {
          "operation \"Pirouette\""},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> breaches = CheckContent(kFixtures / c.folder);
+        const std::vector<std::string> breaches = CheckContent(kFixtures / c.folder, false);
         ASSERT_EQ(breaches.size(), 1u) << c.folder << ":\n" << Joined(breaches);
         EXPECT_EQ(breaches[0], (kFixtures / c.folder).string() + c.line) << c.folder;
     }
@@ -127,7 +127,7 @@ TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
             std::filesystem::create_directories((folder / name).parent_path());
             std::ofstream(folder / name) << text;
         }
-        const std::vector<std::string> breaches = CheckContent(folder);
+        const std::vector<std::string> breaches = CheckContent(folder, false);
         const std::string expected = (folder / c.file).string() + c.rest;
         bool found = false;
         for (const std::string& line : breaches) found = found || line.rfind(expected, 0) == 0;

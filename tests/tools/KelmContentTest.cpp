@@ -9,13 +9,13 @@ namespace {
 const std::string kFixtures = std::string(KELM_SOURCE_DIR) + "/tests/fixtures/content/";
 
 TEST(KelmContent, CleanContentExitsWithZeroAndPrintsNothing) {
-    const e2e::RunResult run = e2e::RunKelm({kFixtures + "clean"});
+    const e2e::RunResult run = e2e::RunKelm({"--part", kFixtures + "clean"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
 }
 
 TEST(KelmContent, ABreachIsOneLineOnTheOutputAndExitsWithOne) {
-    const e2e::RunResult run = e2e::RunKelm({kFixtures + "missing-part"});
+    const e2e::RunResult run = e2e::RunKelm({"--part", kFixtures + "missing-part"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out,
               kFixtures +

@@ -1,5 +1,6 @@
 // kelm-content: checks the game's content files and every reference between them.
-//   kelm-content [ASSETS_DIR]   the shipped assets/ when left out
+//   kelm-content [--part] [ASSETS_DIR]   the shipped assets/ when left out; --part checks a part of
+//                                        the content (a fixture) without asking for every file
 // Prints each breach as one line, "file: at /json/path: problem", and exits with status 1
 // when there is any, 0 when the content is clean, 2 when ASSETS_DIR is no folder.
 
@@ -16,6 +17,8 @@ static int Run(int argc, char** argv) {
     CLI::App app{"Checks the game's content files and the references between them"};
     std::string assets = engine::AssetRoot().string();
     app.add_option("assets", assets, "The content folder (default: the shipped assets)");
+    bool part = false;
+    app.add_flag("--part", part, "The folder holds a part of the content: no file is required");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -26,7 +29,7 @@ static int Run(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto breaches = game::CheckContent(assets);
+        const auto breaches = game::CheckContent(assets, !part);
         for (const std::string& line : breaches) std::cout << line << "\n";
         return breaches.empty() ? 0 : 1;
     } catch (const std::exception& error) {

@@ -65,7 +65,7 @@ TEST_F(BattleUiTest, TheHudShowsTheHeroTheChargesAndTheLevelFromTheStart) {
 
 TEST_F(BattleUiTest, AHudMadeBeforeTheControllerStillReadsTheHeroThroughIt) {
     engine::Ref<engine::UiText> lives;
-    const engine::SceneDefinition level = SceneFromFile(kLevelScene, FinishLevelScene);
+    const engine::SceneDefinition level = SceneFromFile(kLevelScene);
     world.Scenes().Register({"HudFirst",
                              [&](engine::World& w) {
                                  engine::SceneObject& early = w.CreateObject("EarlyHud");

@@ -1,5 +1,3 @@
-#include "game/content/BattleSounds.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +6,13 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundRecipeFile.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/battle/GameControl.h"
+#include "game/content/GameSetup.h"
+#include "game/content/LevelScene.h"
+#include "tests/game/support/TempSave.h"
 
 namespace game::testing {
 namespace {
@@ -41,33 +44,28 @@ TEST(BattleSoundsTest, EverySoundOfTheRecipesIsBuiltAudibleUnderTheCeilingAndRea
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(BattleSoundsTest, TheControllerGetsEveryClipUnderItsFieldsNameAndTheBossFightTheTheme) {
+// The battle's cues are clip fields of its controller, set in the scene's file: none is left out.
+TEST(BattleSoundsTest, TheBattleSceneGivesTheControllerEveryClipItPlays) {
+    const TempSave save;
     engine::World world;
-    GameControl control;  // no object: only its clip fields matter here
-    const BattleSounds sounds = BattleSounds::Get();
-    sounds.AssignTo(control);
-    const std::pair<const char*, BattleSounds::Clip> fields[] = {
-        {"sfxHammerWhoosh", control.sfxHammerWhoosh},
-        {"sfxThrowHammer", control.sfxThrowHammer},
-        {"sfxCatchHammer", control.sfxCatchHammer},
-        {"sfxHitBody", control.sfxHitBody},
-        {"sfxHitGround", control.sfxHitGround},
-        {"sfxLightningFall", control.sfxLightningFall},
-        {"sfxLightningChain", control.sfxLightningChain},
-        {"sfxEnemyWeaponHit", control.sfxEnemyWeaponHit},
-        {"sfxArrowHit", control.sfxArrowHit},
-        {"sfxArrowHitGround", control.sfxArrowHitGround},
-        {"sfxMissileExplosion", control.sfxMissileExplosion},
-        {"musicBegin", control.musicBegin},
-        {"music", control.musicBossFight},
-        {"sfxWin", control.sfxWin},
-        {"sfxLose", control.sfxLose},
-        {"music", sounds.music}};
-    for (const auto& [name, clip] : fields) {
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip->Name(), name);
+    RegisterGame(world, game::Setup{true, false});
+    world.LoadNow(FirstScene());
+    SelectLevel(world, 0);
+    world.LoadNow(kLevelScene);
+    world.Tick(1.0 / 60.0);
+    const GameControl* control = GameControl::Instance();
+    ASSERT_NE(control, nullptr);
+    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(*control);
+    ASSERT_NE(type, nullptr);
+    int clips = 0;
+    for (const engine::FieldTable::Field& field : type->fields.Fields()) {
+        if (!field.name.starts_with("sfx") && !field.name.starts_with("music")) continue;
+        ++clips;
+        EXPECT_TRUE(field.dump(*control).is_string()) << field.name << " has no clip";
     }
-    EXPECT_EQ(control.musicBossFight, sounds.music) << "one clip, read once";
+    EXPECT_GT(clips, 0);
+    ASSERT_NE(control->musicBossFight, nullptr);
+    EXPECT_EQ(control->musicBossFight->Name(), "music") << "the boss fight plays the theme";
 }
 
 TEST(BattleSoundsTest, TheThemeIsSixteenSecondsAndLoopsWithoutASeam) {
