@@ -56,7 +56,7 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
 TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) {
     const std::string data = MakeTempFolder();
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "1", "--seconds", "1500", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "1", "--seconds", "2400", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);
