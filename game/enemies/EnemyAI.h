@@ -106,6 +106,8 @@ private:
     // One step of a tenth of the way to facing; per frame, not per second.
     void TurnTowards(const engine::Quat& facing);
     void Chase(engine::NavAgent& nav, const engine::Vec3& heroAt);
+    // How near the hero's point on the mesh the agent must stop to stand within reach_ of him.
+    float StopShortOf(const engine::Vec3& heroAt);
     static void SetMoveFromAgent(engine::Animator& animator, const engine::NavAgent& nav);
     static void StopAgent(engine::NavAgent& nav);  // switched off, it leaves the crowd
     void DisableAgent();
@@ -117,6 +119,9 @@ private:
     void ReportDeath();
     double Now() const;
 
+    // The template's stopping distance: the enemy attacks a hero within it (m). The agent's own
+    // stopping distance is set from it at each ask of a chase.
+    float reach_ = 0.0f;
     bool asked_ = false;  // the agent has been given askedFor_ since it was enabled
     engine::Vec3 askedFor_{0.0f};
 };
