@@ -64,8 +64,10 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
     const std::string folder = MakeTempFolder();
+    // Within the first battle: the shop after a win sells charges, which the count below would
+    // take for charges never spent.
     const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
-                                   "--scene", "Level", "--level", "0", "--seconds", "240", "--report", "-"});
+                                   "--scene", "Level", "--level", "0", "--seconds", "45", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_GE(Cues(report, "sfxThrowHammer"), 1);
