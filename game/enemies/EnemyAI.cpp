@@ -68,7 +68,8 @@ void EnemyAI::DeclareEnemyFields(engine::FieldBuilder<C>& f) {
         .Add("hitEffect", &C::hitEffect)
         .Add("layerMask", &C::layerMask)
         .Add("bodySlamEffect", &C::bodySlamEffect)
-        .Add("healthBar", &C::healthBar);
+        .Add("healthBar", &C::healthBar)
+        .Add("closeRange", &C::closeRange);
 }
 template void EnemyAI::DeclareEnemyFields<CavalryAI>(engine::FieldBuilder<CavalryAI>&);
 
@@ -295,6 +296,10 @@ void EnemyAI::ReportDeath() {
 
 void EnemyAI::TurnOfCollider() {
     if (auto* capsule = Owner().GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(false);
+}
+
+float EnemyAI::CloseRange(const engine::Collider& weapon) const {
+    return &weapon == WeaponCollider.Get() ? closeRange : 0.0f;
 }
 
 void EnemyAI::ShowWeaponCollider(int show) {

@@ -36,6 +36,8 @@ class EnemyAI : public engine::BehaviourOf<EnemyAI>, public Assailant {
 public:
     // The hero's hit test spares him the weapon of a dying or staggered enemy at close range.
     bool IsDeadOrHurting() const override { return death || hurting; }
+    // closeRange for the weapon it swings (WeaponCollider); 0 for one it throws.
+    float CloseRange(const engine::Collider& weapon) const override;
 
     engine::Ref<engine::NavAgent> agent;             // found at creation
     engine::Ref<engine::Transform> target;           // the hero's, found at creation
@@ -65,6 +67,9 @@ public:
     std::uint32_t layerMask = 0;                         // what blocks a far throw
     engine::Ref<engine::ParticleSystem> bodySlamEffect;  // or none
     engine::Ref<EnemyHealthBar> healthBar;               // or none; its parent is the whole bar
+    // How far from the hero's feet WeaponCollider may be when a swing meets him (m); 0 for a
+    // man-sized swing, which the hero's own close range covers.
+    float closeRange = 0.0f;
 
     // One lightning hit.
     void Shocking();
