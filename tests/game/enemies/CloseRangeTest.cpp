@@ -137,9 +137,10 @@ TEST_F(CloseRangeTest, EverySwingOfEveryKindMeetsTheHeroWithinTheCloseRangeOfIts
                         EXPECT_LE(range, closeRange) << kind << " " << attack << " from " << ahead
                                                      << " m ahead, " << side << " m aside";
                     }
-                    if (side == 0.0f && std::abs(ahead - StoppingDistance(enemy)) < 0.05f)
+                    if (side == 0.0f && std::abs(ahead - StoppingDistance(enemy)) < 0.05f) {
                         EXPECT_FALSE(contacts->ranges.empty())
                             << kind << " " << attack << " from where it stops";
+                    }
                     Remove(enemy);
                 }
             }

@@ -157,8 +157,8 @@ TEST_P(StandStillSweep, AHeroWhoStandsAnywhereOnThePathIsBeatenWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, StandStillSweep, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
                          });
 
 }  // namespace
