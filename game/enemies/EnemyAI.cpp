@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyAI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,6 +34,8 @@ constexpr float kHealthBarTime = 0.5f;
 constexpr float kRetarget = 0.1f;
 // A dead enemy lies this long (s) before it is removed.
 constexpr float kCorpseTime = 2.0f;
+// The nearest an agent is told to stop short of the hero's point on the mesh (m).
+constexpr float kNearestStop = 0.1f;
 
 engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
     if (glm::dot(from, to) < 0.0f) to = -to;  // the short way round
@@ -64,7 +68,8 @@ void EnemyAI::DeclareEnemyFields(engine::FieldBuilder<C>& f) {
         .Add("hitEffect", &C::hitEffect)
         .Add("layerMask", &C::layerMask)
         .Add("bodySlamEffect", &C::bodySlamEffect)
-        .Add("healthBar", &C::healthBar);
+        .Add("healthBar", &C::healthBar)
+        .Add("closeRange", &C::closeRange);
 }
 template void EnemyAI::DeclareEnemyFields<CavalryAI>(engine::FieldBuilder<CavalryAI>&);
 
@@ -82,6 +87,7 @@ void EnemyAI::OnCreate() {
         playerController = hero->GetComponent<PlayerController>();
     }
     agent = Owner().GetComponent<engine::NavAgent>();
+    if (const engine::NavAgent* nav = agent.Get()) reach_ = nav->stoppingDistance;
 }
 
 void EnemyAI::Start() {
@@ -123,7 +129,7 @@ void EnemyAI::Update() {
     // 6. A hero within reach, or one that got past, is chased.
     if (distance < moveRange || heroAt.z > own.z) {
         TurnTowards(facing);
-        if (distance <= nav->stoppingDistance) {
+        if (distance <= reach_) {
             RotateAndAttack(flat, attackRate, false);
             return;
         }
@@ -141,8 +147,20 @@ void EnemyAI::Chase(engine::NavAgent& nav, const engine::Vec3& heroAt) {
     // search of the mesh, 200 enemies a frame.
     const engine::Vec3 moved = heroAt - askedFor_;
     if (asked_ && glm::dot(moved, moved) < kRetarget * kRetarget) return;
+    // Before the ask: an agent asked again while it stands within its stopping distance stays.
+    nav.stoppingDistance = StopShortOf(heroAt);
     asked_ = nav.SetDestination(heroAt);  // false while it is still being placed on the mesh: ask again
     askedFor_ = heroAt;
+}
+
+float EnemyAI::StopShortOf(const engine::Vec3& heroAt) {
+    // The hero's capsule stands closer to a rock or the path's edge than the mesh reaches, and
+    // the agent walks to his point on the mesh. Stopping the full reach from that point would
+    // leave it farther than its reach from the hero: it would stand there and never strike.
+    // The hero may also step up to kRetarget away before the agent is asked again.
+    const auto onMesh = GetWorld().GetService<engine::NavWorld>().NearestPoint(heroAt);
+    const float gap = onMesh ? glm::length(engine::Vec2(heroAt.x - onMesh->x, heroAt.z - onMesh->z)) : 0.0f;
+    return std::max(kNearestStop, reach_ - gap - kRetarget);
 }
 
 engine::Quat EnemyAI::Facing(const engine::Vec3& flat) const {
@@ -278,6 +296,10 @@ void EnemyAI::ReportDeath() {
 
 void EnemyAI::TurnOfCollider() {
     if (auto* capsule = Owner().GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(false);
+}
+
+float EnemyAI::CloseRange(const engine::Collider& weapon) const {
+    return &weapon == WeaponCollider.Get() ? closeRange : 0.0f;
 }
 
 void EnemyAI::ShowWeaponCollider(int show) {

@@ -36,6 +36,8 @@ class EnemyAI : public engine::BehaviourOf<EnemyAI>, public Assailant {
 public:
     // The hero's hit test spares him the weapon of a dying or staggered enemy at close range.
     bool IsDeadOrHurting() const override { return death || hurting; }
+    // closeRange for the weapon it swings (WeaponCollider); 0 for one it throws.
+    float CloseRange(const engine::Collider& weapon) const override;
 
     engine::Ref<engine::NavAgent> agent;             // found at creation
     engine::Ref<engine::Transform> target;           // the hero's, found at creation
@@ -65,6 +67,9 @@ public:
     std::uint32_t layerMask = 0;                         // what blocks a far throw
     engine::Ref<engine::ParticleSystem> bodySlamEffect;  // or none
     engine::Ref<EnemyHealthBar> healthBar;               // or none; its parent is the whole bar
+    // How far from the hero's feet WeaponCollider may be when a swing meets him (m); 0 for a
+    // man-sized swing, which the hero's own close range covers.
+    float closeRange = 0.0f;
 
     // One lightning hit.
     void Shocking();
@@ -106,6 +111,8 @@ private:
     // One step of a tenth of the way to facing; per frame, not per second.
     void TurnTowards(const engine::Quat& facing);
     void Chase(engine::NavAgent& nav, const engine::Vec3& heroAt);
+    // How near the hero's point on the mesh the agent must stop to stand within reach_ of him.
+    float StopShortOf(const engine::Vec3& heroAt);
     static void SetMoveFromAgent(engine::Animator& animator, const engine::NavAgent& nav);
     static void StopAgent(engine::NavAgent& nav);  // switched off, it leaves the crowd
     void DisableAgent();
@@ -117,6 +124,9 @@ private:
     void ReportDeath();
     double Now() const;
 
+    // The template's stopping distance: the enemy attacks a hero within it (m). The agent's own
+    // stopping distance is set from it at each ask of a chase.
+    float reach_ = 0.0f;
     bool asked_ = false;  // the agent has been given askedFor_ since it was enabled
     engine::Vec3 askedFor_{0.0f};
 };

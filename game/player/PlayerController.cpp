@@ -240,7 +240,7 @@ void PlayerController::PlayGroundEffect() {
 
 namespace {
 // Within this distance (metres) a weapon spares the hero while its enemy is down or staggered,
-// or while the hero swings or casts.
+// or while the hero swings or casts; an enemy whose swing meets him farther out widens it.
 constexpr float kCloseRange = 1.6f;
 constexpr float kRevivalProtection = 3.5f;  // seconds
 }  // namespace
@@ -264,9 +264,12 @@ void PlayerController::OnTriggerContact(engine::Collider& other) {
 
 bool PlayerController::EnemyWeaponHurts(const engine::Collider& weapon) const {
     const float range = glm::length(weapon.GetTransform().Position() - GetTransform().Position());
-    // A weapon thrown from afar always counts.
-    if (range > kCloseRange) return true;
     const Assailant* enemy = weapon.Owner().Root().GetComponent<Assailant>();
+    // The close range is where swings meet the hero: a large kind's, farther out than a man's.
+    // A weapon thrown from afar always counts.
+    const float closeRange =
+        enemy != nullptr ? glm::max(kCloseRange, enemy->CloseRange(weapon)) : kCloseRange;
+    if (range > closeRange) return true;
     if (enemy != nullptr && enemy->IsDeadOrHurting()) return false;
     return !CurrentStateHasTag("StandAttack") && !CurrentStateHasTag("Skill");
 }

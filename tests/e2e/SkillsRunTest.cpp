@@ -84,6 +84,8 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
     const std::string folder = MakeTempFolder();
+    // Within the first battle: the shop after a win sells charges, which the count below would
+    // take for charges never spent.
     const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
                                    "--scene", "Level", "--level", "2", "--seconds", "35", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;

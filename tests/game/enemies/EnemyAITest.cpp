@@ -131,6 +131,42 @@ TEST_F(EnemyAITest, AfterAFlinchItTakesUpTheChaseOfAHeroWhoHasNotMoved) {
     EXPECT_LT(enemy.GetTransform().Position().z, stoppedAt - 0.5f) << "walks on for the same hero";
 }
 
+// The mesh keeps its agent radius from walls and edges, and the hero's body stands closer: an
+// enemy walks to his point on the mesh, and must come near enough to that point to stand within
+// its reach of him, or it would stand there and never strike.
+TEST_F(EnemyAITest, AHeroOffTheMeshAgainstAWallOrAtTheEdgeIsWalkedUpToAndStruck) {
+    {
+        engine::World::BuildScope scope(world);
+        engine::SceneObject& wall = world.CreateObject("Wall");
+        wall.SetLayer(kObstacleLayer);
+        wall.GetTransform().SetPosition({0.85f, 1.0f, 0.0f});  // its face 0.35 m from the hero, his radius
+        wall.AddComponent<engine::BoxCollider>().size = {1.0f, 2.0f, 6.0f};
+    }
+    auto& surface = world.CreateObject("Navigation with the wall").AddComponent<engine::NavSurface>();
+    surface.walkableLayers = 1u;
+    surface.obstacleLayers = 1u << kObstacleLayer;
+    ASSERT_TRUE(surface.Bake());
+    struct Case {
+        const char* where;
+        engine::Vec3 hero;
+    };
+    for (const Case& c :
+         {Case{"against the wall", {0.0f, 0.0f, 0.0f}}, Case{"at the edge", {-39.7f, 0.0f, 0.0f}}}) {
+        player->GetTransform().SetPosition(c.hero);
+        // Straight out from the wall or the edge, so the mesh's margin lies between them.
+        const float out = c.hero.x < 0.0f ? 1.0f : -1.0f;
+        EnemyAI& enemy = Spawn("Grunt", c.hero + engine::Vec3(8.0f * out, 0.0f, 0.0f), -90.0f * out);
+        bool attacked = false;
+        for (int i = 0; i < 60 * 10 && !attacked; ++i) {
+            Frame();
+            attacked = Anim(enemy).CurrentState().IsTag("Attacking");
+        }
+        EXPECT_TRUE(attacked) << c.where << ": stands " << enemy.distance << " m from the hero";
+        world.Destroy(enemy.Owner());
+        Frame();
+    }
+}
+
 TEST_F(EnemyAITest, ThereIsNoDecisionWhileItsThrownWeaponFlies) {
     EnemyAI& enemy = Spawn("Grunt", {0.0f, 0.0f, 5.0f});
     enemy.Owner().AddComponent<ThrowingAction>().weaponSpining = true;
