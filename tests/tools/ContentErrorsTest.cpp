@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +75,12 @@ void Break(const Json& patch, const fs::path& assets) {
         }
         WriteText(assets / file, text);
     }
-    for (const auto& [file, text] : writes.items())
-        WriteText(assets / file, text.get<std::string>());
+    for (const auto& [file, text] : writes.items()) WriteText(assets / file, text.get<std::string>());
+}
+
+// A line as it must appear, with its end of line; one ending in "..." only up to there.
+std::string Whole(const std::string& line) {
+    return line.ends_with("...") ? line.substr(0, line.size() - 3) : line + "\n";
 }
 
 class ContentErrors : public ::testing::TestWithParam<Json> {};
@@ -88,7 +93,8 @@ TEST_P(ContentErrors, TheCheckerAndTheGameRefuseTheCopyWithItsLine) {
     Break(patch, assets);
     // "{assets}" in a line stands for the copy's folder.
     const auto inCopy = [&assets](std::string line) {
-        for (std::size_t at; (at = line.find("{assets}")) != std::string::npos;) line.replace(at, 8, assets.string());
+        for (std::size_t at; (at = line.find("{assets}")) != std::string::npos;)
+            line.replace(at, 8, assets.string());
         return assets.string() + "/" + line;
     };
     const std::string line = inCopy(patch["error"].get<std::string>());
@@ -97,26 +103,31 @@ TEST_P(ContentErrors, TheCheckerAndTheGameRefuseTheCopyWithItsLine) {
     const e2e::RunResult checked = e2e::RunProgram(KELM_CONTENT_BINARY, {assets.string()}, kTimeoutSeconds);
     EXPECT_FALSE(checked.timedOut) << "the checker hung";
     EXPECT_EQ(checked.status, 1) << checked.err;
-    EXPECT_NE(("\n" + checked.out).find("\n" + checkerLine + "\n"), std::string::npos)
-        << "expected the line\n" << checkerLine << "\nin\n" << checked.out << checked.err;
+    EXPECT_NE(("\n" + checked.out).find("\n" + Whole(checkerLine)), std::string::npos)
+        << "expected the line\n"
+        << checkerLine << "\nin\n"
+        << checked.out << checked.err;
 
-    const e2e::RunResult played = e2e::RunProgram(
-        KELM_BINARY,
-        {"--headless", "--assets", assets.string(), "--data-dir", (folder / "data").string(), "--scene", "Level",
-         "--level", "0", "--frames", "3"},
-        kTimeoutSeconds);
+    const e2e::RunResult played =
+        e2e::RunProgram(KELM_BINARY,
+                        {"--headless", "--assets", assets.string(), "--data-dir", (folder / "data").string(),
+                         "--scene", "Level", "--level", "0", "--frames", "3"},
+                        kTimeoutSeconds);
     EXPECT_FALSE(played.timedOut) << "the game hung";
     EXPECT_EQ(played.status, 2) << played.err;
-    EXPECT_EQ(played.err, "kelm: " + line + "\n");
+    EXPECT_EQ(played.err.rfind("kelm: " + Whole(line), 0), 0u) << played.err;
+    EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 1) << played.err;
     fs::remove_all(folder);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Json>& info) {
     std::string name;
-    for (const char c : info.param["name"].get<std::string>()) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    for (const char c : info.param["name"].get<std::string>())
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ContentErrors, ::testing::ValuesIn(Cases().begin(), Cases().end()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, ContentErrors, ::testing::ValuesIn(Cases().begin(), Cases().end()),
+                         CaseName);
 
 }  // namespace

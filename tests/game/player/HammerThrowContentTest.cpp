@@ -96,7 +96,8 @@ TEST_F(HammerThrowContentTest, AThrownHammerStrikesEveryEnemyKindNearAndFarAndIs
             float nearest = 100.0f;  // from the aimed point to the volume, while it is on
             for (int i = 0; i < 300 && hero->hammerSpinning; ++i) {
                 if (volume.Enabled())
-                    nearest = std::min(nearest, glm::distance(volume.ClosestPoint(hero->endPosition), hero->endPosition));
+                    nearest = std::min(
+                        nearest, glm::distance(volume.ClosestPoint(hero->endPosition), hero->endPosition));
                 Step(kStep);
             }
             EXPECT_LT(nearest, 1e-3f) << "the head reached the point the fan aimed at";
