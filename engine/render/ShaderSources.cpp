@@ -55,7 +55,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uShading;  // 0 flat, 1 toon, 2 unlit
+uniform int uShading;  // 0 flat, 1 toon, 2 unlit, 3 smooth
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;

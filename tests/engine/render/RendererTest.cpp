@@ -81,6 +81,35 @@ TEST_F(RendererTest, FlatShadingLightsFacesTowardTheSunAndLeavesOthersToTheAmbie
         << "the face turned away gets the ambient only";
 }
 
+// Smooth shading lights by the mesh's own normals, blended across each face: a flat square
+// whose left corners face the sun and whose right corners face across it fades from bright to
+// the ambient, where flat shading lights the whole face by its one plane.
+TEST_F(RendererTest, SmoothShadingBlendsTheMeshsNormalsAcrossAFace) {
+    const Vec3 towardCamera(0, 0, -1), across(1, 0, 0);
+    std::vector<MeshVertex> vertices{{{-1, -1, 0}, towardCamera, {}},
+                                     {{-1, 1, 0}, towardCamera, {}},
+                                     {{1, 1, 0}, across, {}},
+                                     {{1, -1, 0}, across, {}}};
+    auto mesh = Mesh::FromData("square", vertices, {0, 1, 2, 0, 2, 3});
+    auto& square = AddBox(Vec3(0, 0, 3), Vec4(1, 1, 1, 1));
+    square.mesh = mesh;
+    auto& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetRotation(LookRotation(Vec3(0, 0, 1)));  // shines from behind the camera
+    sun.AddComponent<Light>().type = LightType::Directional;
+    camera->ambientColor = Vec4(0.2f, 0.2f, 0.2f, 1.0f);
+    square.material.shading = Shading::Smooth;
+    Image image = Frame();
+    const float left = image.At(kWidth / 2 - 30, kHeight / 2).r;
+    const float middle = image.At(kWidth / 2, kHeight / 2).r;
+    const float right = image.At(kWidth / 2 + 30, kHeight / 2).r;
+    EXPECT_GT(left, middle + 0.1f);
+    EXPECT_GT(middle, right + 0.1f);
+    EXPECT_GT(right, 0.15f);
+    square.material.shading = Shading::Flat;
+    image = Frame();
+    EXPECT_NEAR(image.At(kWidth / 2 - 30, kHeight / 2).r, image.At(kWidth / 2 + 30, kHeight / 2).r, 0.01f);
+}
+
 TEST_F(RendererTest, APointLightBrightensNearbySurfacesAndFadesToNothingAtItsRange) {
     auto& wall = AddBox(Vec3(0, 0, 6), Vec4(1, 1, 1, 1), Vec3(20, 20, 1));
     wall.material.shading = Shading::Flat;
