@@ -190,6 +190,9 @@ std::optional<GeneratorFault> GroundGenerator::Fault() const {
                                   "the profile's z must rise from corner to corner"};
         }
     }
+    if (corridor < 0.0f) return GeneratorFault{"corridor", "a corridor is 0 m wide or more"};
+    if (corridorZ != engine::Vec2(0.0f) && corridorZ[1] <= corridorZ[0])
+        return GeneratorFault{"corridorZ", "a corridor runs from its lower z to its higher one"};
     for (std::size_t i = 0; i < areas.size(); ++i) {
         if (areas[i].x[1] <= areas[i].x[0] || areas[i].z[1] <= areas[i].z[0]) {
             return GeneratorFault{"areas/" + std::to_string(i),
@@ -197,6 +200,11 @@ std::optional<GeneratorFault> GroundGenerator::Fault() const {
         }
     }
     return std::nullopt;
+}
+
+PathCorridor GroundGenerator::Corridor(float length) const {
+    if (corridorZ == engine::Vec2(0.0f)) return {corridor, 0.0f, length};
+    return {corridor, corridorZ[0], corridorZ[1]};
 }
 
 void GroundGenerator::Generate(PieceScenery& scenery) const {
@@ -214,6 +222,8 @@ void GroundGenerator::DeclareFields(engine::FieldBuilder<GroundGenerator>& field
         .Add("areas", &GroundGenerator::areas)
         .Add("decks", &GroundGenerator::decks)
         .Add("pathGaps", &GroundGenerator::pathGaps)
+        .Add("corridor", &GroundGenerator::corridor)
+        .Add("corridorZ", &GroundGenerator::corridorZ)
         .Add("grass", &GroundGenerator::grass)
         .Add("path", &GroundGenerator::path);
 }

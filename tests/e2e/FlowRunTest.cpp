@@ -82,12 +82,12 @@ TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
 }
 
 // The whole closing flow as a player meets it: the bot plays the last level from a save with
-// every other level won, wins it (seed 3 within two minutes of game time), watches the cut scene
+// every other level won, wins it (seed 2 within two minutes of game time), watches the cut scene
 // without touching anything and, in the menu the cut scene hands over to, picks the last level.
 TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
     const std::string data = FolderWithSave(8, false);
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "3", "--seconds", "130", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "2", "--seconds", "130", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);

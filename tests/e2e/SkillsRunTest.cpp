@@ -63,9 +63,11 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 }
 
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
+    // One battle: the bot wins the first level in about a minute, and a shop after it may buy
+    // back what it spent.
     const std::string folder = MakeTempFolder();
     const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--seed", "1", "--data-dir", folder,
-                                   "--scene", "Level", "--level", "0", "--seconds", "240", "--report", "-"});
+                                   "--scene", "Level", "--level", "0", "--seconds", "60", "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_GE(Cues(report, "sfxThrowHammer"), 1);
