@@ -62,8 +62,13 @@ uniform vec3 uAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];  // xyz, range
 uniform vec3 uPointColor[4];  // colour * intensity
+uniform vec4 uSilhouette;  // alpha above 0: the colour of a surface seen through what hides it
 float Band(float d) { return d > 0.55 ? 1.0 : (d > 0.18 ? 0.6 : 0.28); }
 void main() {
+    if (uSilhouette.a > 0.0) {
+        fragColor = uSilhouette;
+        return;
+    }
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;

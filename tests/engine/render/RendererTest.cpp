@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Report.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
 
@@ -108,6 +109,36 @@ TEST_F(RendererTest, SmoothShadingBlendsTheMeshsNormalsAcrossAFace) {
     square.material.shading = Shading::Flat;
     image = Frame();
     EXPECT_NEAR(image.At(kWidth / 2 - 30, kHeight / 2).r, image.At(kWidth / 2 + 30, kHeight / 2).r, 0.01f);
+}
+
+// A followed target hidden behind a wall shows through it as its silhouette's tint, blended
+// once however many of its parts lie behind one another there; where nothing hides it, it is
+// drawn as it is; a silhouette of alpha 0 shows nothing.
+TEST_F(RendererTest, AFollowedTargetShowsItsSilhouetteThroughWhatHidesIt) {
+    auto& hero = world.CreateObject("Hero");
+    hero.GetTransform().SetPosition(Vec3(0, 0, 8));
+    for (float z : {0.0f, 0.6f}) {  // two parts, one behind the other
+        auto& part = AddBox(Vec3(0, 0, 8 + z), Vec4(1, 0, 0, 1));
+        part.Owner().GetTransform().SetParent(&hero.GetTransform(), true);
+    }
+    AddBox(Vec3(-1.0f, 0, 5), Vec4(0.5f, 0.5f, 0.5f, 1), Vec3(2.0f, 3.0f, 0.2f));  // hides the left half
+    auto& follow = world.CreateObject("Follower").AddComponent<CameraFollow>();
+    follow.target = &hero.GetTransform();
+    follow.silhouette = Vec4(0, 1, 0, 0.5f);
+    const int hidden = kWidth / 2 - 3, seen = kWidth / 2 + 3;
+    Image image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.25f, 0.75f, 0.25f, 1)))
+        << "half the tint over the wall, once";
+    EXPECT_TRUE(Near(image.At(seen, kHeight / 2), Vec4(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(image.At(kWidth / 2 - 40, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)))
+        << "the wall where nothing is behind it";
+    follow.silhouette.a = 0.0f;
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
+    follow.silhouette.a = 0.5f;
+    follow.SetEnabled(false);
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
 }
 
 TEST_F(RendererTest, APointLightBrightensNearbySurfacesAndFadesToNothingAtItsRange) {
