@@ -62,7 +62,8 @@ int SilhouetteOf(const Transform& transform, const std::vector<MeshPass::Silhoue
 
 // The opaque items' instances, batch by batch, from the end of instances on.
 void PackOpaque(std::vector<MeshPass::Instance>& instances, auto& items, auto& batches) {
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.batch < b.batch; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.batch < b.batch; });
     for (const auto& item : items) {
         auto& batch = batches[item.batch];
         if (batch.count == 0) batch.first = instances.size();

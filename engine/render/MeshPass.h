@@ -72,7 +72,8 @@ private:
         int silhouette = -1;
     };
     // tint: each batch in its silhouette's colour instead of its own look.
-    void Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats, bool tint = false);
+    void Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats,
+              bool tint = false);
     // The tint of the silhouette batches where something nearer hides them.
     void DrawHidden(const FrameView& view, RenderStats& stats);
 

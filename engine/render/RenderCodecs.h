@@ -79,7 +79,8 @@ KELM_ENUM_CODEC(ParticleRender, kParticleRenderNames)
 #undef KELM_ENUM_CODEC
 
 // {"color": [r,g,b,a], "texture": "lightning" | null, "textureOffset": [u,v], "textureScale": [u,v],
-//  "shading": "flat"|"toon"|"unlit"|"smooth", "blend": "opaque"|"alpha"|"additive", "doubleSided", "fog", "name"}.
+//  "shading": "flat"|"toon"|"unlit"|"smooth", "blend": "opaque"|"alpha"|"additive", "doubleSided", "fog",
+//  "name"}.
 // Keys left out keep the material's current values; unknown keys are errors.
 template <>
 struct FieldCodec<Material> {

@@ -115,7 +115,8 @@ void Renderer::Draw() {
         const FrameView view = FrameView::Of(*camera, size.x / size.y);
         std::vector<MeshPass::Silhouette> silhouettes;
         for (const CameraFollow* follow : follows_) {
-            if (const Transform* target = follow->target.Get(); target != nullptr && follow->silhouette.a > 0.0f)
+            if (const Transform* target = follow->target.Get();
+                target != nullptr && follow->silhouette.a > 0.0f)
                 silhouettes.push_back({target, follow->silhouette});
         }
         device->meshes.Collect(meshes_, view, silhouettes);

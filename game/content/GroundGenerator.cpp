@@ -115,7 +115,8 @@ void Ground(PieceScenery& scenery, const GroundArea& area, const engine::Materia
         for (Vec3& p : rough) p.y += wobble(p.x, p.z);
         const Vec3 tilt = FaceNormal(rough[0], rough[1], rough[2]) - FaceNormal(base[0], base[1], base[2]);
         std::array<Vec3, 3> normals;
-        for (std::size_t i = 0; i < 3; ++i) normals[i] = glm::normalize(BlendedNormal(scenery, base[i].z) + tilt);
+        for (std::size_t i = 0; i < 3; ++i)
+            normals[i] = glm::normalize(BlendedNormal(scenery, base[i].z) + tilt);
         AddTriangle(vertices, indices, rough, normals);
     };
     for (std::size_t i = 0; i + 1 < zs.size(); ++i) {

@@ -103,10 +103,10 @@ void PieceScenery::Solid(const engine::Mat4& box) {
                     const Vec3 at = Vec3(box * engine::Vec4(local, 1.0f));
                     if (!InCorridor(at)) continue;
                     breach_ = {source_ + (placement_.empty() ? "" : "/" + placement_),
-                               "solid scenery stands in the path's walkable corridor at (" + Metres(at.x) + ", " +
-                                   Metres(at.y) + ", " + Metres(at.z) + "), within " +
-                                   Metres(corridor_.halfWidth) + " m of the path from z " + Metres(corridor_.z0) +
-                                   " to " + Metres(corridor_.z1) +
+                               "solid scenery stands in the path's walkable corridor at (" + Metres(at.x) +
+                                   ", " + Metres(at.y) + ", " + Metres(at.z) + "), within " +
+                                   Metres(corridor_.halfWidth) + " m of the path from z " +
+                                   Metres(corridor_.z0) + " to " + Metres(corridor_.z1) +
                                    ": move it aside or narrow the GroundGenerator's corridor"};
                     return;
                 }
@@ -140,7 +140,8 @@ void PieceScenery::Pine(engine::Random& dice, const PineLook& look, const Vec3& 
                         bool obstacle) {
     const float s = height / 4.0f;
     Batch(look.trunk).Add(P::Cylinder(), foot + Vec3{0.0f, 0.5f * s, 0.0f}, {0.35f * s, 1.0f * s, 0.35f * s});
-    Solid(P::PoseMatrix(foot + Vec3{0.0f, 0.5f * s, 0.0f}, engine::kVecZero, {0.35f * s, 1.0f * s, 0.35f * s}));
+    Solid(
+        P::PoseMatrix(foot + Vec3{0.0f, 0.5f * s, 0.0f}, engine::kVecZero, {0.35f * s, 1.0f * s, 0.35f * s}));
     // Each tier: width, height and the height of its centre, in quarters of the pine's height.
     const std::array<Vec3, 3> tiers = {Vec3{2.6f, 1.6f, 1.5f}, Vec3{2.0f, 1.4f, 2.4f},
                                        Vec3{1.3f, 1.3f, 3.25f}};
@@ -186,16 +187,17 @@ void AddSolidChildren(PieceScenery& scenery, const engine::SceneObject& root, co
                 const std::string path = at + "/children/" + std::to_string(i);
                 for (const auto& component : child.Components()) {
                     const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
-                    if (collider == nullptr || collider->isTrigger || child.Layer() == layers::kWalkable) continue;
+                    if (collider == nullptr || collider->isTrigger || child.Layer() == layers::kWalkable)
+                        continue;
                     const engine::ColliderShape shape = collider->Shape();
                     if (shape.kind == engine::ColliderShape::Kind::Mesh) continue;
-                    const Vec3 size = shape.kind == engine::ColliderShape::Kind::Box
-                                          ? shape.size
-                                          : Vec3{2.0f * shape.radius,
-                                                 shape.kind == engine::ColliderShape::Kind::Capsule
-                                                     ? shape.height
-                                                     : 2.0f * shape.radius,
-                                                 2.0f * shape.radius};
+                    const Vec3 size =
+                        shape.kind == engine::ColliderShape::Kind::Box
+                            ? shape.size
+                            : Vec3{2.0f * shape.radius,
+                                   shape.kind == engine::ColliderShape::Kind::Capsule ? shape.height
+                                                                                      : 2.0f * shape.radius,
+                                   2.0f * shape.radius};
                     scenery.SetSource(path);
                     scenery.Solid(toRoot * children[i]->LocalToWorld() *
                                   P::PoseMatrix(shape.center, engine::kVecZero, size));

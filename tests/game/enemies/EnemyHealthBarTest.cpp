@@ -8,8 +8,8 @@ namespace {
 using EnemyHealthBarTest = EnemyFixture;
 
 // Every kind that carries a bar, as the shipped templates build it.
-constexpr const char* kKinds[] = {"Grunt", "AxeThrower", "ShieldBearer", "Archer", "MissileThrower", "Cavalry",
-                                  "Boss"};
+constexpr const char* kKinds[] = {"Grunt",          "AxeThrower", "ShieldBearer", "Archer",
+                                  "MissileThrower", "Cavalry",    "Boss"};
 
 // A bar shown by a hit in the middle of a frame (a trigger contact) is already square to the
 // view when that frame is drawn: an enemy turned away never shows it as a tilted strip, and a
