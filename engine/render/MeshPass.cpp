@@ -21,6 +21,8 @@ namespace {
 constexpr GLuint kModelLocation = 3;         // four columns
 constexpr GLuint kNormalMatrixLocation = 7;  // three columns
 constexpr GLuint kColorLocation = 10;
+// Metres a silhouette part must lie behind what hides it before its tint shows.
+constexpr float kSilhouetteSlack = 0.3f;
 
 // True when two renderers can be instances of one draw: the same mesh, and materials alike in
 // everything the shader takes once per draw (the colour goes with each instance).
@@ -156,6 +158,7 @@ void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, Rend
                      glm::value_ptr(lights.pointColor[0]));
     }
     glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
+    glUniform1f(program_.Uniform("uPull"), 0.0f);
     Draw(opaque_, view, stats);
     if (silhouette_.empty()) return;
     DrawHidden(view, stats);
@@ -165,6 +168,9 @@ void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, Rend
 void MeshPass::DrawHidden(const FrameView& view, RenderStats& stats) {
     // Only where something nearer is drawn already, and once per pixel however many parts lie
     // behind one another there; no depth written, so the parts drawn next cover what they can.
+    // Pulled towards the camera first: a foot a little in the ground or a hammer head in an
+    // enemy it strikes is no hidden hero.
+    glUniform1f(program_.Uniform("uPull"), kSilhouetteSlack);
     glDepthFunc(GL_GREATER);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
@@ -172,6 +178,7 @@ void MeshPass::DrawHidden(const FrameView& view, RenderStats& stats) {
     Draw(silhouette_, view, stats, true);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LEQUAL);
+    glUniform1f(program_.Uniform("uPull"), 0.0f);
     glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
 }
 

@@ -14,12 +14,15 @@ layout(location = 7) in mat3 aNormalMatrix;  // 7..9
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform vec3 uCameraPos;
+uniform float uPull;  // metres towards the camera along the view ray: same pixels, nearer depth
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    if (uPull > 0.0) world.xyz += normalize(uCameraPos - world.xyz) * uPull;
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;

@@ -113,13 +113,16 @@ TEST_F(RendererTest, SmoothShadingBlendsTheMeshsNormalsAcrossAFace) {
 
 // A followed target hidden behind a wall shows through it as its silhouette's tint, blended
 // once however many of its parts lie behind one another there; where nothing hides it, it is
-// drawn as it is; a silhouette of alpha 0 shows nothing.
+// drawn as it is; a part barely behind a surface (a foot in the grass) is no hidden target; a
+// silhouette of alpha 0 shows nothing.
 TEST_F(RendererTest, AFollowedTargetShowsItsSilhouetteThroughWhatHidesIt) {
     auto& hero = world.CreateObject("Hero");
     hero.GetTransform().SetPosition(Vec3(0, 0, 8));
+    std::vector<MeshRenderer*> parts;
     for (float z : {0.0f, 0.6f}) {  // two parts, one behind the other
         auto& part = AddBox(Vec3(0, 0, 8 + z), Vec4(1, 0, 0, 1));
         part.Owner().GetTransform().SetParent(&hero.GetTransform(), true);
+        parts.push_back(&part);
     }
     AddBox(Vec3(-1.0f, 0, 5), Vec4(0.5f, 0.5f, 0.5f, 1), Vec3(2.0f, 3.0f, 0.2f));  // hides the left half
     auto& follow = world.CreateObject("Follower").AddComponent<CameraFollow>();
@@ -132,6 +135,12 @@ TEST_F(RendererTest, AFollowedTargetShowsItsSilhouetteThroughWhatHidesIt) {
     EXPECT_TRUE(Near(image.At(seen, kHeight / 2), Vec4(1, 0, 0, 1)));
     EXPECT_TRUE(Near(image.At(kWidth / 2 - 40, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)))
         << "the wall where nothing is behind it";
+    parts[1]->Owner().SetActive(false);
+    hero.GetTransform().SetPosition(Vec3(0, 0, 5.6f));  // its face 0.2 m behind the wall's
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
+    parts[1]->Owner().SetActive(true);
+    hero.GetTransform().SetPosition(Vec3(0, 0, 8));
     follow.silhouette.a = 0.0f;
     image = Frame();
     EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
