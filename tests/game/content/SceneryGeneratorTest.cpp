@@ -119,9 +119,10 @@ TEST_F(SceneryGeneratorTest, TheGroundsLightTurnsGentlyThroughEveryBendAndAcross
                 for (const engine::MeshVertex& v : row) {
                     EXPECT_GT(glm::dot(v.normal, row.front().normal), std::cos(glm::radians(2.0f)))
                         << piece << "/" << part << ": a crease at z = " << z;
-                    if (z < 0.01f || z > length - 0.01f)
+                    if (z < 0.01f || z > length - 0.01f) {
                         EXPECT_GT(v.normal.y, std::cos(glm::radians(2.0f)))
                             << piece << "/" << part << ": the end at z = " << z;
+                    }
                 }
                 if (previous != nullptr) {
                     EXPECT_GT(glm::dot(*previous, row.front().normal), std::cos(glm::radians(6.0f)))
