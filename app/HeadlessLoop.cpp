@@ -52,8 +52,12 @@ int RunHeadless(engine::World& world, const Options& options, LoopControl& contr
     } while (!unlimited && !control.Finished(world));
 
     if (renderer != nullptr) {
-        // Only the last frame is drawn.
-        world.Render();
+        // Only the last frame is drawn; a run that ends on a scene switch draws the next one,
+        // once the scene has started.
+        if (!world.Render()) {
+            world.Tick(dt);
+            world.Render();
+        }
         renderer->FinishFrame();
         engine::Screenshot::WritePng(options.screenshot, renderer->ReadPixels());
     }

@@ -54,11 +54,15 @@ int RunWindowed(engine::World& world, const Options& options, LoopControl& contr
             renderer.SetOffscreenTarget(options.width, options.height);
             world.GetService<engine::Draw2D>().SetScreenSize(
                 engine::Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
-            world.Render();
+            // A run that ends on a scene switch draws the next frame, once the scene has started.
+            if (!world.Render()) {
+                world.Tick(dt);
+                world.Render();
+            }
             renderer.FinishFrame();
             engine::Screenshot::WritePng(options.screenshot, renderer.ReadPixels());
-        } else if (window.CanDraw()) {
-            world.Render();
+        } else if (window.CanDraw() && world.Render()) {
+            // Right after a scene switch nothing is drawn, and the window keeps its last picture.
             renderer.FinishFrame();
             window.Present();
         }

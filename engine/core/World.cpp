@@ -387,6 +387,9 @@ void World::StepServices(FramePhase phase) {
 // The frame, in the one order every module relies on.
 void World::Tick(double unscaledDt) {
     inFrame_ = true;
+    // A scene switched in before this frame starts its behaviours here (or, while paused, shows
+    // as it is: one held picture at most).
+    sceneUnstarted_ = false;
     // 1. advance time
     clock_.Advance(unscaledDt);
     const bool running = clock_.Now().timeScale > 0.0f;
@@ -437,8 +440,10 @@ void World::Tick(double unscaledDt) {
     FinishBackgroundLoad();
 }
 
-void World::Render() {
+bool World::Render() {
+    if (sceneUnstarted_) return false;
     StepServices(FramePhase::Render);
+    return true;
 }
 
 Behaviour* World::FindBehaviour(InstanceId id) const {
@@ -508,6 +513,7 @@ void World::SwitchScene(const std::string& name) {
     FreeDestroyed();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneUnloaded();
     currentScene_ = name;
+    sceneUnstarted_ = true;
     BuildScope scope(*this);
     definition->build(*this);
 }

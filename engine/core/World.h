@@ -93,8 +93,12 @@ public:
     // ---- frame
     // One frame (steps 1 to 9); unscaledDt in seconds, >= 0.
     void Tick(double unscaledDt);
-    // Step 10: draws the frame through the Render phase of the services.
-    void Render();
+    // Step 10: draws the frame through the Render phase of the services, and returns true. Draws
+    // nothing and returns false right after a scene switch, until a frame has begun: the new
+    // scene's behaviours start in that frame, so a picture drawn before it would show the scene
+    // before they set it up (a battle with no level, a HUD with its placeholder texts). The
+    // window keeps its last picture for that one frame.
+    bool Render();
     bool InFrame() const { return inFrame_; }
 
     // ---- scenes
@@ -186,6 +190,7 @@ private:
     SceneRegistry scenes_;
     std::string currentScene_;
     std::string requestedScene_;
+    bool sceneUnstarted_ = false;  // a scene was switched in since the last frame began
     std::shared_ptr<SceneLoad> backgroundLoad_;
     bool waitForPreparation_ = false;
     std::thread backgroundThread_;

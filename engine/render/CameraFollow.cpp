@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/RenderCodecs.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -15,6 +17,14 @@ void CameraFollow::Snap() {
     const Vec3 position = followed->Position() + offset;
     GetTransform().SetPositionAndRotation(position,
                                           LookRotation(followed->Position() + lookOffset - position));
+}
+
+void CameraFollow::OnEnable() {
+    GetWorld().GetService<Renderer>().Add(*this);
+}
+
+void CameraFollow::OnDisable() {
+    if (auto* renderer = GetWorld().FindService<Renderer>()) renderer->Remove(*this);
 }
 
 void CameraFollow::Start() {
@@ -43,7 +53,8 @@ void CameraFollow::DeclareFields(FieldBuilder<CameraFollow>& fields) {
     fields.Add("target", &CameraFollow::target)
         .Add("offset", &CameraFollow::offset)
         .Add("lookOffset", &CameraFollow::lookOffset)
-        .Add("smoothTime", &CameraFollow::smoothTime, engine::kSeconds);
+        .Add("smoothTime", &CameraFollow::smoothTime, engine::kSeconds)
+        .Add("silhouette", &CameraFollow::silhouette);
 }
 
 }  // namespace engine

@@ -10,8 +10,9 @@ namespace engine {
 class Texture;
 
 // How a surface takes light. Flat: one shade per face (the low-poly look). Toon: smooth normals
-// cut into three bands. Unlit: the colour as it is.
-enum class Shading { Flat, Toon, Unlit };
+// cut into three bands. Unlit: the colour as it is. Smooth: the mesh's own normals, interpolated
+// across each face (ground whose facets must not show a crease where two slopes meet).
+enum class Shading { Flat, Toon, Unlit, Smooth };
 
 // How a surface covers what is behind it. Opaque writes depth; Alpha blends by the colour's
 // alpha; Additive adds its colour (times alpha), brightening what is behind. Alpha and Additive

@@ -11,7 +11,7 @@ namespace engine {
 
 struct MeshVertex {
     Vec3 position;         // metres, in the mesh's own axes
-    Vec3 normal{0, 1, 0};  // unit length; used by toon shading (flat shading uses the faces)
+    Vec3 normal{0, 1, 0};  // unit length; used by toon and smooth shading (flat shading uses the faces)
     Vec2 uv{0, 0};         // (0, 0) = top-left of the texture
 };
 

@@ -21,6 +21,8 @@ namespace {
 constexpr GLuint kModelLocation = 3;         // four columns
 constexpr GLuint kNormalMatrixLocation = 7;  // three columns
 constexpr GLuint kColorLocation = 10;
+// Metres a silhouette part must lie behind what hides it before its tint shows.
+constexpr float kSilhouetteSlack = 0.3f;
 
 // True when two renderers can be instances of one draw: the same mesh, and materials alike in
 // everything the shader takes once per draw (the colour goes with each instance).
@@ -49,6 +51,30 @@ void PointInstanceAttributes(std::size_t first) {
     attribute(kColorLocation, 4, offsetof(Instance, color));
 }
 
+// The silhouette whose root holds transform, or -1.
+int SilhouetteOf(const Transform& transform, const std::vector<MeshPass::Silhouette>& silhouettes) {
+    if (silhouettes.empty()) return -1;
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent()) {
+        for (std::size_t i = 0; i < silhouettes.size(); ++i) {
+            if (silhouettes[i].root == t) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The opaque items' instances, batch by batch, from the end of instances on.
+void PackOpaque(std::vector<MeshPass::Instance>& instances, auto& items, auto& batches) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.batch < b.batch; });
+    for (const auto& item : items) {
+        auto& batch = batches[item.batch];
+        if (batch.count == 0) batch.first = instances.size();
+        ++batch.count;
+        instances.push_back(
+            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
+    }
+}
+
 }  // namespace
 
 MeshPass::MeshPass() : program_(ShaderSources::Mesh()), glContext_(GlContext::Current()) {
@@ -59,11 +85,16 @@ MeshPass::~MeshPass() {
     if (glContext_ == GlContext::Current()) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view) {
+void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view,
+                       const std::vector<Silhouette>& silhouettes) {
     opaqueItems_.clear();
+    silhouetteItems_.clear();
     transparentItems_.clear();
     opaque_.clear();
+    silhouette_.clear();
     transparent_.clear();
+    silhouetteColors_.clear();
+    for (const Silhouette& s : silhouettes) silhouetteColors_.push_back(s.color);
     for (const MeshRenderer* r : renderers) {
         if (!r->mesh) continue;
         const Transform& t = r->GetTransform();
@@ -80,25 +111,21 @@ void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, const FrameV
             continue;
         }
         // Opaque order does not change the picture: each batch draws where its first member was.
-        auto same = std::find_if(opaque_.begin(), opaque_.end(),
-                                 [&](const Batch& b) { return DrawAlike(*b.renderer, *r); });
-        item.batch = static_cast<std::size_t>(same - opaque_.begin());
-        if (same == opaque_.end()) opaque_.push_back({r});
-        opaqueItems_.push_back(item);
+        item.silhouette = SilhouetteOf(t, silhouettes);
+        std::vector<Batch>& batches = item.silhouette < 0 ? opaque_ : silhouette_;
+        auto same = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) {
+            return b.silhouette == item.silhouette && DrawAlike(*b.renderer, *r);
+        });
+        item.batch = static_cast<std::size_t>(same - batches.begin());
+        if (same == batches.end()) batches.push_back({r, 0, 0, item.silhouette});
+        (item.silhouette < 0 ? opaqueItems_ : silhouetteItems_).push_back(item);
     }
-    std::stable_sort(opaqueItems_.begin(), opaqueItems_.end(),
-                     [](const Item& a, const Item& b) { return a.batch < b.batch; });
     std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     instances_.clear();
-    for (const Item& item : opaqueItems_) {
-        Batch& batch = opaque_[item.batch];
-        if (batch.count == 0) batch.first = instances_.size();
-        ++batch.count;
-        instances_.push_back(
-            {item.model, glm::transpose(glm::inverse(Mat3(item.model))), item.renderer->material.color});
-    }
+    PackOpaque(instances_, opaqueItems_, opaque_);
+    PackOpaque(instances_, silhouetteItems_, silhouette_);
     // Back to front: only neighbours alike share a draw.
     for (const Item& item : transparentItems_) {
         if (transparent_.empty() || !DrawAlike(*transparent_.back().renderer, *item.renderer)) {
@@ -130,18 +157,48 @@ void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, Rend
         glUniform3fv(program_.Uniform("uPointColor"), lights.pointCount,
                      glm::value_ptr(lights.pointColor[0]));
     }
+    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
+    glUniform1f(program_.Uniform("uPull"), 0.0f);
     Draw(opaque_, view, stats);
+    if (silhouette_.empty()) return;
+    DrawHidden(view, stats);
+    Draw(silhouette_, view, stats);
+}
+
+void MeshPass::DrawHidden(const FrameView& view, RenderStats& stats) {
+    // Only where something nearer is drawn already, and once per pixel however many parts lie
+    // behind one another there; no depth written, so the parts drawn next cover what they can.
+    // Pulled towards the camera first: a foot a little in the ground or a hammer head in an
+    // enemy it strikes is no hidden hero.
+    glUniform1f(program_.Uniform("uPull"), kSilhouetteSlack);
+    glDepthFunc(GL_GREATER);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    Draw(silhouette_, view, stats, true);
+    glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUniform1f(program_.Uniform("uPull"), 0.0f);
+    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
     program_.Use();
+    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
     Draw(transparent_, view, stats);
 }
 
-void MeshPass::Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats) {
+void MeshPass::Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats, bool tint) {
     for (const Batch& batch : batches) {
         const Material& m = batch.renderer->material;
-        SurfaceState::ApplyBlend(m.blend);
+        if (tint) {
+            // The silhouette's colour blends by its alpha over what hides the part.
+            SurfaceState::ApplyBlend(BlendMode::Alpha);
+            glUniform4fv(program_.Uniform("uSilhouette"), 1,
+                         glm::value_ptr(silhouetteColors_[static_cast<std::size_t>(batch.silhouette)]));
+        } else {
+            SurfaceState::ApplyBlend(m.blend);
+        }
         if (m.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {

@@ -11,6 +11,7 @@ namespace engine {
 
 class Mesh;
 class MeshRenderer;
+class Transform;
 struct FrameLights;
 struct FrameView;
 struct Material;
@@ -21,6 +22,10 @@ struct RenderStats;
 // draw, each with its own pose and colour: a character built of rigid parts over a few shared
 // unit meshes takes a draw per mesh, however many parts, colours and copies of it there are.
 // Transparent renderers batch only with their neighbours in the back-to-front order.
+//
+// A silhouette root's opaque renderers (a followed hero's parts) are drawn last among the opaque
+// ones, after a flat tint of them wherever something nearer hides them, drawn once per pixel
+// (the stencil counts): a hero behind a tree, a rock or a boss shows through it as his outline.
 class MeshPass {
 public:
     MeshPass();
@@ -28,8 +33,16 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
+    // Renderers under root (itself included) show through what hides them, in color (straight
+    // RGBA; its alpha blends it over what hides them).
+    struct Silhouette {
+        const Transform* root = nullptr;
+        Vec4 color{0.0f};
+    };
+
     // Sorts the renderers inside the view into this frame's batches and uploads their instances.
-    void Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view);
+    void Collect(const std::vector<MeshRenderer*>& renderers, const FrameView& view,
+                 const std::vector<Silhouette>& silhouettes = {});
     // Sets the frame's lights, then draws the opaque batches. Depth test on.
     void DrawOpaque(const FrameView& view, const FrameLights& lights, RenderStats& stats);
     // After DrawOpaque (whose lights it keeps).
@@ -48,6 +61,7 @@ private:
         Mat4 model;
         float distance;  // along the view, metres
         std::size_t batch;
+        int silhouette = -1;  // index into the frame's silhouettes, or -1
     };
     // Instances [first, first + count) of the frame's instance buffer, drawn with one mesh and
     // the state of one material.
@@ -55,16 +69,24 @@ private:
         const MeshRenderer* renderer;  // the first: its mesh and material's state
         std::size_t first = 0;
         std::size_t count = 0;
+        int silhouette = -1;
     };
-    void Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats);
+    // tint: each batch in its silhouette's colour instead of its own look.
+    void Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats,
+              bool tint = false);
+    // The tint of the silhouette batches where something nearer hides them.
+    void DrawHidden(const FrameView& view, RenderStats& stats);
 
     ShaderProgram program_;
     std::uint32_t instanceBuffer_ = 0;
     std::uint64_t glContext_ = 0;
     std::vector<Item> opaqueItems_;
+    std::vector<Item> silhouetteItems_;
     std::vector<Item> transparentItems_;
     std::vector<Batch> opaque_;
+    std::vector<Batch> silhouette_;
     std::vector<Batch> transparent_;
+    std::vector<Vec4> silhouetteColors_;
     std::vector<Instance> instances_;
 };
 

@@ -43,7 +43,7 @@ Json DumpEnum(E value, const std::pair<E, const char*> (&names)[N]) {
 }
 
 inline constexpr std::pair<Shading, const char*> kShadingNames[] = {
-    {Shading::Flat, "flat"}, {Shading::Toon, "toon"}, {Shading::Unlit, "unlit"}};
+    {Shading::Flat, "flat"}, {Shading::Toon, "toon"}, {Shading::Unlit, "unlit"}, {Shading::Smooth, "smooth"}};
 inline constexpr std::pair<BlendMode, const char*> kBlendNames[] = {
     {BlendMode::Opaque, "opaque"}, {BlendMode::Alpha, "alpha"}, {BlendMode::Additive, "additive"}};
 inline constexpr std::pair<LightType, const char*> kLightTypeNames[] = {
@@ -79,7 +79,8 @@ KELM_ENUM_CODEC(ParticleRender, kParticleRenderNames)
 #undef KELM_ENUM_CODEC
 
 // {"color": [r,g,b,a], "texture": "lightning" | null, "textureOffset": [u,v], "textureScale": [u,v],
-//  "shading": "flat"|"toon"|"unlit", "blend": "opaque"|"alpha"|"additive", "doubleSided", "fog", "name"}.
+//  "shading": "flat"|"toon"|"unlit"|"smooth", "blend": "opaque"|"alpha"|"additive", "doubleSided", "fog",
+//  "name"}.
 // Keys left out keep the material's current values; unknown keys are errors.
 template <>
 struct FieldCodec<Material> {

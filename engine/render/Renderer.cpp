@@ -8,6 +8,7 @@
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/EffectPass.h"
@@ -108,11 +109,17 @@ void Renderer::Draw() {
     const Camera* camera = MainCamera();
     const Vec4 background = camera != nullptr ? camera->backgroundColor : Vec4(0, 0, 0, 1);
     glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (camera != nullptr) {
         const FrameView view = FrameView::Of(*camera, size.x / size.y);
-        device->meshes.Collect(meshes_, view);
+        std::vector<MeshPass::Silhouette> silhouettes;
+        for (const CameraFollow* follow : follows_) {
+            if (const Transform* target = follow->target.Get();
+                target != nullptr && follow->silhouette.a > 0.0f)
+                silhouettes.push_back({target, follow->silhouette});
+        }
+        device->meshes.Collect(meshes_, view, silhouettes);
         device->meshes.DrawOpaque(
             view, FrameLights::Gather(lights_, Vec3(camera->ambientColor), view.position), stats);
         device->sky.Draw(view, stats);

@@ -13,6 +13,7 @@ namespace engine {
 
 class BlobShadow;
 class Camera;
+class CameraFollow;
 class Light;
 class LineRenderer;
 class MeshRenderer;
@@ -69,6 +70,9 @@ public:
     void Remove(LineRenderer& line) { Erase(lines_, &line); }
     void Add(TrailRenderer& trail) { trails_.push_back(&trail); }
     void Remove(TrailRenderer& trail) { Erase(trails_, &trail); }
+    // A followed target's silhouette shows through what hides it (MeshPass).
+    void Add(CameraFollow& follow) { follows_.push_back(&follow); }
+    void Remove(CameraFollow& follow) { Erase(follows_, &follow); }
 
 private:
     class Device;
@@ -104,6 +108,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<LineRenderer*> lines_;
     std::vector<TrailRenderer*> trails_;
+    std::vector<CameraFollow*> follows_;
 };
 
 }  // namespace engine

@@ -14,12 +14,15 @@ layout(location = 7) in mat3 aNormalMatrix;  // 7..9
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform vec3 uCameraPos;
+uniform float uPull;  // metres towards the camera along the view ray: same pixels, nearer depth
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    if (uPull > 0.0) world.xyz += normalize(uCameraPos - world.xyz) * uPull;
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
@@ -55,15 +58,20 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uShading;  // 0 flat, 1 toon, 2 unlit
+uniform int uShading;  // 0 flat, 1 toon, 2 unlit, 3 smooth
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];  // xyz, range
 uniform vec3 uPointColor[4];  // colour * intensity
+uniform vec4 uSilhouette;  // alpha above 0: the colour of a surface seen through what hides it
 float Band(float d) { return d > 0.55 ? 1.0 : (d > 0.18 ? 0.6 : 0.28); }
 void main() {
+    if (uSilhouette.a > 0.0) {
+        fragColor = uSilhouette;
+        return;
+    }
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;

@@ -27,9 +27,14 @@ std::optional<GeneratorFault> BoxGenerator::Fault() const {
 
 void BoxGenerator::Generate(PieceScenery& scenery) const {
     PartBuilder::Batch& batch = scenery.Batch(material);
-    for (const BoxPlacement& b : boxes) {
-        for (int i = 0; i < b.count; ++i)
-            batch.Add(PartBuilder::Box(), b.position + b.step * static_cast<float>(i), b.size, b.rotation);
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        const BoxPlacement& b = boxes[n];
+        scenery.SetPlacement("boxes/" + std::to_string(n));
+        for (int i = 0; i < b.count; ++i) {
+            const engine::Vec3 at = b.position + b.step * static_cast<float>(i);
+            batch.Add(PartBuilder::Box(), at, b.size, b.rotation);
+            scenery.Solid(PartBuilder::PoseMatrix(at, b.rotation, b.size));
+        }
     }
 }
 

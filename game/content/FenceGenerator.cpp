@@ -29,7 +29,9 @@ std::optional<GeneratorFault> FenceGenerator::Fault() const {
 }
 
 void FenceGenerator::Generate(PieceScenery& scenery) const {
-    for (const FenceLine& fence : fences) {
+    for (std::size_t f = 0; f < fences.size(); ++f) {
+        const FenceLine& fence = fences[f];
+        scenery.SetPlacement("fences/" + std::to_string(f));
         const Vec3 along = fence.to - fence.from;
         const float length = glm::length(along);
         const float yaw = engine::YawOf(along);

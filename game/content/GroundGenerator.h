@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
+#include "game/content/PieceScenery.h"
 #include "game/content/SceneryGenerator.h"
 
 namespace engine {
@@ -34,7 +35,9 @@ struct GroundDeck {
 // centre. Content fields: "profile" ([[z, y], ...], z rising from 0 to the piece's Length;
 // empty: flat at 0), "pathBend" (metres the path swings out; 0 is straight), "areas" ([{"x":
 // [x0, x1], "z": [z0, z1], "visible": true}]; empty: the whole piece), "decks" ([{"x", "z", "y"}]),
-// "pathGaps" ([[z0, z1], ...] with no path), "grass", "path" (materials).
+// "pathGaps" ([[z0, z1], ...] with no path), "corridor" (the path's walkable corridor, metres
+// either side of its centre line, which no solid scenery of the piece may enter; 0: none),
+// "corridorZ" ([z0, z1] it runs along; [0, 0]: the whole piece), "grass", "path" (materials).
 class GroundGenerator : public engine::ComponentOf<GroundGenerator, SceneryGenerator> {
 public:
     GroundGenerator();
@@ -44,9 +47,13 @@ public:
     std::vector<GroundArea> areas;
     std::vector<GroundDeck> decks;
     std::vector<engine::Vec2> pathGaps;
+    float corridor = 2.0f;
+    engine::Vec2 corridorZ{0.0f, 0.0f};
     engine::Material grass;
     engine::Material path;
 
+    // The corridor of a piece of the given length.
+    PathCorridor Corridor(float length) const;
     std::optional<GeneratorFault> Fault() const override;
     void Generate(PieceScenery& scenery) const override;
     static void DeclareFields(engine::FieldBuilder<GroundGenerator>& fields);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderCodecs.h"
@@ -25,6 +31,12 @@ std::shared_ptr<const engine::Mesh> BoulderShape(int index) {
     static const std::array<std::shared_ptr<const engine::Mesh>, 5> shapes = {
         P::Rock(11), P::Rock(23), P::Rock(37), P::Rock(41), P::Rock(59)};
     return shapes[static_cast<std::size_t>(index) % shapes.size()];
+}
+// A length in metres to a tenth, for messages.
+std::string Metres(float x) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << x;
+    return text.str();
 }
 }  // namespace
 
@@ -62,6 +74,47 @@ float PieceScenery::PathX(float z) const {
     return pathBend_ * std::sin(2.0f * engine::kPi * z / length_);
 }
 
+bool PieceScenery::InCorridor(const Vec3& point) const {
+    const PathCorridor& c = corridor_;
+    if (c.halfWidth <= 0.0f || point.z <= c.z0 || point.z >= c.z1) return false;
+    if (std::fabs(point.x - PathX(point.z)) >= c.halfWidth) return false;
+    const float ground = GroundY(point.z);
+    return point.y > ground + kCorridorFloor && point.y < ground + kCorridorTop;
+}
+
+void PieceScenery::Solid(const engine::Mat4& box) {
+    if (corridor_.halfWidth <= 0.0f || !breach_.first.empty()) return;
+    // The box's surface, sampled every 0.2 m or closer: a box that enters the corridor without
+    // holding all of it crosses it with a face, and the corridor is far thicker than that.
+    constexpr float kSpacing = 0.2f;
+    const std::array<float, 3> edges = {glm::length(Vec3(box[0])), glm::length(Vec3(box[1])),
+                                        glm::length(Vec3(box[2]))};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const int nu = 1 + static_cast<int>(std::ceil(edges[static_cast<std::size_t>(u)] / kSpacing));
+        const int nv = 1 + static_cast<int>(std::ceil(edges[static_cast<std::size_t>(v)] / kSpacing));
+        for (float side : {-0.5f, 0.5f}) {
+            for (int i = 0; i <= nu; ++i) {
+                for (int j = 0; j <= nv; ++j) {
+                    Vec3 local(0.0f);
+                    local[axis] = side;
+                    local[u] = static_cast<float>(i) / static_cast<float>(nu) - 0.5f;
+                    local[v] = static_cast<float>(j) / static_cast<float>(nv) - 0.5f;
+                    const Vec3 at = Vec3(box * engine::Vec4(local, 1.0f));
+                    if (!InCorridor(at)) continue;
+                    breach_ = {source_ + (placement_.empty() ? "" : "/" + placement_),
+                               "solid scenery stands in the path's walkable corridor at (" + Metres(at.x) +
+                                   ", " + Metres(at.y) + ", " + Metres(at.z) + "), within " +
+                                   Metres(corridor_.halfWidth) + " m of the path from z " +
+                                   Metres(corridor_.z0) + " to " + Metres(corridor_.z1) +
+                                   ": move it aside or narrow the GroundGenerator's corridor"};
+                    return;
+                }
+            }
+        }
+    }
+}
+
 PartBuilder::Batch& PieceScenery::Batch(const engine::Material& material) {
     const std::string key = engine::FieldCodec<engine::Material>::Dump(material).dump();
     const auto [found, added] = batchIndex_.emplace(key, batches_.size());
@@ -74,25 +127,35 @@ void PieceScenery::Obstacle(const Vec3& center, const Vec3& size, float yaw) {
         P::Pivot(root_, "Obstacle" + std::to_string(obstacles_++), center, {0.0f, yaw, 0.0f});
     object.SetLayer(layers::kObstacle);
     object.AddComponent<engine::BoxCollider>().size = size;
+    Solid(P::PoseMatrix(center, {0.0f, yaw, 0.0f}, size));
 }
 
 void PieceScenery::Boulder(engine::Random& dice, const engine::Material& material, const Vec3& position,
                            const Vec3& size, const Vec3& euler) {
     Batch(material).Add(BoulderShape(dice.Range(0, 5)), position, size, euler);
+    Solid(P::PoseMatrix(position, euler, size));
 }
 
 void PieceScenery::Pine(engine::Random& dice, const PineLook& look, const Vec3& foot, float height,
                         bool obstacle) {
     const float s = height / 4.0f;
     Batch(look.trunk).Add(P::Cylinder(), foot + Vec3{0.0f, 0.5f * s, 0.0f}, {0.35f * s, 1.0f * s, 0.35f * s});
+    Solid(
+        P::PoseMatrix(foot + Vec3{0.0f, 0.5f * s, 0.0f}, engine::kVecZero, {0.35f * s, 1.0f * s, 0.35f * s}));
     // Each tier: width, height and the height of its centre, in quarters of the pine's height.
     const std::array<Vec3, 3> tiers = {Vec3{2.6f, 1.6f, 1.5f}, Vec3{2.0f, 1.4f, 2.4f},
                                        Vec3{1.3f, 1.3f, 3.25f}};
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         const Vec3& t = tiers[i];
+        const Vec3 centre = foot + Vec3{0.0f, t.z * s, 0.0f}, size{t.x * s, t.y * s, t.x * s};
         Batch(i % 2 == 0 ? look.needles : look.needlesLight)
-            .Add(P::Cone(), foot + Vec3{0.0f, t.z * s, 0.0f}, {t.x * s, t.y * s, t.x * s},
-                 {0.0f, dice.Range(0.0f, 45.0f), 0.0f});
+            .Add(P::Cone(), centre, size, {0.0f, dice.Range(0.0f, 45.0f), 0.0f});
+        // The tier's lower half, where the cone is widest (its tip is no wall): an octagon in its
+        // round foot, as two squares turned 45 degrees apart.
+        for (float turn : {0.0f, 45.0f}) {
+            Solid(P::PoseMatrix(centre - Vec3{0.0f, 0.25f * size.y, 0.0f}, {0.0f, turn, 0.0f},
+                                {0.7071f * size.x, 0.5f * size.y, 0.7071f * size.z}));
+        }
     }
     if (obstacle) Obstacle(foot + Vec3{0.0f, 1.5f, 0.0f}, {0.8f * s, 3.0f, 0.8f * s});
 }
@@ -110,6 +173,41 @@ void PieceScenery::Finish() {
         batch.AddTo(root_, name, material);
     }
 }
+
+namespace {
+// The solid colliders that the piece's file gives its children (a bridge's railing): every one
+// that is no trigger and not on the Walkable layer. The root's own space is the template's.
+void AddSolidChildren(PieceScenery& scenery, const engine::SceneObject& root, const std::string& jsonPath) {
+    const engine::Mat4 toRoot = glm::inverse(root.GetTransform().LocalToWorld());
+    const std::function<void(const engine::Transform&, const std::string&)> visit =
+        [&](const engine::Transform& parent, const std::string& at) {
+            const auto& children = parent.Children();
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const engine::SceneObject& child = children[i]->Owner();
+                const std::string path = at + "/children/" + std::to_string(i);
+                for (const auto& component : child.Components()) {
+                    const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
+                    if (collider == nullptr || collider->isTrigger || child.Layer() == layers::kWalkable)
+                        continue;
+                    const engine::ColliderShape shape = collider->Shape();
+                    if (shape.kind == engine::ColliderShape::Kind::Mesh) continue;
+                    const Vec3 size =
+                        shape.kind == engine::ColliderShape::Kind::Box
+                            ? shape.size
+                            : Vec3{2.0f * shape.radius,
+                                   shape.kind == engine::ColliderShape::Kind::Capsule ? shape.height
+                                                                                      : 2.0f * shape.radius,
+                                   2.0f * shape.radius};
+                    scenery.SetSource(path);
+                    scenery.Solid(toRoot * children[i]->LocalToWorld() *
+                                  P::PoseMatrix(shape.center, engine::kVecZero, size));
+                }
+                visit(*children[i], path);
+            }
+        };
+    visit(root.GetTransform(), jsonPath);
+}
+}  // namespace
 
 void BuildPieceScenery(engine::SceneObject& root, const std::string& fileName, const std::string& jsonPath) {
     std::vector<std::pair<std::size_t, const SceneryGenerator*>> generators;
@@ -136,7 +234,15 @@ void BuildPieceScenery(engine::SceneObject& root, const std::string& fileName, c
     }
     PieceScenery scenery(root, properties->Length, ground ? ground->profile : std::vector<engine::Vec2>{},
                          ground ? ground->pathBend : 0.0f);
-    for (const auto& [index, generator] : generators) generator->Generate(scenery);
+    if (ground != nullptr) scenery.SetCorridor(ground->Corridor(properties->Length));
+    AddSolidChildren(scenery, root, jsonPath);
+    for (const auto& [index, generator] : generators) {
+        scenery.SetSource(jsonPath + "/components/" + std::to_string(index));
+        scenery.SetPlacement("");
+        generator->Generate(scenery);
+    }
+    if (const auto& [at, problem] = scenery.CorridorBreach(); !at.empty())
+        throw engine::ContentError(fileName, at, problem);
     scenery.Finish();
 }
 

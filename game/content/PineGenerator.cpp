@@ -24,7 +24,11 @@ std::optional<GeneratorFault> PineGenerator::Fault() const {
 
 void PineGenerator::Generate(PieceScenery& scenery) const {
     engine::Random dice(seed);
-    for (const PinePlacement& p : pines) scenery.Pine(dice, look, p.position, p.height, p.obstacle);
+    for (std::size_t i = 0; i < pines.size(); ++i) {
+        const PinePlacement& p = pines[i];
+        scenery.SetPlacement("pines/" + std::to_string(i));
+        scenery.Pine(dice, look, p.position, p.height, p.obstacle);
+    }
 }
 
 void PineGenerator::DeclareFields(engine::FieldBuilder<PineGenerator>& fields) {

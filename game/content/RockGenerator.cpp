@@ -29,7 +29,9 @@ std::optional<GeneratorFault> RockGenerator::Fault() const {
 
 void RockGenerator::Generate(PieceScenery& scenery) const {
     engine::Random dice(seed);
-    for (const RockPlacement& r : rocks) {
+    for (std::size_t i = 0; i < rocks.size(); ++i) {
+        const RockPlacement& r = rocks[i];
+        scenery.SetPlacement("rocks/" + std::to_string(i));
         const bool dark = dice.Value() >= 0.5f;
         // The mesh's underside is flattened a little below its centre: lift it to stand on its foot.
         scenery.Boulder(dice, dark ? rockDark : rock, r.position + Vec3{0.0f, r.size.y * 0.3f, 0.0f}, r.size,

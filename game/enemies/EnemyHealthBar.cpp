@@ -22,7 +22,15 @@ void EnemyHealthBar::SetFillAmount(float amount) {
     fill.SetLocalPosition(position);
 }
 
+void EnemyHealthBar::OnEnable() {
+    FaceTheView();
+}
+
 void EnemyHealthBar::LateUpdate() {
+    FaceTheView();
+}
+
+void EnemyHealthBar::FaceTheView() {
     // The camera looks along +z from behind the hero, so an unturned bar faces it.
     if (engine::Transform* bar = GetTransform().Parent()) bar->SetRotation(engine::kQuatIdentity);
 }

@@ -24,9 +24,14 @@ public:
     static void DeclareFields(engine::FieldBuilder<EnemyHealthBar>& fields);
 
 protected:
+    // A bar shown in the middle of a frame (by a hit's trigger contact) starts only in the
+    // next one, so it is squared here too: the frame that shows it never draws it turned.
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
+    void FaceTheView();
+
     float fillAmount_ = 1.0f;
 };
 

@@ -83,6 +83,8 @@ TEST(SkillsRun, AThrownHammerIsHeardStrikingTheEnemyItFliesAt) {
 }
 
 TEST(SkillsRun, TheBotThrowsAndSpendsChargesWhileTheyLast) {
+    // One battle: the bot wins the first level in about a minute, and a shop after it may buy
+    // back what it spent.
     const std::string folder = MakeTempFolder();
     // Within the first battle: the shop after a win sells charges, which the count below would
     // take for charges never spent.

@@ -74,6 +74,16 @@ TEST(ContentCheck, EachFaultOfAFixtureIsOneLineNamingItsFileAndPath) {
     }
 }
 
+// An environment piece 10 m long whose path bends 1.2 m out and back, with more components and
+// children of its own, and more fields of its ground ("corridor": 0).
+std::string Piece(const std::string& component, const std::string& children = "[]",
+                  const std::string& ground = "") {
+    return R"({"templates": [{"name": "Piece", "components": [{"type": "PieceProperties", "Length": 10},
+        {"type": "GroundGenerator", "pathBend": 1.2)" +
+           (ground.empty() ? "" : ", " + ground) + "}" + (component.empty() ? "" : ", " + component) +
+           R"(], "children": )" + children + "}]}";
+}
+
 // Rules whose fault shows in a file or two: each case writes its files into an empty folder.
 TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
     struct Case {
@@ -119,6 +129,21 @@ TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
            R"({"levelData": {"levels": [{"Sections": []}]}, "levelConfig": {"levels": [{"enemyPrefabs": ["Ghost"], "numBoss": 0}]}})"}},
          "levels/catalogue.json",
          ": at /levelConfig/levels/0/enemyPrefabs/0: no template \"Ghost\""},
+        {"a rock on the path",
+         {{"templates/piece.json",
+           Piece(R"({"type": "RockGenerator", "rocks": [{"position": [0.5, 0, 5], "size": [1, 1, 1]}]})")}},
+         "templates/piece.json",
+         ": at /templates/0/components/2/rocks/0: solid scenery stands in the path's walkable corridor at "},
+        {"a pine beside the bend of the path whose boughs reach over it",
+         {{"templates/piece.json",
+           Piece(R"({"type": "PineGenerator", "pines": [{"position": [3.6, 0, 2.5], "height": 4}]})")}},
+         "templates/piece.json",
+         ": at /templates/0/components/2/pines/0: solid scenery stands in the path's walkable corridor at "},
+        {"a railing on the path",
+         {{"templates/piece.json", Piece("", R"([{"name": "Rail", "layer": 9, "position": [1.5, 0.6, 5],
+                          "components": [{"type": "BoxCollider", "size": [0.3, 1.2, 4]}]}])")}},
+         "templates/piece.json",
+         ": at /templates/0/children/0: solid scenery stands in the path's walkable corridor at "},
     };
     engine::ComponentRegistry::Instance().Register<LaterCall>("LaterCall");
     for (const Case& c : cases) {
@@ -132,6 +157,34 @@ TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
         bool found = false;
         for (const std::string& line : breaches) found = found || line.rfind(expected, 0) == 0;
         EXPECT_TRUE(found) << c.rule << ": expected " << expected << "\n" << Joined(breaches);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// Solid scenery may stand beside the path's corridor, under it or low enough to step over, and a
+// trigger or the walkable ground may lie in it; a corridor of 0 lets anything stand on the path.
+TEST(ContentCheck, ScenerySideOfOrUnderThePathsCorridorPasses) {
+    const std::string rocks = R"({"type": "RockGenerator", "rocks": [)";
+    const std::pair<const char*, std::string> pieces[] = {
+        {"a rock beside the bend",
+         Piece(rocks + R"({"position": [-2.6, 0, 2.5], "size": [1.6, 1.2, 1.4]}]})")},
+        {"a rock under a bridge", Piece(rocks + R"({"position": [0, -3.8, 5], "size": [1.5, 0.6, 1.2]}]})")},
+        {"a stone flush with the path",
+         Piece(R"({"type": "BoxGenerator", "boxes": [{"position": [0, 0, 5], "size": [3, 0.5, 1]}]})")},
+        {"a trigger on the path", Piece("", R"([{"name": "Zone", "layer": 9, "position": [0, 1, 5],
+                        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]}])")},
+        {"a boulder on a path with no corridor",
+         Piece(rocks + R"({"position": [0, 0, 5], "size": [2, 2, 2]}]})", "[]", R"("corridor": 0)")},
+        {"a wall past the corridor's end",
+         Piece(R"({"type": "BoxGenerator", "boxes": [{"position": [0, 2, 9.5], "size": [16, 4, 1]}]})", "[]",
+               R"("corridorZ": [0, 8.5])")},
+    };
+    for (const auto& [what, text] : pieces) {
+        const std::filesystem::path folder = e2e::MakeTempFolder();
+        std::filesystem::create_directories(folder / "templates");
+        std::ofstream(folder / "templates/piece.json") << text;
+        const std::vector<std::string> breaches = CheckContent(folder);
+        EXPECT_TRUE(breaches.empty()) << what << ":\n" << Joined(breaches);
         std::filesystem::remove_all(folder);
     }
 }

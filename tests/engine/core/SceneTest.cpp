@@ -55,6 +55,47 @@ TEST_F(SceneTest, LoadNowInsideAFrameSwitchesAtTheEndOfIt) {
     EXPECT_EQ(world.CurrentScene(), "Two");
 }
 
+// Logs each frame drawn, in the order of the behaviours' own log.
+class DrawLog : public Service {
+public:
+    explicit DrawLog(World&) {}
+    std::vector<std::string>* log = nullptr;
+    void Step(FramePhase phase) override {
+        if (phase == FramePhase::Render && log != nullptr) log->push_back("draw");
+    }
+};
+
+TEST_F(SceneTest, NoFrameIsDrawnBeforeTheNewScenesBehavioursHaveStarted) {
+    world.GetService<DrawLog>().log = &log;
+    // At once, outside a frame.
+    world.LoadNow("One");
+    EXPECT_FALSE(world.Render());
+    Step();
+    EXPECT_TRUE(world.Render());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::find(log.begin(), log.end(), "one:Start"), log.end());
+    EXPECT_EQ(log.back(), "draw") << "the scene starts and updates, then it is drawn";
+    EXPECT_EQ(CountOf("draw"), 1u);
+    // At the end of a frame, as a scene's own behaviour asks for it.
+    auto* one = world.Find("InOne")->GetComponent<Recorder>();
+    one->onUpdate = [this](Recorder& self) {
+        self.onUpdate = nullptr;
+        world.LoadNow("One");
+    };
+    Step();
+    log.clear();
+    EXPECT_FALSE(world.Render()) << "the switch frame draws nothing: the window keeps its last picture";
+    EXPECT_TRUE(log.empty());
+    Step();
+    EXPECT_TRUE(world.Render());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "one:Start");
+    EXPECT_EQ(log.back(), "draw");
+    // Every later frame is drawn.
+    Step();
+    EXPECT_TRUE(world.Render());
+}
+
 TEST_F(SceneTest, UnknownScenesAreRefused) {
     EXPECT_THROW(world.LoadNow("Nowhere"), std::invalid_argument);
     EXPECT_THROW(world.LoadInBackground("Nowhere"), std::invalid_argument);

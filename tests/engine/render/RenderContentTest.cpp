@@ -69,9 +69,9 @@ TEST_F(RenderContentTest, BadRenderContentNamesTheFileThePathAndTheProblem) {
          "thing.json: at /objects/0/components/0/material/colour: unknown key"},
         {R"([{"type": "MeshRenderer", "material": {"texture": "marble"}}])",
          "thing.json: at /objects/0/components/0/material/texture: unknown texture \"marble\""},
-        {R"([{"type": "MeshRenderer", "material": {"shading": "smooth"}}])",
+        {R"([{"type": "MeshRenderer", "material": {"shading": "glossy"}}])",
          "thing.json: at /objects/0/components/0/material/shading: expected one of \"flat\", \"toon\", "
-         "\"unlit\""},
+         "\"unlit\", \"smooth\""},
         {R"([{"type": "MeshRenderer", "mesh": {"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]}}])",
          "thing.json: at /objects/0/components/0/mesh: mesh \"data\": index 1 past the last of 1 vertices"},
         {R"([{"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]}])",

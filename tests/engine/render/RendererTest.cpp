@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Report.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
 
@@ -79,6 +80,74 @@ TEST_F(RendererTest, FlatShadingLightsFacesTowardTheSunAndLeavesOthersToTheAmbie
     EXPECT_GT(image.At(kWidth / 2 - 10, kHeight / 2).r, 0.7f);
     EXPECT_TRUE(Near(image.At(kWidth / 2 + 10, kHeight / 2), Vec4(0.2f, 0.2f, 0.2f, 1)))
         << "the face turned away gets the ambient only";
+}
+
+// Smooth shading lights by the mesh's own normals, blended across each face: a flat square
+// whose left corners face the sun and whose right corners face across it fades from bright to
+// the ambient, where flat shading lights the whole face by its one plane.
+TEST_F(RendererTest, SmoothShadingBlendsTheMeshsNormalsAcrossAFace) {
+    const Vec3 towardCamera(0, 0, -1), across(1, 0, 0);
+    std::vector<MeshVertex> vertices{{{-1, -1, 0}, towardCamera, {}},
+                                     {{-1, 1, 0}, towardCamera, {}},
+                                     {{1, 1, 0}, across, {}},
+                                     {{1, -1, 0}, across, {}}};
+    auto mesh = Mesh::FromData("square", vertices, {0, 1, 2, 0, 2, 3});
+    auto& square = AddBox(Vec3(0, 0, 3), Vec4(1, 1, 1, 1));
+    square.mesh = mesh;
+    auto& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetRotation(LookRotation(Vec3(0, 0, 1)));  // shines from behind the camera
+    sun.AddComponent<Light>().type = LightType::Directional;
+    camera->ambientColor = Vec4(0.2f, 0.2f, 0.2f, 1.0f);
+    square.material.shading = Shading::Smooth;
+    Image image = Frame();
+    const float left = image.At(kWidth / 2 - 30, kHeight / 2).r;
+    const float middle = image.At(kWidth / 2, kHeight / 2).r;
+    const float right = image.At(kWidth / 2 + 30, kHeight / 2).r;
+    EXPECT_GT(left, middle + 0.1f);
+    EXPECT_GT(middle, right + 0.1f);
+    EXPECT_GT(right, 0.15f);
+    square.material.shading = Shading::Flat;
+    image = Frame();
+    EXPECT_NEAR(image.At(kWidth / 2 - 30, kHeight / 2).r, image.At(kWidth / 2 + 30, kHeight / 2).r, 0.01f);
+}
+
+// A followed target hidden behind a wall shows through it as its silhouette's tint, blended
+// once however many of its parts lie behind one another there; where nothing hides it, it is
+// drawn as it is; a part barely behind a surface (a foot in the grass) is no hidden target; a
+// silhouette of alpha 0 shows nothing.
+TEST_F(RendererTest, AFollowedTargetShowsItsSilhouetteThroughWhatHidesIt) {
+    auto& hero = world.CreateObject("Hero");
+    hero.GetTransform().SetPosition(Vec3(0, 0, 8));
+    std::vector<MeshRenderer*> parts;
+    for (float z : {0.0f, 0.6f}) {  // two parts, one behind the other
+        auto& part = AddBox(Vec3(0, 0, 8 + z), Vec4(1, 0, 0, 1));
+        part.Owner().GetTransform().SetParent(&hero.GetTransform(), true);
+        parts.push_back(&part);
+    }
+    AddBox(Vec3(-1.0f, 0, 5), Vec4(0.5f, 0.5f, 0.5f, 1), Vec3(2.0f, 3.0f, 0.2f));  // hides the left half
+    auto& follow = world.CreateObject("Follower").AddComponent<CameraFollow>();
+    follow.target = &hero.GetTransform();
+    follow.silhouette = Vec4(0, 1, 0, 0.5f);
+    const int hidden = kWidth / 2 - 3, seen = kWidth / 2 + 3;
+    Image image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.25f, 0.75f, 0.25f, 1)))
+        << "half the tint over the wall, once";
+    EXPECT_TRUE(Near(image.At(seen, kHeight / 2), Vec4(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(image.At(kWidth / 2 - 40, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)))
+        << "the wall where nothing is behind it";
+    parts[1]->Owner().SetActive(false);
+    hero.GetTransform().SetPosition(Vec3(0, 0, 5.6f));  // its face 0.2 m behind the wall's
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
+    parts[1]->Owner().SetActive(true);
+    hero.GetTransform().SetPosition(Vec3(0, 0, 8));
+    follow.silhouette.a = 0.0f;
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
+    follow.silhouette.a = 0.5f;
+    follow.SetEnabled(false);
+    image = Frame();
+    EXPECT_TRUE(Near(image.At(hidden, kHeight / 2), Vec4(0.5f, 0.5f, 0.5f, 1)));
 }
 
 TEST_F(RendererTest, APointLightBrightensNearbySurfacesAndFadesToNothingAtItsRange) {

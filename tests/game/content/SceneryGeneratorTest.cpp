@@ -1,3 +1,5 @@
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderCodecs.h"
 #include "game/content/RockGenerator.h"
+#include "game/data/PieceProperties.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace game::test {
@@ -90,6 +93,47 @@ TEST_F(SceneryGeneratorTest, ThePiecesAreTheSameOnEveryLoad) {
     EXPECT_EQ(positions("Bridge"), first);
 }
 
+// Where two slopes meet (the foot and the top of a ramp, and the edge where two pieces meet),
+// the ground's light turns gently instead of changing at a hard line: the ground and the path
+// are lit by their normals, which agree (but for the faint tilt of the rough grass beside the
+// path) wherever faces share a corner along the middle of the piece, turn by a few degrees from
+// row to row, and stand up at both ends.
+TEST_F(SceneryGeneratorTest, TheGroundsLightTurnsGentlyThroughEveryBendAndAcrossEverySeam) {
+    for (const std::string& piece : kKitPieces) {
+        const float length = world.Templates().Get(piece).GetComponent<PieceProperties>()->Length;
+        for (const char* part : {"grass", "path"}) {
+            const engine::SceneObject* object = world.Templates().Get(piece).FindChild(part);
+            ASSERT_NE(object, nullptr) << piece << "/" << part;
+            const auto* renderer = object->GetComponent<engine::MeshRenderer>();
+            EXPECT_EQ(renderer->material.shading, engine::Shading::Smooth) << piece << "/" << part;
+            // The path, and the grass along the middle, clear of its roughness, by rows along z.
+            const bool grass = std::string(part) == "grass";
+            std::map<float, std::vector<engine::MeshVertex>> rows;
+            for (const engine::MeshVertex& v : renderer->mesh->Vertices()) {
+                if (!grass || std::fabs(v.position.x) <= 0.5f)
+                    rows[std::round(v.position.z * 100.0f) / 100.0f].push_back(v);
+            }
+            ASSERT_GT(rows.size(), 4u) << piece << "/" << part;
+            const engine::Vec3* previous = nullptr;
+            for (const auto& [z, row] : rows) {
+                for (const engine::MeshVertex& v : row) {
+                    EXPECT_GT(glm::dot(v.normal, row.front().normal), std::cos(glm::radians(2.0f)))
+                        << piece << "/" << part << ": a crease at z = " << z;
+                    if (z < 0.01f || z > length - 0.01f) {
+                        EXPECT_GT(v.normal.y, std::cos(glm::radians(2.0f)))
+                            << piece << "/" << part << ": the end at z = " << z;
+                    }
+                }
+                if (previous != nullptr) {
+                    EXPECT_GT(glm::dot(*previous, row.front().normal), std::cos(glm::radians(6.0f)))
+                        << piece << "/" << part << ": the light turns sharply at z = " << z;
+                }
+                previous = &row.front().normal;
+            }
+        }
+    }
+}
+
 TEST_F(SceneryGeneratorTest, FaultyParametersNameTheFieldAndAddNoTemplate) {
     struct Case {
         const char* fault;
@@ -106,6 +150,10 @@ TEST_F(SceneryGeneratorTest, FaultyParametersNameTheFieldAndAddNoTemplate) {
         {"an area turned inside out",
          p + R"(, {"type": "GroundGenerator", "areas": [{"x": [4, -4], "z": [0, 10]}]})",
          "/templates/0/components/1/areas/0"},
+        {"a corridor of a negative width", p + R"(, {"type": "GroundGenerator", "corridor": -1})",
+         "/templates/0/components/1/corridor"},
+        {"a corridor that runs backwards", p + R"(, {"type": "GroundGenerator", "corridorZ": [8, 2]})",
+         "/templates/0/components/1/corridorZ"},
         {"two grounds", p + R"(, {"type": "GroundGenerator"}, {"type": "GroundGenerator"})",
          "/templates/0/components/2"},
         {"a flat rock", p + R"(, {"type": "RockGenerator", "rocks": [{"size": [1, 0, 1]}]})",
