@@ -183,7 +183,7 @@ TEST(ContentCheck, ScenerySideOfOrUnderThePathsCorridorPasses) {
         const std::filesystem::path folder = e2e::MakeTempFolder();
         std::filesystem::create_directories(folder / "templates");
         std::ofstream(folder / "templates/piece.json") << text;
-        const std::vector<std::string> breaches = CheckContent(folder);
+        const std::vector<std::string> breaches = CheckContent(folder, false);
         EXPECT_TRUE(breaches.empty()) << what << ":\n" << Joined(breaches);
         std::filesystem::remove_all(folder);
     }
