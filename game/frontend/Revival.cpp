@@ -13,6 +13,7 @@
 #include "game/battle/GameControl.h"
 #include "game/data/Constants.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/PanelTexts.h"
 #include "game/frontend/UIControl.h"
@@ -120,7 +121,7 @@ void Revival::RunCoinRevival() {
     database->playerData.coins -= revivalCoins;
     database->Save();
     ShowCoins();
-    revivalCoins += Constants::offsetRevival;
+    revivalCoins = SaturatingAdd(revivalCoins, Constants::offsetRevival);
     WriteText(txtCoinRevival, std::to_string(revivalCoins));
     if (PlayerController* hero = playerController.Get()) hero->Revival();
     Owner().SetActive(false);

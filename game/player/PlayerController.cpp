@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/player/Assailant.h"
 #include "game/player/BattleHost.h"
 
@@ -304,14 +305,14 @@ void PlayerController::CanHurtAgain() {
 }
 
 void PlayerController::UpdateCoins(int coin) {
-    coins += coin;
+    coins = SaturatingAdd(coins, coin);
     if (BattleHost* host = BattleHost::Current()) host->ShowCoins(coins);
 }
 
 void PlayerController::SaveCoinsToDatabase() {
     PlayerDatabase* database = PlayerDatabase::instance();
     if (database == nullptr) return;
-    database->playerData.coins += coins - coinsCredited_;
+    database->playerData.coins = SaturatingAdd(database->playerData.coins, coins - coinsCredited_);
     coinsCredited_ = coins;
     database->Save();
 }

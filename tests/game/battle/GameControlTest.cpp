@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -161,7 +163,7 @@ protected:
         return engine::SoundClip::FromSamples(name, std::vector<float>(441, 0.1f));
     }
     void Step(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Tick(kStep);
+        for (long i = 0; i < std::lround(seconds / kStep); ++i) world.Tick(kStep);
     }
     std::size_t Played(const std::string& clip) {
         std::size_t count = 0;
@@ -522,6 +524,23 @@ TEST_F(GameControlTest, ABattleThatEndsTwiceCreditsEachCoinOnce) {
     control->WinTheGame();
     EXPECT_EQ(save.Saved().coins, 115);
     EXPECT_EQ(Ends(), (std::vector<std::string>{"LoseTheGame", "Revival", "WinTheGame"}));
+}
+
+TEST_F(GameControlTest, CoinsNearTheLimitOfTheSaveStopAtTheLimit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().coins = kMax - 3;
+    StartOnePointBattle();
+    Step(kStep);
+    player->UpdateCoins(10);
+    control->LoseTheGame();
+    EXPECT_EQ(save.Saved().coins, kMax);
+    player->Revival();
+    player->coins = kMax - 1;  // a battle's own count at its limit
+    player->UpdateCoins(5);
+    EXPECT_EQ(player->coins, kMax);
+    EXPECT_EQ(ui->coins, kMax);
+    control->WinTheGame();
+    EXPECT_EQ(save.Saved().coins, kMax);
 }
 
 TEST_F(GameControlTest, ARevivalAfterTheLastEnemyFellWinsTheBattle) {

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/ui/UiImage.h"
@@ -52,6 +55,19 @@ TEST_F(RevivalTest, ABalanceSpentElsewhereIsNotSpentAgain) {
     EXPECT_EQ(save.Data().coins, 10);
     EXPECT_TRUE(control->player->dead);
     EXPECT_FALSE(Shown(RevivalPanel().btnCoins));
+}
+
+TEST_F(RevivalTest, ThePriceStopsAtTheLimitOfItsCount) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().coins = kMax;
+    StartLevel();
+    LoseAndOpenRevival();
+    Revival& panel = RevivalPanel();
+    panel.revivalCoins = kMax - 10;
+    ASSERT_TRUE(Click(kCoins));
+    EXPECT_EQ(save.Saved().coins, 10);
+    EXPECT_EQ(panel.revivalCoins, kMax);
+    EXPECT_EQ(panel.txtCoinRevival->text, std::to_string(kMax));
 }
 
 TEST_F(RevivalTest, FiveTicksFillTheRingAndTheShopOpensAtTheFifth) {
