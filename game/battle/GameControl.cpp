@@ -282,6 +282,7 @@ void GameControl::RecordEnd(const char* what) {
 }
 
 void GameControl::LoseTheGame() {
+    if (gameWin) return;
     RecordEnd("LoseTheGame");
     lossDeclared_ = true;
     CallLater("PlayLoseMusic", 1.5f);
@@ -300,6 +301,7 @@ void GameControl::LoseTheGame() {
 }
 
 void GameControl::WinTheGame() {
+    if (gameWin) return;
     RecordEnd("WinTheGame");
     CallLater("PlayWinMusic", 1.5f);
     gameWin = true;

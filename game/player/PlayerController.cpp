@@ -247,7 +247,9 @@ constexpr float kRevivalProtection = 3.5f;  // seconds
 }  // namespace
 
 void PlayerController::OnTriggerContact(engine::Collider& other) {
-    if (dead || hurting) return;
+    // After a win nothing hurts: a shot still in flight must not turn it into a loss.
+    const BattleHost* battle = BattleHost::Current();
+    if (dead || hurting || (battle != nullptr && battle->IsOver())) return;
     const engine::SceneObject& object = other.Owner();
     // Tags are tested as words inside the tag, in this order.
     if (object.TagContains("EnemyWeapon")) {

@@ -543,6 +543,25 @@ TEST_F(GameControlTest, CoinsNearTheLimitOfTheSaveStopAtTheLimit) {
     EXPECT_EQ(save.Saved().coins, kMax);
 }
 
+TEST_F(GameControlTest, AWonBattleStaysWon) {
+    StartOnePointBattle(1, 8);
+    Step(0.3);
+    control->CheckEndGame();
+    Step(0.25);
+    ASSERT_EQ(Ends(), std::vector<std::string>{"WinTheGame"});
+    EXPECT_TRUE(control->IsOver());
+    control->LoseTheGame();
+    control->WinTheGame();
+    EXPECT_EQ(Ends(), std::vector<std::string>{"WinTheGame"});
+    EXPECT_TRUE(control->gameWin);
+    EXPECT_FALSE(ui->replayIcon);
+    Step(4.0);
+    EXPECT_EQ(Played("sfxLose"), 0u);
+    EXPECT_EQ(Played("sfxWin"), 1u);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].first, "shop");
+}
+
 TEST_F(GameControlTest, ARevivalAfterTheLastEnemyFellWinsTheBattle) {
     StartOnePointBattle();
     Step(0.3);
