@@ -308,7 +308,12 @@ void PlayerController::CanHurtAgain() {
 
 void PlayerController::UpdateCoins(int coin) {
     coins = SaturatingAdd(coins, coin);
-    if (BattleHost* host = BattleHost::Current()) host->ShowCoins(coins);
+    BattleHost* host = BattleHost::Current();
+    if (host == nullptr) return;
+    host->ShowCoins(coins);
+    // The end of the battle has credited what came before; a kill after it (a hammer still in
+    // flight as the hero fell) would otherwise be shown and never saved.
+    if (host->IsOver()) SaveCoinsToDatabase();
 }
 
 void PlayerController::SaveCoinsToDatabase() {

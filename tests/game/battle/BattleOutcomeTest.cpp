@@ -4,6 +4,7 @@
 #include "engine/math/Rotation.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/ThrowingAction.h"
+#include "game/frontend/HUD.h"
 #include "tests/game/support/PanelsFixture.h"
 
 namespace game {
@@ -78,6 +79,35 @@ TEST_F(BattleOutcomeTest, AShotInFlightAtTheLastKillLeavesTheBattleWon) {
         EXPECT_FALSE(Shown(hub->revivalUI));
         EXPECT_TRUE(Shown(hub->shopUI));
     }
+}
+
+TEST_F(BattleOutcomeTest, EveryCoinShownIsSavedOnceThroughDeathsRevivalsAndTheWin) {
+    save.Data().coins = 100;
+    PlayerController& hero = StartQuietLevel();
+    EnemyAI& early = Place("Grunt", 4.0f);
+    EnemyAI& late = Place("Archer", 5.0f);
+    EnemyAI& last = Place("Grunt", 6.0f);
+    Frames(2);
+    early.Shocking();
+    while (!hero.dead) hero.HealthStatus();
+    const int shown = hero.coins;
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(save.Saved().coins, 100 + shown) << "the loss credits the battle's coins";
+
+    // A kill after the death, as a hammer still in flight would make it.
+    late.Shocking();
+    ASSERT_TRUE(late.death);
+    EXPECT_GT(hero.coins, shown);
+    EXPECT_EQ(save.Saved().coins, 100 + hero.coins) << "credited at once: no end would come for it";
+    EXPECT_EQ(Ends(), std::vector<std::string>{"LoseTheGame"});
+
+    // Revived, the last kill wins; nothing already credited is credited again.
+    hero.Revival();
+    last.Shocking();
+    ASSERT_TRUE(last.death);
+    EXPECT_EQ(Ends(), (std::vector<std::string>{"LoseTheGame", "Revival", "WinTheGame"}));
+    EXPECT_EQ(save.Saved().coins, 100 + hero.coins);
+    EXPECT_EQ(hub->hud->txtCoins->text, std::to_string(hero.coins));
 }
 
 }  // namespace

@@ -519,11 +519,21 @@ TEST_F(GameControlTest, ABattleThatEndsTwiceCreditsEachCoinOnce) {
     player->health = 1;
     player->HealthStatus();
     EXPECT_EQ(save.Saved().coins, 110);
+    player->UpdateCoins(4);  // a kill after the death: no end comes to credit it
+    EXPECT_EQ(save.Saved().coins, 114);
     player->Revival();
     player->UpdateCoins(5);
+    EXPECT_EQ(save.Saved().coins, 114) << "the battle goes on; its end credits";
+    player->HealthStatus();
+    player->UpdateCoins(2);
+    EXPECT_EQ(save.Saved().coins, 121);
+    player->Revival();
+    player->UpdateCoins(3);
     control->WinTheGame();
-    EXPECT_EQ(save.Saved().coins, 115);
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"LoseTheGame", "Revival", "WinTheGame"}));
+    EXPECT_EQ(save.Saved().coins, 124);
+    EXPECT_EQ(player->coins, 24);
+    EXPECT_EQ(Ends(),
+              (std::vector<std::string>{"LoseTheGame", "Revival", "LoseTheGame", "Revival", "WinTheGame"}));
 }
 
 TEST_F(GameControlTest, CoinsNearTheLimitOfTheSaveStopAtTheLimit) {
