@@ -82,6 +82,12 @@ void Revival::ShowBtns() {
     if (!engine::NetworkReachability::IsReachable()) ShowButton(btnAds, false);
 }
 
+bool Revival::OffersRevival() const {
+    if (SavedCoins() >= revivalCoins) return true;
+    const engine::UiButton* ads = btnAds.Get();
+    return ads != nullptr && ads->Owner().ActiveSelf() && engine::NetworkReachability::IsReachable();
+}
+
 engine::Sequence Revival::CountDown() {
     float counting = countLengh;
     while (counting > 0.0f) {

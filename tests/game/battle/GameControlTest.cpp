@@ -34,9 +34,11 @@ public:
     int lives = -1;
     int coins = -1;
     bool replayIcon = false;
+    bool offersRevival = true;  // what the revival offer would offer
 
     void ShowShop() override { Record("shop"); }
     void ShowRevival() override { Record("revival"); }
+    bool OffersRevival() const override { return offersRevival; }
     void ShowReplayIcon(bool show) override { replayIcon = show; }
     void UpdateLives(int value) override { lives = value; }
     void UpdateCoins(int value) override { coins = value; }
@@ -448,28 +450,31 @@ TEST_F(GameControlTest, TheLastKillWhileTheHeroIsDeadLosesTheBattleOnce) {
     EXPECT_EQ(Ends(), std::vector<std::string>{"LoseTheGame"});
 }
 
-TEST_F(GameControlTest, ALossOffersARevivalAfterTwoSecondsToThoseWhoCanPayOrAreOnline) {
+TEST_F(GameControlTest, ALossOpensTheRevivalOfferAfterTwoSecondsOnlyWhenItOffersARevival) {
     struct Case {
-        int coins;
-        bool online;
-        bool revival;
+        bool offers;        // when the battle is lost
+        bool offersLater;   // when the offer is due
+        const char* shown;  // and what opens, after
+        double after;
     };
-    for (const Case& c : {Case{75, false, true}, Case{74, true, true}, Case{10, false, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.coins << " coins, online " << c.online);
-        save.Data().coins = c.coins - 5;
-        engine::NetworkReachability::SetOverride(c.online);
+    for (const Case& c : {Case{true, true, "revival", 2.0}, Case{false, false, "shop", 3.5},
+                          Case{true, false, "shop", 2.0}}) {
+        SCOPED_TRACE(::testing::Message() << "offers " << c.offers << ", later " << c.offersLater);
+        save.Data().coins = 20;
         StartOnePointBattle();
         Step(kStep);
         player->UpdateCoins(5);
+        ui->offersRevival = c.offers;
         const double lostAt = world.GetTime().gameTime;
         control->LoseTheGame();
+        ui->offersRevival = c.offersLater;  // the pause shop spent the coins meanwhile
         EXPECT_TRUE(ui->replayIcon);
         EXPECT_TRUE(crossScene->canShowBanner);
-        EXPECT_EQ(save.Saved().coins, c.coins) << "the battle's coins are saved at once";
+        EXPECT_EQ(save.Saved().coins, 25) << "the battle's coins are saved at once";
         Step(5.0);
         ASSERT_EQ(ui->shown.size(), 1u);
-        EXPECT_EQ(ui->shown[0].first, c.revival ? "revival" : "shop");
-        EXPECT_NEAR(ui->shown[0].second - lostAt, c.revival ? 2.0 : 3.5, kStep + 1e-6);
+        EXPECT_EQ(ui->shown[0].first, c.shown);
+        EXPECT_NEAR(ui->shown[0].second - lostAt, c.after, kStep + 1e-6);
         EXPECT_EQ(Played("sfxLose"), 1u);
         EndBattle();
     }
