@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "game/battle/GameControl.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/ShopUIList.h"
 #include "game/frontend/UIControl.h"
@@ -151,11 +152,10 @@ void AdsManager::ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<Game
         [this](engine::RewardedAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "opening"); });
 }
 
-std::optional<int> AdsManager::ChargesOf(double amount, int owned) {
+std::optional<int> AdsManager::ChargesOf(double amount) {
     if (!std::isfinite(amount) || amount < 0.0) return std::nullopt;
     const double whole = std::nearbyint(amount);  // the default rounding: halves to even
-    if (whole + static_cast<double>(owned) > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
+    if (whole > static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
     return static_cast<int>(whole);
 }
 
@@ -191,14 +191,14 @@ void AdsManager::PayCharges(const engine::AdReward& reward, const engine::Ref<Ga
     PlayerData& data = database->playerData;
     const bool thunder = reward.type.find("Thunder") != std::string::npos;
     std::int32_t& count = thunder ? data.thunder : data.lightning;
-    const std::optional<int> charges = ChargesOf(reward.amount, count);
+    const std::optional<int> charges = ChargesOf(reward.amount);
     if (!charges) {
         std::cerr << "kelm: an advertisement reward of " << reward.amount << " \"" << reward.type
                   << "\" is not a count of charges; nothing is paid\n";
         return;
     }
     // The save first: it stands whether or not the battle that asked is still there.
-    count += *charges;
+    count = SaturatingAdd(count, *charges);
     database->Save();
     UIControl* hub = UiOf(battle);
     if (hub == nullptr) return;

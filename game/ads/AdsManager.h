@@ -53,10 +53,10 @@ public:
     void RequestAdReward(bool thunder) override;
     void RequestAdRewardRevival() override;
 
-    // The whole number of charges a reward amount pays on top of `owned`, rounded half to
-    // even (2.5 pays 2); nullopt for an amount that is not finite, is negative, or would take
-    // the count past a 32-bit integer.
-    static std::optional<int> ChargesOf(double amount, int owned);
+    // The whole number of charges a reward amount pays, rounded half to even (2.5 pays 2);
+    // nullopt for an amount that is not finite, is negative, or is beyond a 32-bit count. The
+    // stock it is paid into stops at the limit of its count.
+    static std::optional<int> ChargesOf(double amount);
 
     static void DeclareFields(engine::FieldBuilder<AdsManager>& fields);
 

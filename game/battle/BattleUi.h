@@ -11,6 +11,9 @@ public:
     virtual void ShowShop() = 0;
     // Opens the revival offer.
     virtual void ShowRevival() = 0;
+    // Whether the revival offer would offer a revival now: the saved coins pay its current
+    // price, or a revival advertisement can be watched.
+    virtual bool OffersRevival() const = 0;
     // Shows or hides the replay mark of the end panel.
     virtual void ShowReplayIcon(bool show) = 0;
     virtual void UpdateLives(int lives) = 0;

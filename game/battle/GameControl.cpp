@@ -9,10 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavSurface.h"
-#include "engine/platform/NetworkReachability.h"
 #include "game/battle/BattleReport.h"
 #include "game/battle/BattleUi.h"
-#include "game/data/Constants.h"
 #include "game/data/LevelConfigProperties.h"
 #include "game/data/LevelProperties.h"
 #include "game/data/Levels.h"
@@ -282,6 +280,7 @@ void GameControl::RecordEnd(const char* what) {
 }
 
 void GameControl::LoseTheGame() {
+    if (gameWin) return;
     RecordEnd("LoseTheGame");
     lossDeclared_ = true;
     CallLater("PlayLoseMusic", 1.5f);
@@ -290,9 +289,10 @@ void GameControl::LoseTheGame() {
     CrossScene* crossScene = CrossScene::Instance();
     if (crossScene != nullptr) crossScene->canShowBanner = true;
     if (PlayerController* hero = player.Get()) hero->SaveCoinsToDatabase();
-    const PlayerDatabase* database = PlayerDatabase::instance();
-    const bool canPay = database != nullptr && database->playerData.coins >= Constants::coinsRevival;
-    if (canPay || engine::NetworkReachability::IsReachable()) {
+    // An offer that offers nothing (too few coins for the current price, and no advertisement)
+    // would only count down to the shop.
+    const BattleUi* ui = Ui();
+    if (ui != nullptr && ui->OffersRevival()) {
         CallLater("ShowRevivalUI", 2.0f);
     } else {
         ShowShopAfterTime(3.5f);
@@ -300,6 +300,7 @@ void GameControl::LoseTheGame() {
 }
 
 void GameControl::WinTheGame() {
+    if (gameWin) return;
     RecordEnd("WinTheGame");
     CallLater("PlayWinMusic", 1.5f);
     gameWin = true;
@@ -347,8 +348,15 @@ void GameControl::ShowShopUI() {
 }
 
 void GameControl::ShowRevivalUI() {
+    BattleUi* ui = Ui();
+    // The balance may have gone down since the loss (the pause shop), or the connection with it;
+    // an advertisement closed early brings the offer back only while it still offers something.
+    if (ui == nullptr || !ui->OffersRevival()) {
+        ShowShopUI();
+        return;
+    }
     RecordEnd("ShowRevivalUI");
-    if (BattleUi* ui = Ui()) ui->ShowRevival();
+    ui->ShowRevival();
 }
 
 void GameControl::GamePause(bool pause) {

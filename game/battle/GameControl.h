@@ -132,6 +132,7 @@ public:
     // ---- the outcome
     // An enemy's report of its own death: counts the kill and may end the battle.
     void CheckEndGame();
+    // Both do nothing after a win: a won battle stays won.
     void LoseTheGame() override;
     void WinTheGame();
     // The shop after `time` seconds (the delayed call "ShowShopUI").
@@ -146,6 +147,7 @@ public:
     void ShowLives(int lives) override;
     void ShowCoins(int coins) override;
     void HeroRevived() override;
+    bool IsOver() const override { return gameWin || lossDeclared_; }
 
     static void DeclareOperations(engine::OperationList::Builder<GameControl>& ops);
     static void DeclareFields(engine::FieldBuilder<GameControl>& fields);

@@ -13,6 +13,7 @@
 #include "game/battle/GameControl.h"
 #include "game/data/Constants.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/PanelTexts.h"
 #include "game/frontend/UIControl.h"
@@ -81,6 +82,12 @@ void Revival::ShowBtns() {
     if (!engine::NetworkReachability::IsReachable()) ShowButton(btnAds, false);
 }
 
+bool Revival::OffersRevival() const {
+    if (SavedCoins() >= revivalCoins) return true;
+    const engine::UiButton* ads = btnAds.Get();
+    return ads != nullptr && ads->Owner().ActiveSelf() && engine::NetworkReachability::IsReachable();
+}
+
 engine::Sequence Revival::CountDown() {
     float counting = countLengh;
     while (counting > 0.0f) {
@@ -120,7 +127,7 @@ void Revival::RunCoinRevival() {
     database->playerData.coins -= revivalCoins;
     database->Save();
     ShowCoins();
-    revivalCoins += Constants::offsetRevival;
+    revivalCoins = SaturatingAdd(revivalCoins, Constants::offsetRevival);
     WriteText(txtCoinRevival, std::to_string(revivalCoins));
     if (PlayerController* hero = playerController.Get()) hero->Revival();
     Owner().SetActive(false);

@@ -45,6 +45,9 @@ public:
     void RunNoThank();
     // The coins button while the balance pays the price; the ads button hidden for good offline.
     void ShowBtns();
+    // Whether an opening now would show a way to revive: the coins button (the saved balance
+    // pays revivalCoins) or the ads button (online, and not hidden earlier in this battle).
+    bool OffersRevival() const;
 
     static void DeclareFields(engine::FieldBuilder<Revival>& fields);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UiText.h"
 #include "game/battle/GameControl.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/PanelTexts.h"
@@ -143,8 +144,10 @@ void ShopUIList::Buy(const ShopItem& s) {
     }
     PlayerData& data = database->playerData;
     data.coins -= s.itemPrice;
-    if (s.shopItemType == ShopItem::ShopItemType::Lightning) data.lightning += s.quantity;
-    if (s.shopItemType == ShopItem::ShopItemType::Thunder) data.thunder += s.quantity;
+    if (s.shopItemType == ShopItem::ShopItemType::Lightning)
+        data.lightning = SaturatingAdd(data.lightning, s.quantity);
+    if (s.shopItemType == ShopItem::ShopItemType::Thunder)
+        data.thunder = SaturatingAdd(data.thunder, s.quantity);
     database->Save();
     if (UIControl* hub = UIControl::Current()) {
         if (HUD* hud = hub->hud.Get()) {

@@ -213,6 +213,11 @@ void UIControl::ShowRevival() {
     SetShown(revivalUI, true);
     RefreshControls();
 }
+bool UIControl::OffersRevival() const {
+    const engine::Transform* root = revivalUI.Get();
+    const Revival* revival = root == nullptr ? nullptr : root->Owner().GetComponent<Revival>();
+    return revival != nullptr && revival->OffersRevival();
+}
 void UIControl::ShowReplayIcon(bool show) {
     SetShown(shopReplayIcon, show);
 }

@@ -61,6 +61,7 @@ public:
     // ---- BattleUi
     void ShowShop() override;
     void ShowRevival() override;
+    bool OffersRevival() const override;
     void ShowReplayIcon(bool show) override;
     void UpdateLives(int lives) override;
     void UpdateCoins(int coins) override;

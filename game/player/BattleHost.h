@@ -33,6 +33,9 @@ public:
     virtual void LoseTheGame() = 0;
     // The hero is back from a defeat; the battle music plays again.
     virtual void HeroRevived() = 0;
+    // The battle stands ended: won (for good), or lost while the hero is down. Nothing hurts the
+    // hero then, and coins earned after the end's credit are credited at once. No battle, no end.
+    virtual bool IsOver() const { return false; }
 
 protected:
     BattleHost() = default;

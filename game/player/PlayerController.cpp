@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/player/Assailant.h"
 #include "game/player/BattleHost.h"
 
@@ -246,7 +247,9 @@ constexpr float kRevivalProtection = 3.5f;  // seconds
 }  // namespace
 
 void PlayerController::OnTriggerContact(engine::Collider& other) {
-    if (dead || hurting) return;
+    // After a win nothing hurts: a shot still in flight must not turn it into a loss.
+    const BattleHost* battle = BattleHost::Current();
+    if (dead || hurting || (battle != nullptr && battle->IsOver())) return;
     const engine::SceneObject& object = other.Owner();
     // Tags are tested as words inside the tag, in this order.
     if (object.TagContains("EnemyWeapon")) {
@@ -309,14 +312,19 @@ void PlayerController::CanHurtAgain() {
 }
 
 void PlayerController::UpdateCoins(int coin) {
-    coins += coin;
-    if (BattleHost* host = BattleHost::Current()) host->ShowCoins(coins);
+    coins = SaturatingAdd(coins, coin);
+    BattleHost* host = BattleHost::Current();
+    if (host == nullptr) return;
+    host->ShowCoins(coins);
+    // The end of the battle has credited what came before; a kill after it (a hammer still in
+    // flight as the hero fell) would otherwise be shown and never saved.
+    if (host->IsOver()) SaveCoinsToDatabase();
 }
 
 void PlayerController::SaveCoinsToDatabase() {
     PlayerDatabase* database = PlayerDatabase::instance();
     if (database == nullptr) return;
-    database->playerData.coins += coins - coinsCredited_;
+    database->playerData.coins = SaturatingAdd(database->playerData.coins, coins - coinsCredited_);
     coinsCredited_ = coins;
     database->Save();
 }

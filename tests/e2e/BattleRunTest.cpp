@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "RunKelm.h"
 
@@ -97,6 +99,43 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
     }
     if (!fought) GTEST_SKIP() << "the enemies of this build do not fight";
     EXPECT_GE(wins, 2);
+}
+
+TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
+    // Offline from an empty folder, every revival is paid in coins and nothing else spends them
+    // until the shop. Seed 9 kills an enemy with a hammer still in flight as the hero falls.
+    std::vector<std::future<nlohmann::json>> runs;
+    for (const char* seed : {"7", "8", "9", "11"}) {
+        runs.push_back(std::async(std::launch::async, [seed] {
+            const std::string folder = MakeTempFolder();
+            const RunResult run =
+                RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder, "--scene", "Level",
+                         "--level", "4", "--seed", seed, "--seconds", "69", "--report", "-"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+        }));
+    }
+    int checked = 0;
+    for (auto& pending : runs) {
+        const nlohmann::json report = pending.get();
+        if (report.empty()) continue;
+        int paid = 0;
+        int price = 75;
+        bool shopped = false;
+        for (const auto& end : report["battle"]["ends"]) {
+            shopped = shopped || end["what"] == "ShowShopUI";
+            if (end["what"] == "Revival") paid += std::exchange(price, price + 25);
+        }
+        const auto& scenes = report["scenes"];
+        const auto battles = std::count_if(scenes.begin(), scenes.end(), [](const nlohmann::json& entry) {
+            return entry["scene"] == "Level";
+        });
+        if (shopped || battles != 1) continue;
+        ++checked;
+        EXPECT_EQ(report["save"]["coins"].get<int>(), report["hero"]["coins"].get<int>() - paid)
+            << "HUD " << report["hud"]["coins"] << ", ends " << report["battle"]["ends"];
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -60,16 +60,34 @@ TEST_F(AdsManagerTest, AnAdOfTheGamesOwnUnitsPaysTheRewardItsSettingsName) {
 TEST_F(AdsManagerTest, ARewardThatIsNoCountOfChargesPaysNothing) {
     for (const double amount : {std::nan(""), std::numeric_limits<double>::infinity(), -1.0, 3e9}) {
         SCOPED_TRACE(amount);
-        EXPECT_FALSE(AdsManager::ChargesOf(amount, 0));
+        EXPECT_FALSE(AdsManager::ChargesOf(amount));
     }
-    EXPECT_FALSE(AdsManager::ChargesOf(2.0, std::numeric_limits<std::int32_t>::max() - 1));
-    EXPECT_EQ(AdsManager::ChargesOf(0.0, 0), 0);
+    EXPECT_EQ(AdsManager::ChargesOf(0.0), 0);
     StartLevel();
     const PlayerData before = save.Data();
     ads->SetReward("kelm-rewarded-thunder", {"ThunderCharge", std::nan("")});
     Manager().RequestAdReward(true);
     Frames(3);
     EXPECT_EQ(save.Saved(), before);
+}
+
+TEST_F(AdsManagerTest, ARewardIntoAStockNearTheLimitFillsItToTheLimit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().thunder = kMax - 1;
+    save.Data().lightning = kMax;
+    StartLevel();
+    ads->SetReward("kelm-rewarded-thunder", {"ThunderCharge", 3.0});
+    ads->SetReward("kelm-rewarded-lightning", {"LightningCharge", 2.0});
+    hub->OpenPause();
+    Manager().RequestAdReward(true);
+    Frames(3);
+    Manager().RequestAdReward(false);
+    Frames(3);
+    const PlayerData saved = save.Saved();
+    EXPECT_EQ(saved.thunder, kMax);
+    EXPECT_EQ(saved.lightning, kMax);
+    EXPECT_EQ(hub->hud->txtThunder->text, std::to_string(kMax));
+    hub->ClosePause();
 }
 
 TEST_F(AdsManagerTest, ARewardArrivingAfterItsBattleIsGoneIsStillSavedAndTouchesNothingOfIt) {

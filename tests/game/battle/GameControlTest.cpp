@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -32,9 +34,11 @@ public:
     int lives = -1;
     int coins = -1;
     bool replayIcon = false;
+    bool offersRevival = true;  // what the revival offer would offer
 
     void ShowShop() override { Record("shop"); }
     void ShowRevival() override { Record("revival"); }
+    bool OffersRevival() const override { return offersRevival; }
     void ShowReplayIcon(bool show) override { replayIcon = show; }
     void UpdateLives(int value) override { lives = value; }
     void UpdateCoins(int value) override { coins = value; }
@@ -161,7 +165,7 @@ protected:
         return engine::SoundClip::FromSamples(name, std::vector<float>(441, 0.1f));
     }
     void Step(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Tick(kStep);
+        for (long i = 0; i < std::lround(seconds / kStep); ++i) world.Tick(kStep);
     }
     std::size_t Played(const std::string& clip) {
         std::size_t count = 0;
@@ -446,28 +450,31 @@ TEST_F(GameControlTest, TheLastKillWhileTheHeroIsDeadLosesTheBattleOnce) {
     EXPECT_EQ(Ends(), std::vector<std::string>{"LoseTheGame"});
 }
 
-TEST_F(GameControlTest, ALossOffersARevivalAfterTwoSecondsToThoseWhoCanPayOrAreOnline) {
+TEST_F(GameControlTest, ALossOpensTheRevivalOfferAfterTwoSecondsOnlyWhenItOffersARevival) {
     struct Case {
-        int coins;
-        bool online;
-        bool revival;
+        bool offers;        // when the battle is lost
+        bool offersLater;   // when the offer is due
+        const char* shown;  // and what opens, after
+        double after;
     };
-    for (const Case& c : {Case{75, false, true}, Case{74, true, true}, Case{10, false, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.coins << " coins, online " << c.online);
-        save.Data().coins = c.coins - 5;
-        engine::NetworkReachability::SetOverride(c.online);
+    for (const Case& c : {Case{true, true, "revival", 2.0}, Case{false, false, "shop", 3.5},
+                          Case{true, false, "shop", 2.0}}) {
+        SCOPED_TRACE(::testing::Message() << "offers " << c.offers << ", later " << c.offersLater);
+        save.Data().coins = 20;
         StartOnePointBattle();
         Step(kStep);
         player->UpdateCoins(5);
+        ui->offersRevival = c.offers;
         const double lostAt = world.GetTime().gameTime;
         control->LoseTheGame();
+        ui->offersRevival = c.offersLater;  // the pause shop spent the coins meanwhile
         EXPECT_TRUE(ui->replayIcon);
         EXPECT_TRUE(crossScene->canShowBanner);
-        EXPECT_EQ(save.Saved().coins, c.coins) << "the battle's coins are saved at once";
+        EXPECT_EQ(save.Saved().coins, 25) << "the battle's coins are saved at once";
         Step(5.0);
         ASSERT_EQ(ui->shown.size(), 1u);
-        EXPECT_EQ(ui->shown[0].first, c.revival ? "revival" : "shop");
-        EXPECT_NEAR(ui->shown[0].second - lostAt, c.revival ? 2.0 : 3.5, kStep + 1e-6);
+        EXPECT_EQ(ui->shown[0].first, c.shown);
+        EXPECT_NEAR(ui->shown[0].second - lostAt, c.after, kStep + 1e-6);
         EXPECT_EQ(Played("sfxLose"), 1u);
         EndBattle();
     }
@@ -517,11 +524,57 @@ TEST_F(GameControlTest, ABattleThatEndsTwiceCreditsEachCoinOnce) {
     player->health = 1;
     player->HealthStatus();
     EXPECT_EQ(save.Saved().coins, 110);
+    player->UpdateCoins(4);  // a kill after the death: no end comes to credit it
+    EXPECT_EQ(save.Saved().coins, 114);
     player->Revival();
     player->UpdateCoins(5);
+    EXPECT_EQ(save.Saved().coins, 114) << "the battle goes on; its end credits";
+    player->HealthStatus();
+    player->UpdateCoins(2);
+    EXPECT_EQ(save.Saved().coins, 121);
+    player->Revival();
+    player->UpdateCoins(3);
     control->WinTheGame();
-    EXPECT_EQ(save.Saved().coins, 115);
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"LoseTheGame", "Revival", "WinTheGame"}));
+    EXPECT_EQ(save.Saved().coins, 124);
+    EXPECT_EQ(player->coins, 24);
+    EXPECT_EQ(Ends(),
+              (std::vector<std::string>{"LoseTheGame", "Revival", "LoseTheGame", "Revival", "WinTheGame"}));
+}
+
+TEST_F(GameControlTest, CoinsNearTheLimitOfTheSaveStopAtTheLimit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().coins = kMax - 3;
+    StartOnePointBattle();
+    Step(kStep);
+    player->UpdateCoins(10);
+    control->LoseTheGame();
+    EXPECT_EQ(save.Saved().coins, kMax);
+    player->Revival();
+    player->coins = kMax - 1;  // a battle's own count at its limit
+    player->UpdateCoins(5);
+    EXPECT_EQ(player->coins, kMax);
+    EXPECT_EQ(ui->coins, kMax);
+    control->WinTheGame();
+    EXPECT_EQ(save.Saved().coins, kMax);
+}
+
+TEST_F(GameControlTest, AWonBattleStaysWon) {
+    StartOnePointBattle(1, 8);
+    Step(0.3);
+    control->CheckEndGame();
+    Step(0.25);
+    ASSERT_EQ(Ends(), std::vector<std::string>{"WinTheGame"});
+    EXPECT_TRUE(control->IsOver());
+    control->LoseTheGame();
+    control->WinTheGame();
+    EXPECT_EQ(Ends(), std::vector<std::string>{"WinTheGame"});
+    EXPECT_TRUE(control->gameWin);
+    EXPECT_FALSE(ui->replayIcon);
+    Step(4.0);
+    EXPECT_EQ(Played("sfxLose"), 0u);
+    EXPECT_EQ(Played("sfxWin"), 1u);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].first, "shop");
 }
 
 TEST_F(GameControlTest, ARevivalAfterTheLastEnemyFellWinsTheBattle) {

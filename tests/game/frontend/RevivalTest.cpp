@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/ui/UiImage.h"
@@ -52,6 +55,51 @@ TEST_F(RevivalTest, ABalanceSpentElsewhereIsNotSpentAgain) {
     EXPECT_EQ(save.Data().coins, 10);
     EXPECT_TRUE(control->player->dead);
     EXPECT_FALSE(Shown(RevivalPanel().btnCoins));
+}
+
+TEST_F(RevivalTest, TheOfferOpensOnlyWhenItOffersAWayToRevive) {
+    struct Case {
+        bool online;
+        int coins;     // after the first revival, at 75
+        bool revival;  // whether the second death opens the offer
+        bool coinsButton;
+    };
+    for (const Case& c :
+         {Case{false, 85, false, false}, Case{false, 100, true, true}, Case{true, 85, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << "online " << c.online << ", " << c.coins << " coins");
+        engine::NetworkReachability::SetOverride(c.online);
+        save.Data().coins = 75 + c.coins;
+        StartLevel();
+        LoseAndOpenRevival();
+        ASSERT_TRUE(Click(kCoins));
+        Seconds(4.0);  // past the revival's protection
+        PlayerController& hero = *control->player;
+        while (!hero.dead) hero.HealthStatus();
+        Seconds(2.0);
+        EXPECT_EQ(Shown(hub->revivalUI), c.revival) << "the price is 100 now";
+        if (c.revival) {
+            EXPECT_EQ(Shown(RevivalPanel().btnCoins), c.coinsButton);
+            EXPECT_EQ(Shown(RevivalPanel().btnAds), c.online);
+            continue;
+        }
+        EXPECT_FALSE(Shown(hub->shopUI));
+        Seconds(1.5);
+        EXPECT_TRUE(Shown(hub->shopUI)) << "3.5 s after the loss, as with too few coins";
+        EXPECT_EQ(save.Saved().coins, c.coins);
+    }
+}
+
+TEST_F(RevivalTest, ThePriceStopsAtTheLimitOfItsCount) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().coins = kMax;
+    StartLevel();
+    LoseAndOpenRevival();
+    Revival& panel = RevivalPanel();
+    panel.revivalCoins = kMax - 10;
+    ASSERT_TRUE(Click(kCoins));
+    EXPECT_EQ(save.Saved().coins, 10);
+    EXPECT_EQ(panel.revivalCoins, kMax);
+    EXPECT_EQ(panel.txtCoinRevival->text, std::to_string(kMax));
 }
 
 TEST_F(RevivalTest, FiveTicksFillTheRingAndTheShopOpensAtTheFifth) {

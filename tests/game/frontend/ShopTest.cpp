@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiImage.h"
 #include "game/frontend/HUD.h"
@@ -51,6 +54,22 @@ TEST_F(ShopTest, APriceEqualToTheBalanceCanBePaid) {
     ShopUIList& shop = OpenShop({Lightning(5, 150)});
     ASSERT_TRUE(Row(shop, 0).buttonBuy->Click());
     EXPECT_EQ(save.Saved().coins, 0);
+}
+
+TEST_F(ShopTest, ChargesBoughtIntoAStockNearTheLimitStopAtTheLimit) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    save.Data().coins = 1000;
+    save.Data().lightning = kMax - 2;
+    save.Data().thunder = kMax;
+    ShopUIList& shop =
+        OpenShop({Lightning(5, 100), {"Storm", 3, 100, nullptr, ShopItem::ShopItemType::Thunder}});
+    ASSERT_TRUE(Row(shop, 0).buttonBuy->Click());
+    ASSERT_TRUE(Row(shop, 1).buttonBuy->Click());
+    const PlayerData saved = save.Saved();
+    EXPECT_EQ(saved.lightning, kMax);
+    EXPECT_EQ(saved.thunder, kMax);
+    EXPECT_EQ(saved.coins, 800);
+    EXPECT_EQ(shop.textInventoryLighting->text, std::to_string(kMax));
 }
 
 TEST_F(ShopTest, NoPurchaseTakesTheBalanceBelowZeroWhenItWentDownElsewhere) {
