@@ -103,22 +103,27 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
 
 TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
     // Offline from an empty folder, every revival is paid in coins and nothing else spends them
-    // until the shop. Seed 9 kills an enemy with a hammer still in flight as the hero falls.
+    // until the shop. A battle's end lands at a different time on each seed, so each seed is
+    // stopped at many times, and every stop in the first battle after its end and before its
+    // shop is checked; kills made after the hero falls (a hammer or a lightning still striking)
+    // are among them.
     std::vector<std::future<nlohmann::json>> runs;
-    for (const char* seed : {"7", "8", "9", "11"}) {
-        runs.push_back(std::async(std::launch::async, [seed] {
-            const std::string folder = MakeTempFolder();
-            const RunResult run =
-                RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder, "--scene", "Level",
-                         "--level", "4", "--seed", seed, "--seconds", "69", "--report", "-"});
-            EXPECT_EQ(run.status, 0) << run.err;
-            return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
-        }));
+    for (const char* seed : {"7", "9"}) {
+        for (int seconds = 20; seconds <= 65; seconds += 3) {
+            runs.push_back(std::async(std::launch::async, [seed, seconds] {
+                const std::string folder = MakeTempFolder();
+                const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder,
+                                               "--scene", "Level", "--level", "4", "--seed", seed,
+                                               "--seconds", std::to_string(seconds), "--report", "-"});
+                EXPECT_EQ(run.status, 0) << run.err;
+                return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+            }));
+        }
     }
     int checked = 0;
     for (auto& pending : runs) {
         const nlohmann::json report = pending.get();
-        if (report.empty()) continue;
+        if (report.empty() || report["scene"] != "Level" || !report["battle"].contains("ends")) continue;
         int paid = 0;
         int price = 75;
         bool shopped = false;
@@ -130,7 +135,7 @@ TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
         const auto battles = std::count_if(scenes.begin(), scenes.end(), [](const nlohmann::json& entry) {
             return entry["scene"] == "Level";
         });
-        if (shopped || battles != 1) continue;
+        if (report["battle"]["ends"].empty() || shopped || battles != 1) continue;
         ++checked;
         EXPECT_EQ(report["save"]["coins"].get<int>(), report["hero"]["coins"].get<int>() - paid)
             << "HUD " << report["hud"]["coins"] << ", ends " << report["battle"]["ends"];
