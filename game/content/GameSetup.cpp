@@ -162,7 +162,8 @@ void RegisterGame(engine::World& world, const Setup&) {
     LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"), world.Templates());
 
     Constants::UseLinks(LinkSettings::Load(engine::AssetPath("settings/links.json")));
-    for (const std::string& scene : ScenesOpenedByName()) {
+    // A scene is registered by being there: each file under scenes/, by its name.
+    for (const std::string& scene : SceneFileNames(engine::AssetPath("scenes"))) {
         world.Scenes().Register(SceneFromFile(scene));
     }
     AddEnemiesReportSection(world);
@@ -202,6 +203,18 @@ void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder) 
         }
     }
     world.GetService<engine::Audio>().Clips()->LimitFilesTo(std::move(names));
+}
+
+std::vector<std::string> SceneFileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
+    }
+    if (error) throw engine::ContentError(folder.string(), "", "cannot read the folder of scenes");
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> ScenesOpenedByName() {

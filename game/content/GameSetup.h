@@ -47,9 +47,12 @@ void UseTagList(engine::World& world, const std::filesystem::path& file);
 // for a malformed recipe (an unknown key, a negative length) or a name made twice.
 void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder);
 
-// The scenes the game registers and opens by name, the first scene first: each needs its file
-// scenes/<name>.json.
+// The scenes the code opens by name, the first scene first: each needs its file
+// scenes/<name>.json. The game registers every scene file there is, these and any other.
 std::vector<std::string> ScenesOpenedByName();
+
+// The names of the scene files in folder (each <name>.json), in name order.
+std::vector<std::string> SceneFileNames(const std::filesystem::path& folder);
 
 // The scene every run starts in. It is never loaded by name from the game itself.
 const char* FirstScene();
