@@ -26,6 +26,15 @@ engine::Vec3 MoveTowards(const engine::Vec3& from, const engine::Vec3& to, float
     return length <= maxStep || length < 1e-6f ? to : from + way / length * maxStep;
 }
 
+// A point of the hammer, in its own space, that a flight carries: where it is, and a move of the
+// whole hammer that puts it somewhere.
+struct HammerPoint {
+    engine::Transform* hammer;
+    engine::Vec3 local;
+    engine::Vec3 Where() const { return hammer->TransformPoint(local); }
+    void MoveTo(const engine::Vec3& point) const { hammer->Translate(point - Where()); }
+};
+
 // Turns the hammer about the world up axis through a point of its own (the point stays put).
 void SpinAbout(engine::Transform& hammer, const engine::Vec3& pivot, const engine::Quat& spin) {
     hammer.SetPositionAndRotation(pivot + spin * (hammer.Position() - pivot), spin * hammer.Rotation());
@@ -87,12 +96,9 @@ engine::Sequence PlayerController::StartSpin(engine::Vec3 target) {
     hammer->SetParent(characterRoot.Get(), true);
     // The flight carries the hammer's head, where its volume strikes, not the grip: the head
     // reaches the point the fan aimed at, and the hammer spins about it.
-    const engine::Vec3 head = HammerFlightPoint();
-    auto flightPoint = [hammer, head] { return hammer->TransformPoint(head); };
-    auto moveTo = [hammer, &flightPoint](const engine::Vec3& point) {
-        hammer->Translate(point - flightPoint());
-    };
-    startPosition = flightPoint();
+    // (Plain calls, not lambdas: a lambda kept in a coroutine's frame has no linkage for GCC.)
+    const HammerPoint flight{hammer, HammerFlightPoint()};
+    startPosition = flight.Where();
     startRotation = hammer->LocalRotation();
     const bool targeted = glm::dot(target, target) >= kNoTarget;
     endPosition = targeted ? target : startPosition + GetTransform().Forward() * throwLong;
@@ -103,18 +109,18 @@ engine::Sequence PlayerController::StartSpin(engine::Vec3 target) {
     // Out: each frame a fraction of the remaining way, spinning a fixed angle per frame.
     bool go = true;
     while (go) {
-        moveTo(engine::Lerp(flightPoint(), endPosition, time.deltaTime * throwSpeed));
-        if (glm::length(flightPoint() - endPosition) < hitDistance) go = false;
-        SpinAbout(*hammer, flightPoint(), spinOut);
+        flight.MoveTo(engine::Lerp(flight.Where(), endPosition, time.deltaTime * throwSpeed));
+        if (glm::length(flight.Where() - endPosition) < hitDistance) go = false;
+        SpinAbout(*hammer, flight.Where(), spinOut);
         co_await engine::NextFrame();
     }
     // Back to the release point at a steady speed; the catch animation starts on arrival and
     // the hammer is in the hand a frame later.
     bool catching = false;
     while (!catching) {
-        moveTo(MoveTowards(flightPoint(), startPosition, time.deltaTime * backSpeed));
-        SpinAbout(*hammer, flightPoint(), spinBack);
-        if (glm::length(flightPoint() - startPosition) < catchDistance) {
+        flight.MoveTo(MoveTowards(flight.Where(), startPosition, time.deltaTime * backSpeed));
+        SpinAbout(*hammer, flight.Where(), spinBack);
+        if (glm::length(flight.Where() - startPosition) < catchDistance) {
             if (engine::Animator* a = animator.Get()) a->SetTrigger("Catch");
             catching = true;
         }
