@@ -14,6 +14,16 @@
 
 namespace game {
 
+// (Outside the unnamed namespace: a coroutine frame may not hold a type of it for GCC.)
+// A point of the hammer, in its own space, that a flight carries: where it is, and a move of the
+// whole hammer that puts it somewhere.
+struct HammerPoint {
+    engine::Transform* hammer;
+    engine::Vec3 local;
+    engine::Vec3 Where() const { return hammer->TransformPoint(local); }
+    void MoveTo(const engine::Vec3& point) const { hammer->Translate(point - Where()); }
+};
+
 namespace {
 constexpr float kThrowVolume = 0.35f;
 constexpr float kCatchVolume = 0.05f;
@@ -25,15 +35,6 @@ engine::Vec3 MoveTowards(const engine::Vec3& from, const engine::Vec3& to, float
     const float length = glm::length(way);
     return length <= maxStep || length < 1e-6f ? to : from + way / length * maxStep;
 }
-
-// A point of the hammer, in its own space, that a flight carries: where it is, and a move of the
-// whole hammer that puts it somewhere.
-struct HammerPoint {
-    engine::Transform* hammer;
-    engine::Vec3 local;
-    engine::Vec3 Where() const { return hammer->TransformPoint(local); }
-    void MoveTo(const engine::Vec3& point) const { hammer->Translate(point - Where()); }
-};
 
 // Turns the hammer about the world up axis through a point of its own (the point stays put).
 void SpinAbout(engine::Transform& hammer, const engine::Vec3& pivot, const engine::Quat& spin) {
@@ -96,7 +97,6 @@ engine::Sequence PlayerController::StartSpin(engine::Vec3 target) {
     hammer->SetParent(characterRoot.Get(), true);
     // The flight carries the hammer's head, where its volume strikes, not the grip: the head
     // reaches the point the fan aimed at, and the hammer spins about it.
-    // (Plain calls, not lambdas: a lambda kept in a coroutine's frame has no linkage for GCC.)
     const HammerPoint flight{hammer, HammerFlightPoint()};
     startPosition = flight.Where();
     startRotation = hammer->LocalRotation();
