@@ -5,6 +5,7 @@
 #include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
+#include "game/frontend/OutcomeBanner.h"
 #include "game/frontend/Revival.h"
 #include "game/frontend/ShopItemUI.h"
 #include "game/frontend/ShopUIList.h"
@@ -17,6 +18,7 @@ void RegisterFrontendComponents() {
     registry.Register<HUD>("HUD");
     registry.Register<ChargeButton>("ChargeButton");
     registry.Register<UIControl>("UIControl");
+    registry.Register<OutcomeBanner>("OutcomeBanner");
     registry.Register<Revival>("Revival");
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopUIList>("ShopUIList");
