@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/ButtonRow.h"
 #include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
@@ -17,6 +18,7 @@ void RegisterFrontendComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<HUD>("HUD");
     registry.Register<SkillButton>("SkillButton");
+    registry.Register<ButtonRow>("ButtonRow");
     registry.Register<UIControl>("UIControl");
     registry.Register<OutcomeBanner>("OutcomeBanner");
     registry.Register<Revival>("Revival");
