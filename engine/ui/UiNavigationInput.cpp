@@ -75,9 +75,12 @@ void UiNavigationInput::Read(const InputSystem& input, double now, std::vector<U
     // The presses of the frame that brought the screen are the old screen's.
     const bool fresh = input.Frame() != waitFrame_;
     const Direction held = HeldDirection(input);
-    if (held == Direction::None) directionBlocked_ = false;
+    const bool pressedAgain =
+        held != Direction::None && fresh && AnyWentDown(input, controls.moves[Index(held)]);
+    // Let go, or let go and pressed again inside one frame: the key is the new screen's now.
+    if (held == Direction::None || pressedAgain) directionBlocked_ = false;
     if (held != Direction::None && !directionBlocked_) {
-        const bool push = held != direction_ || (fresh && AnyWentDown(input, controls.moves[Index(held)]));
+        const bool push = held != direction_ || pressedAgain;
         if (push || now >= nextRepeat_) {
             commands.push_back(static_cast<UiNavCommand>(Index(held)));
             nextRepeat_ = now + (push ? repeatDelay : repeatInterval);
