@@ -187,8 +187,45 @@ void InputSystem::SetControl(ControlId control, Vec2 value, int source) {
     if (ControlPath::IsStick(control) && source != InputDeviceState::kOnScreenSource) {
         value = ApplyRadialDeadZone(value, stickDeadZoneMin, stickDeadZoneMax);
     }
+    const bool wasDown = state_.Read(control).x >= pressPoint;
     state_.Set(control, value, source);
+    NoteEdge(control, wasDown);
     Changed();
+}
+
+std::int64_t InputSystem::EdgeFrame() const {
+    return world_.InFrame() ? Frame() : Frame() + 1;
+}
+
+void InputSystem::NoteEdge(ControlId control, bool wasDown) {
+    if (ControlPath::Kind(control) != ControlKind::Button) return;
+    const bool down = state_.Read(control).x >= pressPoint;
+    if (down == wasDown) return;
+    const std::int64_t frame = EdgeFrame();
+    if (frame != edgeFrame_) {
+        edges_.clear();
+        edgeFrame_ = frame;
+    }
+    auto found =
+        std::find_if(edges_.begin(), edges_.end(), [&](const Edges& e) { return e.control == control; });
+    if (found == edges_.end()) found = edges_.insert(edges_.end(), Edges{control});
+    ++(down ? found->presses : found->releases);
+}
+
+int InputSystem::Presses(ControlId control) const {
+    if (edgeFrame_ != Frame()) return 0;
+    for (const Edges& e : edges_) {
+        if (e.control == control) return e.presses;
+    }
+    return 0;
+}
+
+int InputSystem::Releases(ControlId control) const {
+    if (edgeFrame_ != Frame()) return 0;
+    for (const Edges& e : edges_) {
+        if (e.control == control) return e.releases;
+    }
+    return 0;
 }
 
 bool InputSystem::Press(std::string_view path) {
@@ -270,6 +307,7 @@ void InputSystem::MouseButton(int button, bool down) {
     const ControlId control = Mouse(kNames[button]);
     const bool wasDown = state_.Read(control).x > 0.0f;
     state_.Set(control, Vec2(down ? 1.0f : 0.0f, 0.0f), InputDeviceState::kPhysicalSource);
+    NoteEdge(control, wasDown);
     if (button == 0 && down != wasDown) {
         pointerEvents_.push_back({PointerEvent::kMouse,
                                   down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,

@@ -65,6 +65,16 @@ public:
 
     // ---- reading
     Vec2 Read(ControlId control) const { return state_.Read(control); }
+    // How often a button control went down (reached pressPoint) or up (fell below it) in this
+    // frame, as its strongest source reads: a tap pressed and let go between two frames counts
+    // although the control reads as released at every frame. A frame's edges are the changes
+    // since the frame before ended (changes fed between frames count for the next one); asked
+    // between frames, these are the edges of the frame that just ended. Sticks and other vectors
+    // have no edges.
+    int Presses(ControlId control) const;
+    int Releases(ControlId control) const;
+    bool WentDown(ControlId control) const { return Presses(control) > 0; }
+    bool WentUp(ControlId control) const { return Releases(control) > 0; }
     const InputDeviceState& State() const { return state_; }
     // Pointer presses, drags and releases since the last call, in order.
     std::vector<PointerEvent> TakePointerEvents();
@@ -89,6 +99,9 @@ public:
 
 private:
     void Changed();
+    // The frame a change now counts for: this one during a frame, the next one between frames.
+    std::int64_t EdgeFrame() const;
+    void NoteEdge(ControlId control, bool wasDown);
     void HandleSdlEvent(const SDL_Event& event);
     void HandleTimeline(const TimelineEvent& event);
     void StartGamepads();
@@ -100,6 +113,13 @@ private:
     std::vector<InputAction*> actions_;
     std::vector<InputAction*> needInitialCheck_;
     std::vector<PointerEvent> pointerEvents_;
+    struct Edges {
+        ControlId control;
+        int presses = 0;
+        int releases = 0;
+    };
+    std::vector<Edges> edges_;  // of edgeFrame_ only; a few entries, searched in order
+    std::int64_t edgeFrame_ = -1;
     Vec2 mousePosition_{0.5f};
     struct TouchSlot {
         bool active = false;

@@ -40,7 +40,20 @@ bool AnyHeld(const InputSystem& input, const std::array<ControlId, N>& controls)
     return false;
 }
 
+// A press in this frame, even one already let go again: a quick tap falls between two frames.
+template <std::size_t N>
+bool AnyWentDown(const InputSystem& input, const std::array<ControlId, N>& controls) {
+    for (const ControlId& control : controls) {
+        if (input.WentDown(control)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::size_t UiNavigationInput::Index(Direction direction) {
+    return static_cast<std::size_t>(direction) - 1;
+}
 
 UiNavigationInput::Direction UiNavigationInput::HeldDirection(const InputSystem& input) const {
     const Controls& controls = Navigation();
@@ -58,28 +71,42 @@ UiNavigationInput::Direction UiNavigationInput::HeldDirection(const InputSystem&
 }
 
 void UiNavigationInput::Read(const InputSystem& input, double now, std::vector<UiNavCommand>& commands) {
+    const Controls& controls = Navigation();
+    // The presses of the frame that brought the screen are the old screen's.
+    const bool fresh = input.Frame() != waitFrame_;
     const Direction held = HeldDirection(input);
-    if (held == Direction::None) directionBlocked_ = false;
+    const bool pressedAgain =
+        held != Direction::None && fresh && AnyWentDown(input, controls.moves[Index(held)]);
+    // Let go, or let go and pressed again inside one frame: the key is the new screen's now.
+    if (held == Direction::None || pressedAgain) directionBlocked_ = false;
     if (held != Direction::None && !directionBlocked_) {
-        const bool push = held != direction_;
+        const bool push = held != direction_ || pressedAgain;
         if (push || now >= nextRepeat_) {
-            commands.push_back(static_cast<UiNavCommand>(static_cast<int>(held) - 1));
+            commands.push_back(static_cast<UiNavCommand>(Index(held)));
             nextRepeat_ = now + (push ? repeatDelay : repeatInterval);
         }
     }
+    // Taps pressed and let go since the last frame: one move each, held or not.
+    for (std::size_t i = 0; fresh && i < controls.moves.size(); ++i) {
+        const auto direction = static_cast<Direction>(i + 1);
+        if (direction != held && AnyWentDown(input, controls.moves[i]))
+            commands.push_back(static_cast<UiNavCommand>(i));
+    }
     direction_ = held;
 
-    const Controls& controls = Navigation();
     const bool submit = AnyHeld(input, controls.submit);
-    if (submit && !submitHeld_) commands.push_back(UiNavCommand::Submit);
+    if ((submit && !submitHeld_) || (fresh && AnyWentDown(input, controls.submit)))
+        commands.push_back(UiNavCommand::Submit);
     submitHeld_ = submit;
     const bool back = AnyHeld(input, controls.back);
-    if (back && !backHeld_) commands.push_back(UiNavCommand::Back);
+    if ((back && !backHeld_) || (fresh && AnyWentDown(input, controls.back)))
+        commands.push_back(UiNavCommand::Back);
     backHeld_ = back;
 }
 
 void UiNavigationInput::WaitForRelease(const InputSystem& input) {
     const Controls& controls = Navigation();
+    waitFrame_ = input.Frame();
     direction_ = HeldDirection(input);
     directionBlocked_ = direction_ != Direction::None;
     submitHeld_ = AnyHeld(input, controls.submit);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,7 +15,8 @@ enum class UiNavCommand { Up, Down, Left, Right, Submit, Back };
 // stick move; Enter, keypad Enter and the pad's south button submit; Escape and the pad's east
 // button go back. A push gives one move; held, it repeats after repeatDelay, every
 // repeatInterval. The controls are read once a frame (a few reads), only while a screen asks for
-// navigation.
+// navigation, together with the presses the frame saw: a tap pressed and let go between two
+// frames still moves, submits or goes back once.
 class UiNavigationInput {
 public:
     // Length of the left stick (after the input system's own dead zone) that counts as a push, on
@@ -33,12 +36,14 @@ public:
 private:
     enum class Direction { None, Up, Down, Left, Right };
     Direction HeldDirection(const InputSystem& input) const;
+    static std::size_t Index(Direction direction);  // of a direction other than None
 
     Direction direction_ = Direction::None;
     bool directionBlocked_ = false;  // held since before the screen came: no move until let go
     double nextRepeat_ = 0.0;
     bool submitHeld_ = false;
     bool backHeld_ = false;
+    std::int64_t waitFrame_ = -1;  // the frame of the last WaitForRelease
 };
 
 }  // namespace engine

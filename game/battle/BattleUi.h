@@ -16,6 +16,9 @@ public:
     virtual bool OffersRevival() const = 0;
     // Shows or hides the replay mark of the end panel.
     virtual void ShowReplayIcon(bool show) = 0;
+    // Says how the battle ended (true: won), with the coins of the battle, until the next panel
+    // opens; called as the battle ends, before any panel or advertisement.
+    virtual void ShowOutcome(bool won) {}
     virtual void UpdateLives(int lives) = 0;
     virtual void UpdateCoins(int coins) = 0;
     // Hides the advertising banner as the battle starts (nothing when there is none).

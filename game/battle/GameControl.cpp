@@ -286,6 +286,7 @@ void GameControl::LoseTheGame() {
     CallLater("PlayLoseMusic", 1.5f);
     gameWin = false;
     if (BattleUi* ui = Ui()) ui->ShowReplayIcon(true);
+    if (BattleUi* ui = Ui()) ui->ShowOutcome(false);
     CrossScene* crossScene = CrossScene::Instance();
     if (crossScene != nullptr) crossScene->canShowBanner = true;
     if (PlayerController* hero = player.Get()) hero->SaveCoinsToDatabase();
@@ -305,6 +306,7 @@ void GameControl::WinTheGame() {
     CallLater("PlayWinMusic", 1.5f);
     gameWin = true;
     if (BattleUi* ui = Ui()) ui->ShowReplayIcon(false);
+    if (BattleUi* ui = Ui()) ui->ShowOutcome(true);
     CrossScene* crossScene = CrossScene::Instance();
     PlayerDatabase* database = PlayerDatabase::instance();
     if (crossScene != nullptr) {

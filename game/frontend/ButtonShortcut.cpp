@@ -34,6 +34,7 @@ void ButtonShortcut::Start() {
         if (const auto id = engine::ControlPath::Parse(control)) ids_.push_back(*id);
     }
     held_ = AnyHeld();
+    startFrame_ = GetWorld().GetTime().frameCount;
 }
 
 bool ButtonShortcut::AnyHeld() const {
@@ -44,10 +45,21 @@ bool ButtonShortcut::AnyHeld() const {
     return false;
 }
 
+bool ButtonShortcut::AnyWentDown() const {
+    const auto& input = GetWorld().GetService<engine::InputSystem>();
+    for (const engine::ControlId& id : ids_) {
+        if (input.WentDown(id)) return true;
+    }
+    return false;
+}
+
 void ButtonShortcut::Update() {
     const bool pressed = AnyHeld();
-    // A press clicks once; holding the key does not click again.
-    if (pressed && !held_ && button->TakesClicks()) button->Click();
+    // A press clicks once; holding the key does not click again. A tap let go before this
+    // frame's update still counts, except in the frame the shortcut started in: that press was
+    // meant for the screen before.
+    const bool tapped = GetWorld().GetTime().frameCount != startFrame_ && AnyWentDown();
+    if (((pressed && !held_) || tapped) && button->TakesClicks()) button->Click();
     held_ = pressed;
 }
 

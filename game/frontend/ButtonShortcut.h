@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ protected:
 
 private:
     bool AnyHeld() const;
+    bool AnyWentDown() const;
 
     std::vector<engine::ControlId> ids_;  // the controls, parsed once
     bool held_ = false;
+    std::int64_t startFrame_ = -1;
 };
 
 }  // namespace game

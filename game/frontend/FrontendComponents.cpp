@@ -1,13 +1,15 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/frontend/ChargeButton.h"
+#include "game/frontend/ButtonRow.h"
 #include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
 #include "game/frontend/InterfaceIcons.h"
+#include "game/frontend/OutcomeBanner.h"
 #include "game/frontend/Revival.h"
 #include "game/frontend/ShopItemUI.h"
 #include "game/frontend/ShopUIList.h"
+#include "game/frontend/SkillButton.h"
 #include "game/frontend/UIControl.h"
 
 namespace game {
@@ -15,8 +17,10 @@ namespace game {
 void RegisterFrontendComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<HUD>("HUD");
-    registry.Register<ChargeButton>("ChargeButton");
+    registry.Register<SkillButton>("SkillButton");
+    registry.Register<ButtonRow>("ButtonRow");
     registry.Register<UIControl>("UIControl");
+    registry.Register<OutcomeBanner>("OutcomeBanner");
     registry.Register<Revival>("Revival");
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopUIList>("ShopUIList");

@@ -63,8 +63,13 @@ std::vector<char> CornersInside(const Shape& shape, float scale) {
     return corners;
 }
 
-// The shape in white, ringed by the same shape slightly larger in black.
-std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape& inside) {
+// How bright the white of an icon is at a point (1 white, 0 black), for the detail inside a shape.
+using Shade = std::function<float(engine::Vec2)>;
+
+// The shape in white, ringed by the same shape slightly larger in black; shade darkens parts of
+// the white, so that a detail stays visible whatever colour tints the icon.
+std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape& inside,
+                                                   const Shade& shade = {}) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconPixels * kIconPixels) * 4);
     const std::vector<char> outerCorners = CornersInside(inside, 1.0f);
     const std::vector<char> innerCorners = CornersInside(inside, kOutlineScale);
@@ -73,8 +78,10 @@ std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape
             const float outer = Coverage(inside, 1.0f, outerCorners, x, y);
             const float inner = std::min(Coverage(inside, kOutlineScale, innerCorners, x, y), outer);
             const auto at = static_cast<std::size_t>(y * kIconPixels + x) * 4;
+            const float bright =
+                shade ? shade(IconPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) : 1.0f;
             const auto white =
-                static_cast<std::uint8_t>(std::lround(outer > 0.0f ? 255.0f * inner / outer : 0.0f));
+                static_cast<std::uint8_t>(std::lround(outer > 0.0f ? 255.0f * bright * inner / outer : 0.0f));
             rgba[at] = rgba[at + 1] = rgba[at + 2] = white;
             rgba[at + 3] = static_cast<std::uint8_t>(std::lround(255.0f * outer));
         }
@@ -89,8 +96,48 @@ bool Heart(engine::Vec2 p) {
     return a * a * a - x * x * y * y * y <= 0.0f;
 }
 
+bool InPolygon(engine::Vec2 p, const engine::Vec2* points, std::size_t count);
+
 bool Coin(engine::Vec2 p) {
     return glm::length(p) <= 0.92f;
+}
+
+// A raised rim inside the face, so that a coin on a gold button reads as a coin, not a ring.
+float CoinRim(engine::Vec2 p) {
+    const float r = glm::length(p);
+    return r >= 0.44f && r <= 0.56f ? 0.55f : 1.0f;
+}
+
+bool InSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, float radius) {
+    const engine::Vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t)) <= radius;
+}
+
+bool InBox(engine::Vec2 p, engine::Vec2 centre, engine::Vec2 half) {
+    return std::abs(p.x - centre.x) <= half.x && std::abs(p.y - centre.y) <= half.y;
+}
+
+// The ground slam: a hammer head down on the ground, with the strike's sparks at its sides.
+bool Slam(engine::Vec2 p) {
+    if (InBox(p, {0.0f, -0.08f}, {0.5f, 0.24f})) return true;          // head
+    if (InSegment(p, {0.0f, 0.1f}, {0.0f, 0.92f}, 0.1f)) return true;  // handle
+    if (InBox(p, {0.0f, -0.7f}, {0.95f, 0.09f})) return true;          // ground
+    return InSegment(p, {0.62f, -0.42f}, {0.9f, -0.12f}, 0.07f) ||     // sparks
+           InSegment(p, {-0.62f, -0.42f}, {-0.9f, -0.12f}, 0.07f);
+}
+
+// The throw: a hammer flying off along a curved trail that ends in an arrow head.
+bool Throw(engine::Vec2 p) {
+    if (InBox(p, {0.42f, 0.5f}, {0.3f, 0.2f})) return true;                // head
+    if (InSegment(p, {0.42f, 0.4f}, {0.42f, -0.05f}, 0.08f)) return true;  // handle
+    // A quarter ring from the lower left up towards the hammer.
+    const engine::Vec2 centre{0.3f, -0.2f};
+    const float r = glm::length(p - centre);
+    if (r >= 0.62f && r <= 0.78f && p.x <= centre.x && p.y <= centre.y + 0.45f && p.y >= centre.y - 0.72f)
+        return true;
+    static constexpr std::array<engine::Vec2, 3> kHead{{{-0.62f, 0.18f}, {-0.18f, 0.2f}, {-0.4f, 0.55f}}};
+    return InPolygon(p, kHead.data(), kHead.size());
 }
 
 bool InPolygon(engine::Vec2 p, const engine::Vec2* points, std::size_t count) {
@@ -148,11 +195,13 @@ bool Replay(engine::Vec2 p) {
 void AddInterfaceIcons() {
     if (engine::SpriteLibrary::Find("UiPanel") != nullptr) return;
     engine::SpriteLibrary::Add(OutlinedIcon("IconHeart", Heart));
-    engine::SpriteLibrary::Add(OutlinedIcon("IconCoin", Coin));
+    engine::SpriteLibrary::Add(OutlinedIcon("IconCoin", Coin, CoinRim));
     engine::SpriteLibrary::Add(OutlinedIcon("IconLightning", Bolt));
     engine::SpriteLibrary::Add(OutlinedIcon("IconStorm", Cloud));
     engine::SpriteLibrary::Add(OutlinedIcon("IconPause", Pause));
     engine::SpriteLibrary::Add(OutlinedIcon("IconReplay", Replay));
+    engine::SpriteLibrary::Add(OutlinedIcon("IconSlam", Slam));
+    engine::SpriteLibrary::Add(OutlinedIcon("IconThrow", Throw));
     engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
         "UiPanel", 96, 96, 28.0f, {0.5f, 0.5f, 0.5f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f}, 4.0f));
     engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(

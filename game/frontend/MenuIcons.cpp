@@ -77,6 +77,40 @@ float More(engine::Vec2 p) {
     return d;
 }
 
+// The more-games list's pictures, one per game, apart from the battle's own icons.
+float Lantern(engine::Vec2 p) {
+    const float body = Box(p, {0.0f, -0.1f}, {0.5f, 0.46f}, 0.2f);
+    const float cap = Box(p, {0.0f, 0.44f}, {0.34f, 0.1f}, 0.04f);
+    const float base = Box(p, {0.0f, -0.66f}, {0.4f, 0.1f}, 0.04f);
+    // Its window, open to what lies behind the icon.
+    const float window = Box(p, {0.0f, -0.1f}, {0.2f, 0.26f}, 0.08f);
+    // The handle: the upper half of a ring over the cap.
+    const engine::Vec2 c{0.0f, 0.56f};
+    const float handle = p.y >= c.y ? std::abs(glm::length(p - c) - 0.22f) - 0.06f : 1e9f;
+    return std::max(std::min({body, cap, base, handle}), -window);
+}
+
+float Anvil(engine::Vec2 p) {
+    const float face = Box(p, {0.12f, 0.32f}, {0.62f, 0.14f}, 0.04f);
+    const float horn = Segment(p, {-0.45f, 0.34f}, {-0.92f, 0.42f}, 0.1f);
+    const float waist = Box(p, {0.12f, -0.06f}, {0.22f, 0.26f}, 0.03f);
+    const float foot = Box(p, {0.12f, -0.48f}, {0.5f, 0.12f}, 0.05f);
+    return std::min({face, horn, waist, foot});
+}
+
+float Kite(engine::Vec2 p) {
+    // A diamond, long below its cross bar, and a tail with two bows.
+    const engine::Vec2 q{std::abs(p.x), p.y - 0.3f};
+    const float below = q.y < 0.0f ? 1.0f : 0.0f;
+    const engine::Vec2 half{0.62f, below > 0.0f ? 0.72f : 0.6f};
+    const float diamond = (q.x / half.x + std::abs(q.y) / half.y - 1.0f) * std::min(half.x, half.y) * 0.7f;
+    const float tail = std::min(Segment(p, {0.0f, -0.42f}, {0.22f, -0.68f}, 0.05f),
+                                Segment(p, {0.22f, -0.68f}, {-0.02f, -0.95f}, 0.05f));
+    const float bows = std::min(Segment(p, {0.06f, -0.56f}, {0.4f, -0.5f}, 0.08f),
+                                Segment(p, {0.12f, -0.82f}, {-0.24f, -0.78f}, 0.08f));
+    return std::min({diamond, tail, bows});
+}
+
 std::shared_ptr<const engine::Sprite> EdgedIcon(const char* name, const Distance& distance) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kPixels * kPixels) * 4);
     const float pixel = 2.0f / kPixels;
@@ -104,6 +138,9 @@ void AddMenuIcons() {
     engine::SpriteLibrary::Add(EdgedIcon("IconShare", Share));
     engine::SpriteLibrary::Add(EdgedIcon("IconStar", Star));
     engine::SpriteLibrary::Add(EdgedIcon("IconMore", More));
+    engine::SpriteLibrary::Add(EdgedIcon("IconLantern", Lantern));
+    engine::SpriteLibrary::Add(EdgedIcon("IconAnvil", Anvil));
+    engine::SpriteLibrary::Add(EdgedIcon("IconKite", Kite));
 }
 
 }  // namespace game

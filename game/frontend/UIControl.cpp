@@ -16,6 +16,7 @@
 #include "game/data/Levels.h"
 #include "game/frontend/AdsRequests.h"
 #include "game/frontend/HUD.h"
+#include "game/frontend/OutcomeBanner.h"
 #include "game/frontend/Revival.h"
 #include "game/frontend/ShopUIList.h"
 #include "game/player/PlayerController.h"
@@ -35,7 +36,8 @@ void UIControl::DeclareFields(engine::FieldBuilder<UIControl>& f) {
         .Add("pauseUI", &UIControl::pauseUI)
         .Add("buttonPause", &UIControl::buttonPause)
         .Add("buttonResume", &UIControl::buttonResume)
-        .Add("battleControls", &UIControl::battleControls);
+        .Add("battleControls", &UIControl::battleControls)
+        .Add("outcomeBanner", &UIControl::outcomeBanner);
 }
 
 namespace {
@@ -86,6 +88,12 @@ void UIControl::AddReportSection() {
         panels["revival"] = IsShown(hub->revivalUI);
         panels["indicator"] = IsShown(hub->indicatorUI);
         panels["pause"] = IsShown(hub->pauseUI);
+        const OutcomeBanner* banner = hub->outcomeBanner.Get();
+        const OutcomeBanner::Outcome outcome =
+            banner == nullptr ? OutcomeBanner::Outcome::None : banner->Shown();
+        panels["outcome"] = outcome == OutcomeBanner::Outcome::Victory  ? nlohmann::json("victory")
+                            : outcome == OutcomeBanner::Outcome::Defeat ? nlohmann::json("defeat")
+                                                                        : nlohmann::json(nullptr);
         const engine::Transform* revivalRoot = hub->revivalUI.Get();
         const Revival* revival =
             revivalRoot == nullptr ? nullptr : revivalRoot->Owner().GetComponent<Revival>();
@@ -205,11 +213,17 @@ void UIControl::LoadScene() {
     RequestScene("Loading");
 }
 
+void UIControl::ShowOutcome(bool won) {
+    if (OutcomeBanner* banner = outcomeBanner.Get()) banner->Show(won, battleCoins_);
+}
+
 void UIControl::ShowShop() {
+    if (OutcomeBanner* banner = outcomeBanner.Get()) banner->Hide();
     SetShown(shopUI, true);
     RefreshControls();
 }
 void UIControl::ShowRevival() {
+    if (OutcomeBanner* banner = outcomeBanner.Get()) banner->Hide();
     SetShown(revivalUI, true);
     RefreshControls();
 }
@@ -228,9 +242,13 @@ void UIControl::HideBanner() {
 
 void UIControl::UpdateLives(int lives) {
     if (HUD* display = hud.Get()) display->UpdateLives(lives);
+    // A life given back (a revival) undoes the defeat.
+    OutcomeBanner* banner = outcomeBanner.Get();
+    if (lives > 0 && banner != nullptr && banner->Shown() == OutcomeBanner::Outcome::Defeat) banner->Hide();
 }
 
 void UIControl::UpdateCoins(int coins) {
+    battleCoins_ = coins;
     if (HUD* display = hud.Get()) display->UpdateCoins(coins);
 }
 

@@ -17,6 +17,7 @@ class FieldBuilder;
 namespace game {
 
 class HUD;
+class OutcomeBanner;
 class ShopUIList;
 
 // The hub of the battle's UI: the HUD, the end-of-battle shop, the revival panel, the pause
@@ -42,6 +43,7 @@ public:
     engine::Ref<engine::UiButton> buttonPause;   // on the HUD
     engine::Ref<engine::UiButton> buttonResume;  // on the pause panel
     std::string battleControls;                  // the scene's root of on-screen controls
+    engine::Ref<OutcomeBanner> outcomeBanner;    // "VICTORY" or "DEFEAT" as the battle ends
 
     // Shows or hides the waiting indicator (while a full-screen advertisement loads).
     void ShowIndicator(bool show);
@@ -63,6 +65,8 @@ public:
     void ShowRevival() override;
     bool OffersRevival() const override;
     void ShowReplayIcon(bool show) override;
+    // The banner stays until the shop or the revival opens, or a revival ends the defeat.
+    void ShowOutcome(bool won) override;
     void UpdateLives(int lives) override;
     void UpdateCoins(int coins) override;
     void HideBanner() override;
@@ -83,6 +87,7 @@ private:
     };
     std::vector<SceneRequest> sceneRequests_;
     bool pauseKeyHeld_ = false;
+    int battleCoins_ = 0;  // the HUD's count, for the outcome banner
 };
 
 }  // namespace game

@@ -62,6 +62,18 @@ Json Click(double t, const std::string& path) {
 
 constexpr const char* kCoinsButton = "BattleUI/Revival/Panel/Coins";
 
+TEST(PanelsRun, TheReportReadsTheDefeatWhileItsBannerShowsAndNothingOnceTheShopOpens) {
+    const Json whole = Play(FolderWithCoins(0), "--offline", 30);
+    ASSERT_FALSE(whole.empty());
+    const std::vector<double> losses = Times(whole, "LoseTheGame");
+    if (losses.empty()) GTEST_SKIP() << "the enemies of this build do not beat a hero standing still";
+    EXPECT_EQ(whole["panels"]["outcome"], nullptr) << "the shop has taken its place";
+    EXPECT_TRUE(whole["panels"]["shop"].get<bool>());
+    const Json during = Play(FolderWithCoins(0), "--offline", losses.front() + 1.0);
+    EXPECT_EQ(during["panels"]["outcome"], "defeat");
+    EXPECT_FALSE(during["panels"]["shop"].get<bool>());
+}
+
 TEST(PanelsRun, EightyCoinsOfflineBuyARevivalAndTheSecondDefeatGoesToTheShop) {
     const Json first = Play(FolderWithCoins(80), "--offline", 60);
     ASSERT_FALSE(first.empty());
