@@ -126,11 +126,7 @@ private:
     // Each scene the game opens by name has its file.
     void CheckScenesThere() {
         for (const std::string& scene : ScenesOpenedByName()) {
-            const std::string relative = "scenes/" + scene + ".json";
-            if (Find(relative) == nullptr) {
-                breaches_.push_back(BreachLine((assets_ / relative).string(), "",
-                                               "no such file; the game opens the scene \"" + scene + "\""));
-            }
+            if (Find("scenes/" + scene + ".json") == nullptr) Fail(MissingSceneFault(scene));
         }
     }
 

@@ -162,10 +162,13 @@ void RegisterGame(engine::World& world, const Setup&) {
     LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"), world.Templates());
 
     Constants::UseLinks(LinkSettings::Load(engine::AssetPath("settings/links.json")));
-    // A scene is registered by being there: each file under scenes/, by its name.
-    for (const std::string& scene : SceneFileNames(engine::AssetPath("scenes"))) {
-        world.Scenes().Register(SceneFromFile(scene));
+    // A scene is registered by being there: each file under scenes/, by its name. Those the code
+    // opens by name must be among them, or a player would meet the gap in the middle of play.
+    const std::vector<std::string> scenes = SceneFileNames(engine::AssetPath("scenes"));
+    for (const std::string& name : ScenesOpenedByName()) {
+        if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) throw MissingSceneFault(name);
     }
+    for (const std::string& scene : scenes) world.Scenes().Register(SceneFromFile(scene));
     AddEnemiesReportSection(world);
 }
 
@@ -203,6 +206,11 @@ void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder) 
         }
     }
     world.GetService<engine::Audio>().Clips()->LimitFilesTo(std::move(names));
+}
+
+engine::ContentError MissingSceneFault(const std::string& scene) {
+    return engine::ContentError(engine::AssetPath("scenes/" + scene + ".json").string(), "",
+                                "no such file; the game opens the scene \"" + scene + "\"");
 }
 
 std::vector<std::string> SceneFileNames(const std::filesystem::path& folder) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentError.h"
+
 namespace engine {
 class World;
 }
@@ -50,6 +52,10 @@ void UseSoundRecipes(engine::World& world, const std::filesystem::path& folder);
 // The scenes the code opens by name, the first scene first: each needs its file
 // scenes/<name>.json. The game registers every scene file there is, these and any other.
 std::vector<std::string> ScenesOpenedByName();
+
+// The fault of a scene the code opens by name whose file is missing (the game and the content
+// checker say it alike).
+engine::ContentError MissingSceneFault(const std::string& scene);
 
 // The names of the scene files in folder (each <name>.json), in name order.
 std::vector<std::string> SceneFileNames(const std::filesystem::path& folder);

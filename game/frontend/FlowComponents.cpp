@@ -1,7 +1,6 @@
 #include "game/frontend/FlowComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/frontend/ButtonShortcut.h"
 #include "game/frontend/FirstLoad.h"
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
@@ -31,7 +30,6 @@ void RegisterFlowComponents() {
     registry.Register<GamesItemUI>("GamesItemUI");
     registry.Register<Guide>("Guide");
     registry.Register<GuideTarget>("GuideTarget");
-    registry.Register<ButtonShortcut>("ButtonShortcut");
     registry.Register<PlayerCutScene>("PlayerCutScene");
     AddMenuIcons();
 }

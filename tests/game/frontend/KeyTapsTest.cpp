@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "game/frontend/ButtonShortcut.h"
+#include "game/battle/GameControl.h"
 #include "game/frontend/MenuItemUI.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/frontend/FlowFixture.h"
 
 namespace game {
@@ -46,7 +48,7 @@ TEST_F(KeyTapsTest, QuickArrowAndEnterTapsWalkTheMenuAndStartALevel) {
     EXPECT_EQ(FocusedRow(), "Level 1");
     QuickTap("<Keyboard>/rightArrow");
     QuickTap("<Keyboard>/enter");
-    Step(0.3);
+    Step(3.0);  // the loading screen holds its tip
     EXPECT_EQ(world.CurrentScene(), "Level");
 }
 
@@ -65,23 +67,25 @@ TEST_F(KeyTapsTest, AHeldArrowLetGoAndPressedAgainInsideOneFrameMovesAgain) {
     EXPECT_EQ(FocusedRow(), "Level 3");
 }
 
-TEST_F(KeyTapsTest, AQuickTapOfATutorialShortcutClicksItsButtonOnce) {
-    Open("Guide");
-    const ButtonShortcut* shortcut = nullptr;
-    for (engine::SceneObject* root : world.Roots()) {
-        if (const auto* found = root->GetComponent<ButtonShortcut>(); found != nullptr && shortcut == nullptr)
-            shortcut = found;
+// The tutorial's and the battle's keys reach the hero through his input map, whose actions take
+// every press between frames: a tap of the slam key slams.
+TEST_F(KeyTapsTest, AQuickTapOfTheSlamKeyMakesTheHeroSlam) {
+    Unlock(1);
+    world.LoadNow(FirstScene());
+    SelectLevel(world, 0);
+    world.LoadNow("Level");
+    Step(0.5);
+    const GameControl* control = GameControl::Instance();
+    ASSERT_NE(control, nullptr);
+    const engine::Animator* animator = control->player->animator.Get();
+    ASSERT_NE(animator, nullptr);
+    QuickTap("<Keyboard>/b");
+    bool slammed = false;
+    for (int frame = 0; frame < 30 && !slammed; ++frame) {
+        slammed = std::string(animator->CurrentState().name) == "HitGround";
+        world.Tick(kStep);
     }
-    ASSERT_NE(shortcut, nullptr) << "the tutorial has a key for its buttons";
-    ASSERT_FALSE(shortcut->controls.empty());
-    engine::UiButton& button = *shortcut->button;
-    int clicks = 0;
-    button.onClick.Add([&clicks] { ++clicks; });
-    // The tutorial shows its buttons one after another.
-    for (int frame = 0; frame < 600 && !button.TakesClicks(); ++frame) world.Tick(kStep);
-    ASSERT_TRUE(button.TakesClicks());
-    QuickTap(shortcut->controls.front().c_str());
-    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(slammed);
 }
 
 }  // namespace
