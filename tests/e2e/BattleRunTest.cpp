@@ -87,8 +87,9 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
         const auto report = PlayLevel0({"--bot", "--seed", seed}, "240");
         ASSERT_FALSE(report.empty());
         // The run may end on the loading screen between battles, which has no hero.
-        if (report["hero"].contains("position"))
+        if (report["hero"].contains("position")) {
             EXPECT_GT(report["hero"]["position"][2].get<double>(), 2.0) << "it went for the enemies ahead";
+        }
         int swings = 0;
         for (const auto& sound : report["sounds"]) swings += sound["clip"] == "sfxHammerWhoosh";
         EXPECT_GT(swings, 0) << "and swung at them";
