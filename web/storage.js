@@ -1,0 +1,63 @@
+// Runs inside kelm.js before the game starts. The game keeps its save and its settings in SDL's
+// data folder, /libsdl/...; on the page that folder is IndexedDB (emscripten's IDBFS): read back
+// before main runs, and written back after each change to a file in it, so a reload finds it.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var root = '/libsdl';
+  var storage = (Module.kelmStorage = { syncs: 0, running: false, pending: false, failed: null });
+  FS.mkdir(root);
+  FS.mount(IDBFS, {}, root);
+  addRunDependency('kelm-storage');
+  FS.syncfs(true, function (error) {
+    // Without storage (a private window may refuse it) the game still plays, unsaved.
+    if (error) console.warn('kelm: the stored save cannot be read: ' + error);
+    removeRunDependency('kelm-storage');
+  });
+
+  function sync() {
+    if (storage.running) {
+      storage.pending = true;
+      return;
+    }
+    storage.running = true;
+    storage.pending = false;
+    FS.syncfs(false, function (error) {
+      storage.running = false;
+      if (error) {
+        storage.failed = String(error);
+        console.warn('kelm: the save cannot be stored: ' + error);
+      } else {
+        storage.syncs++;
+      }
+      if (storage.pending) sync();
+    });
+  }
+  storage.sync = sync;
+
+  function inside(path) {
+    return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0);
+  }
+  // A file is written through a temporary that is renamed over it; a kept-aside broken save
+  // is renamed too. Either is the moment to store.
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    var result = rename.apply(FS, arguments);
+    if (inside(to) || inside(from)) sync();
+    return result;
+  };
+  var unlink = FS.unlink;
+  FS.unlink = function (path) {
+    var result = unlink.apply(FS, arguments);
+    if (inside(path)) sync();
+    return result;
+  };
+  var close = FS.close;
+  FS.close = function (stream) {
+    var wrote = stream && inside(stream.path) && (stream.flags & 3) !== 0; // O_WRONLY or O_RDWR
+    var result = close.apply(FS, arguments);
+    if (wrote) sync();
+    return result;
+  };
+  // Leaving the page: one last store of whatever changed.
+  addEventListener('pagehide', sync);
+});
