@@ -9,14 +9,21 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "app/Loop.h"
+#include "app/bot/BotScenes.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Report.h"
 #include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 namespace app {
 namespace {
@@ -30,6 +37,10 @@ EM_JS(void, KelmFirstFrame, (), {
     if (Module.kelmFirstFrame) Module.kelmFirstFrame();
 });
 
+EM_JS(void, KelmScene, (const char* name), {
+    if (Module.kelmScene) Module.kelmScene(UTF8ToString(name));
+});
+
 struct WebRun {
     WebRun(std::unique_ptr<engine::World> w, const Options& o) : options(o), world(std::move(w)), control(options) {}
     Options options;
@@ -37,7 +48,57 @@ struct WebRun {
     LoopControl control;
     double last = 0.0;
     bool drawn = false;
+    std::string scene;
 };
+
+WebRun* current = nullptr;
+
+// A pixel of the game's view as a CSS pixel of the page, where a finger would touch it.
+nlohmann::json PagePoint(const engine::Window& window, engine::Vec2 pixel) {
+    const engine::Vec4 view = window.View();
+    const engine::Vec2 drawable = window.DrawableSize();
+    const engine::Vec2 page(static_cast<float>(KelmStageWidth()), static_cast<float>(KelmStageHeight()));
+    const engine::Vec2 point = (pixel + engine::Vec2(view.x, view.y)) / drawable * page;
+    return {{"x", point.x}, {"y", point.y}};
+}
+
+// What a person sees, for the page's own test and other tools: the scene, the buttons that take
+// a tap (by label, where they are on the page), the hero and the standing enemies on the page,
+// and the run's report sections. Read only; the page asks for it as JSON text.
+std::string Look(engine::World& world) {
+    nlohmann::json look;
+    look["scene"] = world.CurrentScene();
+    auto& window = world.GetService<engine::Window>();
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const BotScenes::SeenButton& button : BotScenes(world).VisibleButtons()) {
+        nlohmann::json entry = PagePoint(window, button.centre);
+        entry["label"] = button.label;
+        buttons.push_back(std::move(entry));
+    }
+    look["buttons"] = std::move(buttons);
+    const engine::Camera* camera = world.GetService<engine::Renderer>().MainCamera();
+    const engine::Vec4 view = window.View();
+    const engine::Vec2 viewSize(view.z, view.w);
+    auto onPage = [&](engine::SceneObject& object) -> nlohmann::json {
+        if (camera == nullptr) return nullptr;
+        const engine::Vec3 point = camera->WorldToScreenPoint(object.GetTransform().Position(), viewSize);
+        if (point.z <= 0.0f) return nullptr;
+        return PagePoint(window, engine::Vec2(point.x, point.y));
+    };
+    engine::SceneObject* hero = world.FindWithTag("Player");
+    look["hero"] = hero != nullptr ? onPage(*hero) : nlohmann::json();
+    nlohmann::json enemies = nlohmann::json::array();
+    for (engine::SceneObject* enemy : world.FindAllWithTag("Enemy")) {
+        if (!enemy->IsAlive()) continue;
+        nlohmann::json point = onPage(*enemy);
+        if (!point.is_null()) enemies.push_back(std::move(point));
+    }
+    look["enemies"] = std::move(enemies);
+    nlohmann::json report = nlohmann::json::object();
+    world.GetService<engine::Report>().Fill(report);
+    look["report"] = std::move(report);
+    return look.dump();
+}
 
 void FollowStage() {
     const int width = KelmStageWidth();
@@ -63,6 +124,10 @@ void Frame(void* argument) {
         const double dt = std::clamp(now - run.last, 0.0, kLongestFrame);
         run.last = now;
         world.Tick(static_cast<float>(dt));
+        if (world.CurrentScene() != run.scene) {
+            run.scene = world.CurrentScene();
+            KelmScene(run.scene.c_str());
+        }
         run.control.RecordFrame((emscripten_get_now() / 1000.0 - now) * 1e6);
         if (window.CanDraw()) {
             auto& renderer = world.GetService<engine::Renderer>();
@@ -86,6 +151,7 @@ void Frame(void* argument) {
 
 int RunInBrowser(std::unique_ptr<engine::World> world, const Options& options) {
     auto* run = new WebRun(std::move(world), options);  // lives as long as the page
+    current = run;
     engine::World& w = *run->world;
     engine::WindowSettings settings;
     settings.title = "kelm";
@@ -106,5 +172,12 @@ int RunInBrowser(std::unique_ptr<engine::World> world, const Options& options) {
 }
 
 }  // namespace app
+
+// The page's view of the game (see Look); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelm_look() {
+    static std::string text;
+    text = app::current != nullptr ? app::Look(*app::current->world) : std::string("{}");
+    return text.c_str();
+}
 
 #endif

@@ -98,6 +98,10 @@
     kelmScene: function (name) {
       body.dataset.scene = name;
     },
+    // What the game shows (its scene, buttons, hero and enemies on the page, its report).
+    kelmLook: function () {
+      return JSON.parse(window.Module.UTF8ToString(window.Module._kelm_look()));
+    },
     onAbort: function (what) {
       fail('The game stopped: ' + what);
     },

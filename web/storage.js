@@ -5,6 +5,8 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var root = '/libsdl';
   var storage = (Module.kelmStorage = { syncs: 0, running: false, pending: false, failed: null });
+  var timer = 0;
+  var failures = 0;
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
   addRunDependency('kelm-storage');
@@ -14,19 +16,33 @@ Module.preRun.push(function () {
     removeRunDependency('kelm-storage');
   });
 
+  // The writes of one frame (a temporary written, closed, renamed over the file) go out together,
+  // after it: a store that ran between them could find the temporary gone and fail.
   function sync() {
     if (storage.running) {
       storage.pending = true;
       return;
     }
+    if (!timer) timer = setTimeout(run, 0);
+  }
+  function run() {
+    timer = 0;
     storage.running = true;
     storage.pending = false;
     FS.syncfs(false, function (error) {
       storage.running = false;
       if (error) {
-        storage.failed = String(error);
-        console.warn('kelm: the save cannot be stored: ' + error);
+        // A file that changed under the store: once more, and only then is it a failure.
+        failures++;
+        if (failures > 2) {
+          storage.failed = String(error);
+          console.warn('kelm: the save cannot be stored: ' + error);
+        } else {
+          storage.pending = true;
+        }
       } else {
+        failures = 0;
+        storage.failed = null;
         storage.syncs++;
       }
       if (storage.pending) sync();

@@ -31,7 +31,7 @@ bool IsCarrierInterface(std::string_view name) {
 EM_JS(int, BrowserReachability, (), {
     if (!navigator.onLine) return 0;
     var connection = navigator.connection;
-    return connection && connection.type == = 'cellular' ? 2 : 1;
+    return connection && connection.type == 'cellular' ? 2 : 1;
 });
 #endif
 

@@ -24,7 +24,7 @@ namespace {
 // A link from the page opens in a new tab, which knows nothing of the game's page.
 EM_JS(int, OpenInNewTab, (const char* url), {
     var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
-    return opened == = null ? 0 : 1;
+    return opened == null ? 0 : 1;
 });
 }  // namespace
 #endif
