@@ -1,0 +1,328 @@
+// The web build in a real browser: headless Chromium (the machine's own, through puppeteer-core)
+// emulating a phone held sideways, 2340x1080 with touch, plays the page with touch events only:
+// the title, the tutorial, the first battle with the stick and the attack button until the
+// shop opens; then a reload finds the save kept. Fails on any error on the browser's console.
+//   node tests/web/test.js [--out DIR] [--fps]
+// Exits 0 with a "skipped" line only when the browser cannot start.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { serve } = require('./serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const args = process.argv.slice(2);
+const outDir = path.resolve(args.includes('--out') ? args[args.indexOf('--out') + 1] : path.join(root, 'build/web-test'));
+const measureFps = args.includes('--fps');
+const kWidth = 2340;
+const kHeight = 1080;
+
+function log(text) {
+  console.log('web test: ' + text);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function findChromium() {
+  if (process.env.KELM_CHROMIUM) return process.env.KELM_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not on PATH under this name
+    }
+  }
+  return '';
+}
+
+async function launch(puppeteer, profile) {
+  const flags = [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    '--autoplay-policy=user-gesture-required',
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox refuses to run as root; a user's run keeps it.
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags, protocolTimeout: 120000 });
+}
+
+// Touches through the browser's own touch events, several fingers at once.
+class Fingers {
+  constructor(session) {
+    this.session = session;
+    this.down = new Map(); // id -> {x, y}
+  }
+  points() {
+    return [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
+  }
+  async send(type) {
+    await this.session.send('Input.dispatchTouchEvent', { type, touchPoints: this.points() });
+  }
+  async press(id, x, y) {
+    this.down.set(id, { x, y });
+    await this.send('touchStart');
+  }
+  async move(id, x, y) {
+    if (!this.down.has(id)) return this.press(id, x, y);
+    this.down.set(id, { x, y });
+    await this.send('touchMove');
+  }
+  async lift(id) {
+    if (!this.down.has(id)) return;
+    this.down.delete(id);
+    // touchEnd carries the fingers still down.
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.points() });
+  }
+  async liftAll() {
+    for (const id of [...this.down.keys()]) await this.lift(id);
+  }
+  async tap(x, y) {
+    await this.press(9, x, y);
+    await sleep(120);
+    await this.lift(9);
+  }
+}
+
+async function look(page) {
+  return page.evaluate(() => (window.Module && window.Module._kelm_look ? window.Module.kelmLook() : null));
+}
+
+async function waitFor(what, seconds, check) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function scene(page) {
+  return page.evaluate(() => document.body.dataset.scene || '');
+}
+
+// The tutorial shows one skill at a time; each is tapped until the tutorial leads on.
+async function playTutorial(page, fingers) {
+  await waitFor('the tutorial', 60, async () => (await scene(page)) === 'Guide');
+  const end = Date.now() + 120000;
+  while ((await scene(page)) === 'Guide') {
+    if (Date.now() > end) throw new Error('the tutorial did not end in 120 s');
+    const seen = await look(page);
+    const target = (seen.buttons || [])[0] || (seen.controls || []).find((c) => c.name !== 'Stick');
+    if (target) await fingers.tap(target.x, target.y);
+    await sleep(700);
+  }
+}
+
+// The first battle, with the stick (finger 1) and the attack button (finger 2): walk at the
+// nearest enemy, hold the attack when close, until the battle's shop opens.
+async function playBattle(page, fingers, onMidBattle) {
+  await waitFor('the first battle', 90, async () => (await scene(page)) === 'Level');
+  const end = Date.now() + 420000;
+  let shot = false;
+  let stick = null;
+  let attack = null;
+  for (;;) {
+    if (Date.now() > end) throw new Error('the first battle did not reach the shop in 420 s');
+    const seen = await look(page);
+    const report = seen.report || {};
+    const panels = report.panels || {};
+    if (panels.shop) break;
+    if (panels.revival || panels.indicator) {
+      await fingers.liftAll();
+      const button = (seen.buttons || []).find((b) => /no thanks|coins|continue|play/i.test(b.label)) || (seen.buttons || [])[0];
+      if (button) await fingers.tap(button.x, button.y);
+      await sleep(500);
+      continue;
+    }
+    const controls = Object.fromEntries((seen.controls || []).map((c) => [c.name, c]));
+    stick = controls.Stick || stick;
+    attack = controls.Attack || attack;
+    if (!stick || !attack || !seen.hero) {
+      await fingers.liftAll();
+      await sleep(200);
+      continue;
+    }
+    let nearest = null;
+    let best = Infinity;
+    for (const enemy of seen.enemies || []) {
+      const d = Math.hypot(enemy.x - seen.hero.x, enemy.y - seen.hero.y);
+      if (d < best) {
+        best = d;
+        nearest = enemy;
+      }
+    }
+    const reach = 150;
+    let dx = 0;
+    let dy = -1; // on along the path, up the screen
+    if (nearest) {
+      dx = (nearest.x - seen.hero.x) / Math.max(best, 1);
+      dy = (nearest.y - seen.hero.y) / Math.max(best, 1);
+    }
+    if (nearest && best < reach) {
+      await fingers.lift(1);
+      await fingers.press(2, attack.x, attack.y).catch(() => {});
+      if (!shot && (seen.enemies || []).length > 0) {
+        shot = true;
+        await onMidBattle();
+      }
+    } else {
+      await fingers.lift(2);
+      if (!fingers.down.has(1)) await fingers.press(1, stick.x, stick.y);
+      await fingers.move(1, stick.x + dx * 90, stick.y + dy * 90);
+    }
+    await sleep(150);
+  }
+  await fingers.liftAll();
+}
+
+async function waitForStorage(page) {
+  await waitFor('the save to reach IndexedDB', 30, () =>
+    page.evaluate(() => {
+      const s = window.Module && window.Module.kelmStorage;
+      return s && s.syncs > 0 && !s.running && !s.pending;
+    })
+  );
+}
+
+// Frames per second over 20 s in a battle at 1280x720: the median of the frame intervals.
+async function measure(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  await page.goto(url + '?args=' + encodeURIComponent('--scene Level --level 7'));
+  await waitFor('the battle', 60, async () => (await scene(page)) === 'Level');
+  await sleep(2000);
+  const result = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const gaps = [];
+        let counts = [];
+        let last = performance.now();
+        const start = last;
+        function frame(now) {
+          gaps.push(now - last);
+          last = now;
+          if (gaps.length % 30 === 0) counts.push(window.Module.kelmLook().enemies.length);
+          if (now - start < 20000) requestAnimationFrame(frame);
+          else resolve({ gaps, counts });
+        }
+        requestAnimationFrame(frame);
+      })
+  );
+  result.gaps.sort((a, b) => a - b);
+  const median = result.gaps[Math.floor(result.gaps.length / 2)];
+  await page.screenshot({ path: path.join(outDir, 'fps.png') });
+  await page.close();
+  return { fps: 1000 / median, frames: result.gaps.length, enemies: Math.max(0, ...result.counts) };
+}
+
+async function main() {
+  const built = path.join(root, 'build/web');
+  if (!fs.existsSync(path.join(built, 'kelm.wasm'))) throw new Error('no build/web/kelm.wasm: run bash scripts/web --build-only');
+  fs.mkdirSync(outDir, { recursive: true });
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch {
+    throw new Error('puppeteer-core is missing: npm ci in tests/web');
+  }
+  const server = await serve(built, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelm-web-profile-'));
+  let browser;
+  try {
+    browser = await launch(puppeteer, profile);
+  } catch (error) {
+    server.close();
+    log(`skipped: the browser cannot start (${String(error.message).split('\n')[0]})`);
+    return 0;
+  }
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push('page: ' + error.message));
+    page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
+    await page.setViewport({ width: kWidth, height: kHeight, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 });
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const fingers = new Fingers(session);
+    const check = () => {
+      if (errors.length) throw new Error('the console has errors:\n  ' + errors.join('\n  '));
+    };
+
+    const opened = Date.now();
+    await page.goto(url);
+    await waitFor('the title', 60, async () => (await page.evaluate(() => document.body.dataset.started)) && (await scene(page)) === 'Start');
+    const toTitle = (Date.now() - opened) / 1000;
+    await page.screenshot({ path: path.join(outDir, 'title.png') });
+    log(`title after ${toTitle.toFixed(2)} s`);
+    // A tap on the title starts the sound.
+    await fingers.tap(kWidth / 2, kHeight / 2);
+    check();
+
+    await playTutorial(page, fingers);
+    log('tutorial played through');
+    check();
+    const battleStart = Date.now();
+    await playBattle(page, fingers, () => page.screenshot({ path: path.join(outDir, 'battle.png') }));
+    log(`battle won, shop open after ${((Date.now() - battleStart) / 1000).toFixed(0)} s`);
+    // A won battle may show an advertisement over the shop first: its close button takes a tap.
+    await sleep(1500);
+    for (let i = 0; i < 10; i++) {
+      const close = ((await look(page)).buttons || []).find((b) => b.label === 'X');
+      if (!close) break;
+      await fingers.tap(close.x, close.y);
+      await sleep(1000);
+    }
+    await page.screenshot({ path: path.join(outDir, 'shop.png') });
+    const audio = await page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : 'none'));
+    log(`sound: ${audio}`);
+    check();
+
+    await waitForStorage(page);
+    await page.reload();
+    await waitFor('the game after the reload', 60, () => page.evaluate(() => document.body.dataset.started));
+    const next = await waitFor('the launch scene after the title', 60, async () => {
+      const name = await scene(page);
+      return name && name !== 'Start' && name !== 'Loading' ? name : '';
+    });
+    await sleep(1500);
+    const after = await look(page);
+    await page.screenshot({ path: path.join(outDir, 'reload.png') });
+    const level = (after.report.hud || {}).level || '';
+    if (next === 'Guide') throw new Error('the reload opened the tutorial again: the save was lost');
+    if (next === 'Level' && !/^Level 2\//.test(level)) throw new Error(`the reload opened ${level}, not level 2`);
+    if (next !== 'Menu' && next !== 'Level') throw new Error(`the reload opened ${next}`);
+    log(`the save was kept: the reload opened ${next}${next === 'Level' ? ' (' + level + ')' : ''}`);
+    check();
+
+    if (measureFps) {
+      const result = await measure(browser, url);
+      log(`${result.fps.toFixed(1)} frames per second (median of ${result.frames}) at 1280x720, up to ${result.enemies} enemies`);
+      check();
+    }
+    log(`screenshots in ${outDir}`);
+    return 0;
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then(
+  (status) => process.exit(status),
+  (error) => {
+    log('FAILED: ' + error.message);
+    process.exit(1);
+  }
+);
