@@ -12,18 +12,23 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/Loop.h"
 #include "app/bot/BotScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Report.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OnScreenButton.h"
+#include "engine/ui/OnScreenStick.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -42,14 +47,33 @@ EM_JS(void, KelmScene, (const char* name), {
 });
 
 struct WebRun {
-    WebRun(std::unique_ptr<engine::World> w, const Options& o) : options(o), world(std::move(w)), control(options) {}
+    WebRun(std::unique_ptr<engine::World> w, const Options& o)
+        : options(o), world(std::move(w)), control(options) {}
     Options options;
     std::unique_ptr<engine::World> world;
     LoopControl control;
     double last = 0.0;
     bool drawn = false;
     std::string scene;
+    // The last frames' own times in milliseconds: the step and the drawing's commands (the
+    // browser draws them afterwards, elsewhere).
+    std::vector<double> tickMs;
+    std::vector<double> drawMs;
 };
+
+constexpr std::size_t kTimedFrames = 120;
+
+void Keep(std::vector<double>& times, double value) {
+    if (times.size() >= kTimedFrames) times.erase(times.begin());
+    times.push_back(value);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
 
 WebRun* current = nullptr;
 
@@ -65,8 +89,10 @@ nlohmann::json PagePoint(const engine::Window& window, engine::Vec2 pixel) {
 // What a person sees, for the page's own test and other tools: the scene, the buttons that take
 // a tap (by label, where they are on the page), the hero and the standing enemies on the page,
 // and the run's report sections. Read only; the page asks for it as JSON text.
-std::string Look(engine::World& world) {
+std::string Look(const WebRun& run) {
+    engine::World& world = *run.world;
     nlohmann::json look;
+    look["frameMs"] = {{"step", Median(run.tickMs)}, {"draw", Median(run.drawMs)}};
     look["scene"] = world.CurrentScene();
     auto& window = world.GetService<engine::Window>();
     nlohmann::json buttons = nlohmann::json::array();
@@ -76,6 +102,19 @@ std::string Look(engine::World& world) {
         buttons.push_back(std::move(entry));
     }
     look["buttons"] = std::move(buttons);
+    // The on-screen stick and buttons, by name, with the control each one drives.
+    nlohmann::json controls = nlohmann::json::array();
+    for (const engine::UiSystem::Node& node : world.GetService<engine::UiSystem>().Nodes()) {
+        const auto* button = node.object->GetComponent<engine::OnScreenButton>();
+        const auto* stick = node.object->GetComponent<engine::OnScreenStick>();
+        if ((button == nullptr && stick == nullptr) || !node.object->ActiveInHierarchy()) continue;
+        const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
+        nlohmann::json entry = PagePoint(window, screen.min + screen.size * 0.5f);
+        entry["name"] = node.object->Name();
+        entry["control"] = button != nullptr ? button->controlPath : stick->controlPath;
+        controls.push_back(std::move(entry));
+    }
+    look["controls"] = std::move(controls);
     const engine::Camera* camera = world.GetService<engine::Renderer>().MainCamera();
     const engine::Vec4 view = window.View();
     const engine::Vec2 viewSize(view.z, view.w);
@@ -124,16 +163,19 @@ void Frame(void* argument) {
         const double dt = std::clamp(now - run.last, 0.0, kLongestFrame);
         run.last = now;
         world.Tick(static_cast<float>(dt));
+        const double ticked = emscripten_get_now();
         if (world.CurrentScene() != run.scene) {
             run.scene = world.CurrentScene();
             KelmScene(run.scene.c_str());
         }
-        run.control.RecordFrame((emscripten_get_now() / 1000.0 - now) * 1e6);
+        run.control.RecordFrame((ticked / 1000.0 - now) * 1e6);
+        Keep(run.tickMs, ticked - now * 1000.0);
         if (window.CanDraw()) {
             auto& renderer = world.GetService<engine::Renderer>();
             world.Render();
             renderer.FinishFrame();
             window.Present();
+            Keep(run.drawMs, emscripten_get_now() - ticked);
             if (!run.drawn) {
                 run.drawn = true;
                 KelmFirstFrame();
@@ -176,7 +218,7 @@ int RunInBrowser(std::unique_ptr<engine::World> world, const Options& options) {
 // The page's view of the game (see Look); the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelm_look() {
     static std::string text;
-    text = app::current != nullptr ? app::Look(*app::current->world) : std::string("{}");
+    text = app::current != nullptr ? app::Look(*app::current) : std::string("{}");
     return text.c_str();
 }
 

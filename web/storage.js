@@ -1,14 +1,18 @@
-// Runs inside kelm.js before the game starts. The game keeps its save and its settings in SDL's
-// data folder, /libsdl/...; on the page that folder is IndexedDB (emscripten's IDBFS): read back
-// before main runs, and written back after each change to a file in it, so a reload finds it.
+// Runs inside kelm.js before the game starts. The game keeps its save in SDL's data folder
+// (/libsdl/...) and the device's settings in the config folder (~/.config); on the page both are
+// IndexedDB (emscripten's IDBFS): read back before main runs, and written back after each change
+// to a file in them, so a reload finds them.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var root = '/libsdl';
+  // The page's HOME is emscripten's /home/web_user.
+  var roots = ['/libsdl', '/home/web_user/.config'];
   var storage = (Module.kelmStorage = { syncs: 0, running: false, pending: false, failed: null });
   var timer = 0;
   var failures = 0;
-  FS.mkdir(root);
-  FS.mount(IDBFS, {}, root);
+  roots.forEach(function (root) {
+    FS.mkdirTree(root);
+    FS.mount(IDBFS, {}, root);
+  });
   addRunDependency('kelm-storage');
   FS.syncfs(true, function (error) {
     // Without storage (a private window may refuse it) the game still plays, unsaved.
@@ -51,7 +55,12 @@ Module.preRun.push(function () {
   storage.sync = sync;
 
   function inside(path) {
-    return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0);
+    return (
+      typeof path === 'string' &&
+      roots.some(function (root) {
+        return path === root || path.indexOf(root + '/') === 0;
+      })
+    );
   }
   // A file is written through a temporary that is renamed over it; a kept-aside broken save
   // is renamed too. Either is the moment to store.
