@@ -284,6 +284,17 @@ async function main() {
       await sleep(1000);
     }
     await page.screenshot({ path: path.join(outDir, 'shop.png') });
+    // A link opens in a new tab, and the game page plays on.
+    const rate = ((await look(page)).buttons || []).find((b) => /^rate$/i.test(b.label));
+    if (!rate) throw new Error('no RATE button on the shop');
+    const tab = browser.waitForTarget((target) => target.type() === 'page' && target !== page.target(), { timeout: 20000 });
+    await fingers.tap(rate.x, rate.y);
+    const newTab = await tab;
+    const urls = (await look(page)).report.urls || [];
+    log(`a link opened in a new tab: ${urls[urls.length - 1] || newTab.url()}`);
+    const other = await newTab.page();
+    if (other) await other.close();
+    await page.bringToFront();
     const audio = await page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : 'none'));
     log(`sound: ${audio}`);
     check();
@@ -303,6 +314,32 @@ async function main() {
     if (next === 'Level' && !/^Level 2\//.test(level)) throw new Error(`the reload opened ${level}, not level 2`);
     if (next !== 'Menu' && next !== 'Level') throw new Error(`the reload opened ${next}`);
     log(`the save was kept: the reload opened ${next}${next === 'Level' ? ' (' + level + ')' : ''}`);
+    check();
+
+    // A broken stored save is set aside beside it, and the game starts afresh, as on the desktop.
+    const folder = '/libsdl/quillmarsh/kelm';
+    const syncs = await page.evaluate((dir) => {
+      window.Module.FS.writeFile(dir + '/quillmarsh.kelm.save', 'not a save');
+      window.Module.kelmStorage.sync();
+      return window.Module.kelmStorage.syncs;
+    }, folder);
+    await waitFor('the broken save to reach IndexedDB', 30, () =>
+      page.evaluate((before) => window.Module.kelmStorage.syncs > before && !window.Module.kelmStorage.running, syncs)
+    );
+    await page.reload();
+    await waitFor('the game after the broken save', 60, () => page.evaluate(() => document.body.dataset.started));
+    const fresh = await waitFor('the first scene after the title', 60, async () => {
+      const name = await scene(page);
+      return name && name !== 'Start' && name !== 'Loading' ? name : '';
+    });
+    const files = await page.evaluate((dir) => window.Module.FS.readdir(dir), folder);
+    if (!files.includes('quillmarsh.kelm.save.bad')) throw new Error(`no kept-aside save in ${files.join(', ')}`);
+    if (fresh !== 'Guide') throw new Error(`a fresh start after a broken save opened ${fresh}, not the tutorial`);
+    // The game says once that it set the file aside; that line is expected here.
+    const notice = errors.findIndex((text) => /is unreadable .*kept it as quillmarsh\.kelm\.save\.bad/.test(text));
+    if (notice < 0) throw new Error('the game did not say that it set the broken save aside');
+    errors.splice(notice, 1);
+    log('a broken stored save was set aside and the game started afresh');
     check();
 
     if (measureFps) {
