@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Rotation.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -214,6 +216,30 @@ int RunInBrowser(std::unique_ptr<engine::World> world, const Options& options) {
 }
 
 }  // namespace app
+
+// For measuring a crowded battle: adds `count` enemies of the game's own templates (four grunts
+// to every rider) on rings 8 to 20 m around the hero, facing him. Returns how many it added, or
+// -1 without a hero or the templates. Between frames only, as the page calls it.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelm_crowd(int count) {
+    if (app::current == nullptr) return -1;
+    engine::World& world = *app::current->world;
+    engine::SceneObject* hero = world.FindWithTag("Player");
+    if (hero == nullptr) return -1;
+    const engine::Vec3 centre = hero->GetTransform().Position();
+    try {
+        for (int i = 0; i < count; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f;  // the golden angle: an even spread
+            const float radius = 8.0f + 12.0f * static_cast<float>(i % 7) / 6.0f;
+            const engine::Vec3 offset(radius * std::sin(angle), 0.0f, radius * std::cos(angle));
+            const char* kind = i % 5 == 4 ? "Cavalry" : "Grunt";
+            world.Instantiate(world.Templates().Get(kind), centre + offset, engine::LookRotation(-offset));
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "kelm: cannot add enemies: " << error.what() << '\n';
+        return -1;
+    }
+    return count;
+}
 
 // The page's view of the game (see Look); the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelm_look() {

@@ -21,7 +21,7 @@ function(kelm_web_page target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=[_main,_kelm_look] -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS]
+    -sEXPORTED_FUNCTIONS=[_main,_kelm_look,_kelm_crowd] -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS]
     # SDL's audio calls these helpers of the page's runtime (a file: their names start with $).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/runtime-functions.json
     "SHELL:--pre-js ${web}/storage.js"

@@ -2,7 +2,8 @@
 // emulating a phone held sideways, 2340x1080 with touch, plays the page with touch events only:
 // the title, the tutorial, the first battle with the stick and the attack button until the
 // shop opens; then a reload finds the save kept. Fails on any error on the browser's console.
-//   node tests/web/test.js [--out DIR] [--fps]
+//   node tests/web/test.js [--out DIR] [--fps | --fps-only]
+// --fps also measures the frame rate of a crowded battle at 1280x720; --fps-only does only that.
 // Exits 0 with a "skipped" line only when the browser cannot start.
 'use strict';
 const fs = require('fs');
@@ -14,7 +15,8 @@ const { serve } = require('./serve.js');
 const root = path.resolve(__dirname, '../..');
 const args = process.argv.slice(2);
 const outDir = path.resolve(args.includes('--out') ? args[args.indexOf('--out') + 1] : path.join(root, 'build/web-test'));
-const measureFps = args.includes('--fps');
+const fpsOnly = args.includes('--fps-only');
+const measureFps = fpsOnly || args.includes('--fps');
 const kWidth = 2340;
 const kHeight = 1080;
 
@@ -136,7 +138,9 @@ async function playBattle(page, fingers, onMidBattle) {
     if (panels.shop) break;
     if (panels.revival || panels.indicator) {
       await fingers.liftAll();
-      const button = (seen.buttons || []).find((b) => /no thanks|coins|continue|play/i.test(b.label)) || (seen.buttons || [])[0];
+      // A revival for coins where the purse allows it, else on without one.
+      const buttons = seen.buttons || [];
+      const button = buttons.find((b) => b.label && !/no thanks/i.test(b.label)) || buttons[0];
       if (button) await fingers.tap(button.x, button.y);
       await sleep(500);
       continue;
@@ -191,35 +195,61 @@ async function waitForStorage(page) {
   );
 }
 
-// Frames per second over 20 s in a battle at 1280x720: the median of the frame intervals.
+// Frames per second over 20 s of a battle with 20 enemies at 1280x720: the first level, topped up
+// with the game's own enemies around the hero; the median of the frame intervals.
 async function measure(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
-  await page.goto(url + '?args=' + encodeURIComponent('--scene Level --level 7'));
+  // In front, or the browser may skip drawing its frames.
+  await page.bringToFront();
+  await page.goto(url + '?args=' + encodeURIComponent('--scene Level --level 0'));
   await waitFor('the battle', 60, async () => (await scene(page)) === 'Level');
   await sleep(2000);
+  const present = (await look(page)).enemies.length;
+  if ((await page.evaluate((n) => window.Module._kelm_crowd(n), Math.max(0, 20 - present))) < 0) {
+    throw new Error('the battle took no more enemies');
+  }
+  await sleep(1000);
   const result = await page.evaluate(
     () =>
       new Promise((resolve) => {
         const gaps = [];
-        let counts = [];
+        const counts = [];
+        let steps = [];
         let last = performance.now();
         const start = last;
         function frame(now) {
           gaps.push(now - last);
           last = now;
-          if (gaps.length % 30 === 0) counts.push(window.Module.kelmLook().enemies.length);
+          if (gaps.length % 20 === 0) {
+            const seen = window.Module.kelmLook();
+            counts.push(seen.enemies.length);
+            steps.push(seen.frameMs.step + seen.frameMs.draw);
+          }
           if (now - start < 20000) requestAnimationFrame(frame);
-          else resolve({ gaps, counts });
+          else resolve({ gaps, counts, steps });
         }
         requestAnimationFrame(frame);
       })
   );
-  result.gaps.sort((a, b) => a - b);
-  const median = result.gaps[Math.floor(result.gaps.length / 2)];
-  await page.screenshot({ path: path.join(outDir, 'fps.png') });
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] || 0;
+  await page.screenshot({ path: path.join(outDir, 'crowd.png') });
   await page.close();
-  return { fps: 1000 / median, frames: result.gaps.length, enemies: Math.max(0, ...result.counts) };
+  return {
+    fps: 1000 / median(result.gaps),
+    frames: result.gaps.length,
+    enemies: median(result.counts),
+    mainThreadMs: median(result.steps),
+  };
+}
+
+async function reportFps(browser, url, check) {
+  const result = await measure(browser, url);
+  log(
+    `${result.fps.toFixed(1)} frames per second (median of ${result.frames} frames over 20 s) at 1280x720 ` +
+      `with ${result.enemies} enemies; the game's own work ${result.mainThreadMs.toFixed(1)} ms a frame`
+  );
+  check();
 }
 
 async function main() {
@@ -259,6 +289,11 @@ async function main() {
       if (errors.length) throw new Error('the console has errors:\n  ' + errors.join('\n  '));
     };
 
+    if (fpsOnly) {
+      await page.close();
+      await reportFps(browser, url, check);
+      return 0;
+    }
     const opened = Date.now();
     await page.goto(url);
     await waitFor('the title', 60, async () => (await page.evaluate(() => document.body.dataset.started)) && (await scene(page)) === 'Start');
@@ -291,7 +326,8 @@ async function main() {
     await fingers.tap(rate.x, rate.y);
     const newTab = await tab;
     const urls = (await look(page)).report.urls || [];
-    log(`a link opened in a new tab: ${urls[urls.length - 1] || newTab.url()}`);
+    if (!urls.some((link) => /^https?:/.test(String(link)))) throw new Error(`the tap on RATE opened no link: ${JSON.stringify(urls)}`);
+    log(`a link opened in a new tab: ${urls[urls.length - 1]}`);
     const other = await newTab.page();
     if (other) await other.close();
     await page.bringToFront();
@@ -300,7 +336,24 @@ async function main() {
     check();
 
     await waitForStorage(page);
-    await page.reload();
+    // The reload comes over a slow line, so that the loading bar can be seen filling.
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 20,
+      downloadThroughput: 3 * 1024 * 1024,
+      uploadThroughput: 1024 * 1024,
+    });
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    const filling = await waitFor('the loading bar to fill', 60, () =>
+      page.evaluate(() => {
+        const value = Number(document.getElementById('loading').getAttribute('aria-valuenow'));
+        return value > 10 && value < 90 ? value : 0;
+      })
+    );
+    await page.screenshot({ path: path.join(outDir, 'loading.png') });
+    log(`the loading bar showed ${filling}%`);
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await waitFor('the game after the reload', 60, () => page.evaluate(() => document.body.dataset.started));
     const next = await waitFor('the launch scene after the title', 60, async () => {
       const name = await scene(page);
@@ -342,11 +395,7 @@ async function main() {
     log('a broken stored save was set aside and the game started afresh');
     check();
 
-    if (measureFps) {
-      const result = await measure(browser, url);
-      log(`${result.fps.toFixed(1)} frames per second (median of ${result.frames}) at 1280x720, up to ${result.enemies} enemies`);
-      check();
-    }
+    if (measureFps) await reportFps(browser, url, check);
     log(`screenshots in ${outDir}`);
     return 0;
   } finally {
