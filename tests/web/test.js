@@ -84,9 +84,10 @@ class Fingers {
   async liftAll() {
     for (const id of [...this.down.keys()]) await this.lift(id);
   }
+  // Held for a few frames, as a finger is: a slow frame must still see it down and then up.
   async tap(x, y) {
     await this.press(9, x, y);
-    await sleep(120);
+    await sleep(250);
     await this.lift(9);
   }
 }
@@ -319,18 +320,6 @@ async function main() {
       await sleep(1000);
     }
     await page.screenshot({ path: path.join(outDir, 'shop.png') });
-    // A link opens in a new tab, and the game page plays on.
-    const rate = ((await look(page)).buttons || []).find((b) => /^rate$/i.test(b.label));
-    if (!rate) throw new Error('no RATE button on the shop');
-    const tab = browser.waitForTarget((target) => target.type() === 'page' && target !== page.target(), { timeout: 20000 });
-    await fingers.tap(rate.x, rate.y);
-    const newTab = await tab;
-    const urls = (await look(page)).report.urls || [];
-    if (!urls.some((link) => /^https?:/.test(String(link)))) throw new Error(`the tap on RATE opened no link: ${JSON.stringify(urls)}`);
-    log(`a link opened in a new tab: ${urls[urls.length - 1]}`);
-    const other = await newTab.page();
-    if (other) await other.close();
-    await page.bringToFront();
     const audio = await page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : 'none'));
     log(`sound: ${audio}`);
     check();
@@ -393,6 +382,25 @@ async function main() {
     if (notice < 0) throw new Error('the game did not say that it set the broken save aside');
     errors.splice(notice, 1);
     log('a broken stored save was set aside and the game started afresh');
+    check();
+
+    // A link from the level menu opens in a new tab, and the game's page plays on.
+    await page.goto(url + '?args=' + encodeURIComponent('--scene Menu'));
+    await waitFor('the level menu', 60, async () => (await scene(page)) === 'Menu');
+    const rate = await waitFor('the menu\'s RATE button', 30, async () =>
+      ((await look(page)).buttons || []).find((b) => /^rate$/i.test(b.label))
+    );
+    const before = new Set(browser.targets());
+    const tab = browser.waitForTarget((target) => target.type() === 'page' && !before.has(target), { timeout: 20000 });
+    await fingers.tap(rate.x, rate.y);
+    const newTab = await tab;
+    const urls = (await look(page)).report.urls || [];
+    if (!urls.some((link) => /^https?:/.test(String(link)))) throw new Error(`the tap on RATE opened no link: ${JSON.stringify(urls)}`);
+    log(`a link opened in a new tab: ${urls[urls.length - 1]}`);
+    const other = await newTab.page();
+    if (other) await other.close();
+    await page.bringToFront();
+    if ((await scene(page)) !== 'Menu') throw new Error('the game left the menu when the link opened');
     check();
 
     if (measureFps) await reportFps(browser, url, check);
