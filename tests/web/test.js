@@ -301,6 +301,23 @@ async function main() {
     const toTitle = (Date.now() - opened) / 1000;
     await page.screenshot({ path: path.join(outDir, 'title.png') });
     log(`title after ${toTitle.toFixed(2)} s`);
+    // The canvas follows the page's size: a narrower landscape screen, then an upright phone
+    // (which is asked to turn), then back.
+    const canvasFits = () =>
+      page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const stage = document.getElementById('stage');
+        return canvas.width === Math.round(stage.clientWidth * devicePixelRatio) && canvas.height === Math.round(stage.clientHeight * devicePixelRatio);
+      });
+    const phone = { hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+    await page.setViewport({ ...phone, width: 1920, height: 1080, isLandscape: true });
+    await waitFor('the canvas to follow a resize', 10, canvasFits);
+    await page.setViewport({ ...phone, width: kHeight, height: kWidth, isLandscape: false });
+    await waitFor('the request to turn the phone', 10, () =>
+      page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none')
+    );
+    await page.setViewport({ ...phone, width: kWidth, height: kHeight, isLandscape: true });
+    await waitFor('the canvas to follow the turn back', 10, canvasFits);
     // A tap on the title starts the sound.
     await fingers.tap(kWidth / 2, kHeight / 2);
     check();
