@@ -44,6 +44,7 @@ EM_JS(void, KelmFirstFrame, (), {
     if (Module.kelmFirstFrame) Module.kelmFirstFrame();
 });
 
+// Tells the page which scene is on screen.
 EM_JS(void, KelmScene, (const char* name), {
     if (Module.kelmScene) Module.kelmScene(UTF8ToString(name));
 });

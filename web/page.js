@@ -40,9 +40,14 @@
       console.log(text);
     },
     printErr: function (text) {
-      // The game writes its errors as "kelm: ..."; everything else on stderr is a notice.
-      if (/^kelm: /.test(text)) console.error(text);
-      else console.warn(text);
+      // The game writes its errors as "kelm: ..."; everything else on stderr is a notice. An
+      // error before the first frame (a bad ?args=, say) stopped the game: the page says so.
+      if (/^kelm: /.test(text)) {
+        console.error(text);
+        if (!body.classList.contains('running')) fail(text.replace(/^kelm: /, 'The game cannot start: '));
+      } else {
+        console.warn(text);
+      }
     },
     setStatus: function (text) {
       // emscripten reports the content's download as "Downloading data... (got/total)".

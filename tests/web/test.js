@@ -420,6 +420,17 @@ async function main() {
     if ((await scene(page)) !== 'Menu') throw new Error('the game left the menu when the link opened');
     check();
 
+    // A bad command line in the page's query stops the game with a message on the page.
+    await page.goto(url + '?args=' + encodeURIComponent('--no-such-option'));
+    const said = await waitFor('the page to say the game cannot start', 30, () =>
+      page.evaluate(() => document.body.classList.contains('failed') && document.querySelector('#loading .status').textContent)
+    );
+    const refusal = errors.findIndex((text) => /no-such-option/.test(text));
+    if (refusal < 0) throw new Error('the console did not name the bad option');
+    errors.splice(refusal, 1);
+    log(`a bad ?args= is refused on the page: ${said}`);
+    check();
+
     if (measureFps) await reportFps(browser, url, check);
     log(`screenshots in ${outDir}`);
     return 0;
