@@ -210,13 +210,15 @@ async function measure(browser, url) {
   if ((await page.evaluate((n) => window.Module._kelm_crowd(n), Math.max(0, 20 - present))) < 0) {
     throw new Error('the battle took no more enemies');
   }
-  await sleep(1000);
+  await sleep(3000);
+  await page.screenshot({ path: path.join(outDir, 'crowd.png') });
   const result = await page.evaluate(
     () =>
       new Promise((resolve) => {
         const gaps = [];
         const counts = [];
-        let steps = [];
+        const steps = [];
+        let fallenAt = 0;
         let last = performance.now();
         const start = last;
         function frame(now) {
@@ -224,21 +226,24 @@ async function measure(browser, url) {
           last = now;
           if (gaps.length % 20 === 0) {
             const seen = window.Module.kelmLook();
+            const panels = seen.report.panels || {};
+            // Twenty enemies beat a hero who only stands; the battle is drawn on under the panel.
+            if (panels.revival || panels.shop) fallenAt = fallenAt || now - start;
             counts.push(seen.enemies.length);
             steps.push(seen.frameMs.step + seen.frameMs.draw);
           }
           if (now - start < 20000) requestAnimationFrame(frame);
-          else resolve({ gaps, counts, steps });
+          else resolve({ gaps, fallenAt, counts, steps });
         }
         requestAnimationFrame(frame);
       })
   );
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] || 0;
-  await page.screenshot({ path: path.join(outDir, 'crowd.png') });
   await page.close();
   return {
     fps: 1000 / median(result.gaps),
     frames: result.gaps.length,
+    stood: result.fallenAt ? `the hero fell after ${(result.fallenAt / 1000).toFixed(0)} s` : 'the hero stood throughout',
     enemies: median(result.counts),
     mainThreadMs: median(result.steps),
   };
@@ -248,7 +253,7 @@ async function reportFps(browser, url, check) {
   const result = await measure(browser, url);
   log(
     `${result.fps.toFixed(1)} frames per second (median of ${result.frames} frames over 20 s) at 1280x720 ` +
-      `with ${result.enemies} enemies; the game's own work ${result.mainThreadMs.toFixed(1)} ms a frame`
+      `with ${result.enemies} enemies (${result.stood}); the game's own work ${result.mainThreadMs.toFixed(1)} ms a frame`
   );
   check();
 }
