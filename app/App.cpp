@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Loop.h"
@@ -16,6 +17,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/InputTimeline.h"
 #include "engine/core/Report.h"
+#include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/NetworkReachability.h"
@@ -82,7 +84,13 @@ int Run(const Options& options) {
         } catch (const std::runtime_error& error) {
             throw BadInput(error.what());
         }
-        engine::World world(options.seed);
+#ifdef __EMSCRIPTEN__
+        // The browser gives no thread without cross-origin isolation: loads prepare in the frame.
+        engine::SetThreadsAvailable(false);
+#endif
+        // On the heap: the web page's loop takes it over and outlives this call.
+        auto owned = std::make_unique<engine::World>(options.seed);
+        engine::World& world = *owned;
         // The timeline steps before every device so scripted events land in the frame they are due.
         auto& timeline = world.GetService<engine::TimelinePlayer>();
         if (!options.inputFile.empty()) {
@@ -129,6 +137,9 @@ int Run(const Options& options) {
 
         // After the devices, so that its controls land in the frame's input phase.
         if (options.bot) world.GetService<BotPlayer>();
+#ifdef __EMSCRIPTEN__
+        if (!options.headless) return RunInBrowser(std::move(owned), options);
+#endif
         LoopControl control(options);
         const int status =
             options.headless ? RunHeadless(world, options, control) : RunWindowed(world, options, control);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/Options.h"
@@ -32,5 +33,11 @@ int RunHeadless(engine::World& world, const Options& options, LoopControl& contr
 
 // A real window with real (clamped) frame times, until the window closes or a limit is reached.
 int RunWindowed(engine::World& world, const Options& options, LoopControl& control);
+
+#ifdef __EMSCRIPTEN__
+// The web page's loop: the browser calls each frame, with real (clamped) frame times, into a
+// canvas sized by the page. Takes the world over and never returns to its caller.
+int RunInBrowser(std::unique_ptr<engine::World> world, const Options& options);
+#endif
 
 }  // namespace app

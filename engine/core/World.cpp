@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 
 namespace engine {
 namespace {
@@ -526,6 +527,12 @@ std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, bool a
         definition->prepare ? definition->prepare(*this) : std::vector<PrepareStep>{};
     auto load = std::make_shared<SceneLoad>(std::string(name), allowActivation);
     backgroundLoad_ = load;
+    if (!ThreadsAvailable()) {
+        // No thread to prepare on: the preparation runs now, and the load switches at the next
+        // frame's end as a prepared background load does.
+        load->RunSteps(steps);
+        return load;
+    }
     backgroundThread_ = std::thread([load, steps = std::move(steps)] { load->RunSteps(steps); });
     return load;
 }

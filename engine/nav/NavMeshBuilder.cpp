@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include "engine/core/Threads.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -197,8 +199,7 @@ NavBakeResult NavMeshBuilder::Build(const NavBakeSettings& s, NavMeshData& data)
         }
     };
     {
-        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                       std::min(kMaxThreads, tilesX * tilesZ));
+        const int threads = std::clamp(UsableThreads(), 1, std::min(kMaxThreads, tilesX * tilesZ));
         std::vector<std::thread> helpers;
         for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
         work();

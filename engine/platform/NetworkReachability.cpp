@@ -1,8 +1,12 @@
 #include "engine/platform/NetworkReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 #include <map>
@@ -21,12 +25,33 @@ bool IsCarrierInterface(std::string_view name) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page sees no interfaces: the browser says whether it is online and, where it can, over what.
+// 0: offline, 1: online, 2: online over a mobile network.
+EM_JS(int, BrowserReachability, (), {
+    if (!navigator.onLine) return 0;
+    var connection = navigator.connection;
+    return connection && connection.type == 'cellular' ? 2 : 1;
+});
+#endif
+
 }  // namespace
 
 Reachability NetworkReachability::Current() {
     if (const auto forced = Override())
         return *forced ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    switch (BrowserReachability()) {
+        case 0:
+            return Reachability::NotReachable;
+        case 2:
+            return Reachability::ViaCarrierDataNetwork;
+        default:
+            return Reachability::ViaLocalAreaNetwork;
+    }
+#else
     return FromInterfaces(ListInterfaces());
+#endif
 }
 
 void NetworkReachability::SetOverride(std::optional<bool> online) {
@@ -50,6 +75,9 @@ Reachability NetworkReachability::FromInterfaces(const std::vector<NetworkInterf
 }
 
 std::vector<NetworkInterface> NetworkReachability::ListInterfaces() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return {};
     // getifaddrs lists an interface once per address (and once for its link layer).
@@ -69,6 +97,7 @@ std::vector<NetworkInterface> NetworkReachability::ListInterfaces() {
     interfaces.reserve(byName.size());
     for (auto& [name, item] : byName) interfaces.push_back(std::move(item));
     return interfaces;
+#endif
 }
 
 }  // namespace engine

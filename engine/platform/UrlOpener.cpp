@@ -1,6 +1,9 @@
 #include "engine/platform/UrlOpener.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,6 +18,16 @@
 extern char** environ;
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// A link from the page opens in a new tab, which knows nothing of the game's page.
+EM_JS(int, OpenInNewTab, (const char* url), {
+    var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return opened == null ? 0 : 1;
+});
+}  // namespace
+#endif
 
 UrlOpener::UrlOpener(World& world) {
     world.GetService<Report>().SetSection("urls", [this] { return nlohmann::json(opened_); });
@@ -57,7 +70,12 @@ bool UrlOpener::Open(const std::string& url) {
     }
     opened_.push_back(url);
     if (CurrentMode() == Mode::Record) return true;
-
+#ifdef __EMSCRIPTEN__
+    // With noopener a browser may answer null even though the tab opened; a blocked pop-up
+    // cannot be told apart, so the link counts as opened.
+    OpenInNewTab(url.c_str());
+    return true;
+#else
     ReapChildren(false);
     std::string program = launcher_;
     std::string argument = url;
@@ -70,6 +88,7 @@ bool UrlOpener::Open(const std::string& url) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void UrlOpener::ReapChildren(bool wait) {

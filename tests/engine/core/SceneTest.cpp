@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Recorder.h"
+#include "engine/core/Threads.h"
 
 namespace engine::testing {
 namespace {
@@ -234,6 +235,29 @@ TEST_F(SceneTest, WaitingForPreparationMakesTheSwitchFrameTheSameOnEveryMachine)
     Step();
     EXPECT_TRUE(allowed->IsDone()) << "an allowed load switches at the end of the frame that began it";
     EXPECT_EQ(world.CurrentScene(), "Two");
+}
+
+TEST_F(SceneTest, WithoutThreadsTheLoadIsPreparedOnTheCallingThreadAndSwitchesAtTheFramesEnd) {
+    std::thread::id preparedOn;
+    world.Scenes().Register(
+        {"Here", [](World& w) { w.CreateObject("InHere"); },
+         [&](World&) {
+             return std::vector<PrepareStep>{{"here", [&] { preparedOn = std::this_thread::get_id(); }}};
+         }});
+    world.LoadNow("One");
+    SetThreadsAvailable(false);
+    auto held = world.LoadInBackground("Here", false);
+    auto heldPrepared = held->IsPrepared();
+    SetThreadsAvailable(true);
+    EXPECT_TRUE(heldPrepared);
+    EXPECT_EQ(preparedOn, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(held->Progress(), 0.9f);
+    Step();
+    EXPECT_EQ(world.CurrentScene(), "One") << "a held load still waits to be allowed";
+    held->SetAllowActivation(true);
+    Step();
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_NE(world.Find("InHere"), nullptr);
 }
 
 }  // namespace

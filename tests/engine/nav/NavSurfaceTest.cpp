@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/ContentLoader.h"
+#include "engine/core/Threads.h"
 #include "engine/physics/DebugLines.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/nav/NavFixture.h"
@@ -33,6 +36,18 @@ TEST_F(NavSurfaceTest, AFlatFloorBakesIntoAWalkableMesh) {
     const auto nearEdge = nav.NearestPoint({19.9f, 0, 0});
     ASSERT_TRUE(nearEdge.has_value());
     EXPECT_LE(nearEdge->x, 20.0f - 0.5f + 0.15f);
+}
+
+// A platform without threads (the web page) bakes every tile on the calling thread, to the same mesh.
+TEST_F(NavSurfaceTest, WithoutThreadsTheBakeMakesTheSameMeshOnTheCallingThread) {
+    const NavBakeResult threaded = surface->Bake();
+    ASSERT_TRUE(threaded) << threaded.error;
+    SetThreadsAvailable(false);
+    const NavBakeResult alone = surface->Bake();
+    SetThreadsAvailable(true);
+    ASSERT_TRUE(alone) << alone.error;
+    EXPECT_EQ(alone.polygons, threaded.polygons);
+    EXPECT_EQ(UsableThreads(), std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
 }
 
 TEST_F(NavSurfaceTest, WallsOnEitherKindOfLayerAreWalkedAround) {

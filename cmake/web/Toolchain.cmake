@@ -1,0 +1,26 @@
+# The web build: emscripten (Debian's package) with the libraries scripts/web-libs built from
+# Debian's sources. KELM_WEB_PREFIX (or the environment's) names their folder.
+if(DEFINED ENV{EMSCRIPTEN_ROOT})
+  set(KELM_EMSCRIPTEN_ROOT $ENV{EMSCRIPTEN_ROOT})
+else()
+  set(KELM_EMSCRIPTEN_ROOT /usr/share/emscripten)
+endif()
+include(${KELM_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
+
+if(NOT KELM_WEB_PREFIX)
+  if(DEFINED ENV{KELM_WEB_PREFIX})
+    set(KELM_WEB_PREFIX $ENV{KELM_WEB_PREFIX})
+  elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(KELM_WEB_PREFIX $ENV{XDG_CACHE_HOME}/kelm-web/prefix)
+  else()
+    set(KELM_WEB_PREFIX $ENV{HOME}/.cache/kelm-web/prefix)
+  endif()
+endif()
+set(KELM_WEB_PREFIX ${KELM_WEB_PREFIX} CACHE PATH "The web build's libraries (scripts/web-libs)")
+if(NOT EXISTS ${KELM_WEB_PREFIX}/lib/pkgconfig/sdl2.pc)
+  message(FATAL_ERROR "no web libraries in ${KELM_WEB_PREFIX}: run scripts/web-libs first")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${KELM_WEB_PREFIX})
+# Only the web libraries' pkg-config files, never the machine's own.
+set(ENV{PKG_CONFIG_LIBDIR} ${KELM_WEB_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
