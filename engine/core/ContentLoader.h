@@ -45,6 +45,11 @@ public:
     std::vector<SceneObject*> LoadObjects(const std::filesystem::path& file);
     std::vector<SceneObject*> LoadObjects(const nlohmann::json& document, const std::string& fileName);
 
+    // Why a scene's copy of a template may not name components or children: it is made live at
+    // once, as the template is. The content checker, which loads scenes as templates, says it too.
+    static constexpr const char* kSceneCopyKeepsItsParts =
+        "a scene's copy of a template keeps its parts as they are; a copy in a template file may override them";
+
     // Every template named so far by a TemplateRef field or a "template" key must exist by now.
     void CheckTemplateNames() const;
     // The same check, every fault as one line ("file: at path: no template named ...").
@@ -55,8 +60,11 @@ private:
                        SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
     void CopyTemplate(const nlohmann::json& node, LoadContext& context, const std::string& path,
                       SceneObject& copy) const;
+    // copy: the object is a copy of a template, onto which node's parts apply (see above).
     void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context,
-                     const std::string& path);
+                     const std::string& path, bool copy);
+    void LoadComponents(SceneObject& object, const nlohmann::json& list, LoadContext& context,
+                        const std::string& at, bool copy);
 
     World& world_;
     std::vector<std::pair<std::string, std::string>> templateNames_;  // (name, "file: at path")
