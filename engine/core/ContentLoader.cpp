@@ -58,7 +58,8 @@ SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_vi
 
 // The copy's own entry for a copied child, {"name": "EarL", ...} among the copy's "children", and
 // its JSON path; an entry that names a template is a new part, never an entry for a copied one.
-std::pair<const Json*, std::string> OwnEntry(const Json* node, const std::string& path, const std::string& name) {
+std::pair<const Json*, std::string> OwnEntry(const Json* node, const std::string& path,
+                                             const std::string& name) {
     if (node == nullptr) return {nullptr, ""};
     const auto children = node->find("children");
     if (children == node->end() || !children->is_array()) return {nullptr, ""};
@@ -105,10 +106,10 @@ void CopyTemplateInto(const SceneObject& source, SceneObject& copy, const Json* 
         const Json& entry = children[i];
         if (!entry.is_object() || !Removed(entry)) continue;
         const auto name = entry.find("name");
-        const bool known = name != entry.end() && name->is_string() &&
-                           std::any_of(source.GetTransform().Children().begin(),
-                                       source.GetTransform().Children().end(),
-                                       [&](const Transform* child) { return child->Owner().Name() == *name; });
+        const bool known =
+            name != entry.end() && name->is_string() &&
+            std::any_of(source.GetTransform().Children().begin(), source.GetTransform().Children().end(),
+                        [&](const Transform* child) { return child->Owner().Name() == *name; });
         if (!known) {
             context.Fail(path + "/children/" + std::to_string(i),
                          "the copied template has no part of this name to remove");
@@ -118,11 +119,13 @@ void CopyTemplateInto(const SceneObject& source, SceneObject& copy, const Json* 
 
 // The copied child that a copy's entry among its "children" applies onto, or null for a new
 // part. A removed part was left out of the copy, and its entry says nothing else.
-SceneObject* CopiedChild(const SceneObject& copy, const Json& entry, LoadContext& context, const std::string& at) {
+SceneObject* CopiedChild(const SceneObject& copy, const Json& entry, LoadContext& context,
+                         const std::string& at) {
     if (!entry.is_object()) return nullptr;
     if (Removed(entry)) {
         for (const auto& [key, value] : entry.items()) {
-            if (key != "name" && key != "removed") context.Fail(at + "/" + key, "a removed part takes no other keys");
+            if (key != "name" && key != "removed")
+                context.Fail(at + "/" + key, "a removed part takes no other keys");
         }
         return nullptr;
     }
@@ -310,7 +313,8 @@ void ContentLoader::LoadComponents(SceneObject& object, const Json& list, LoadCo
                 continue;
             }
             const FieldTable::Field* entry = type->fields.Find(field);
-            if (entry == nullptr) context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
+            if (entry == nullptr)
+                context.Fail(cat + "/" + field, type->name + " has no field \"" + field + "\"");
             entry->load(*target, fieldValue, context, cat + "/" + field);
         }
         if (made) object.AddComponent(std::move(made));

@@ -18,7 +18,10 @@ class LoadContext;
 //    "components": [{"type": "BoxCollider", "size": [1, 2, 1]}], "children": [ ... ]}
 // or an instance of a template with overrides: {"template": "Pine", "name": "Pine 3", "position": [...]}.
 // Inside a template file such an instance is a copy of the template, made at once: a template
-// copies only templates of the files loaded before its own.
+// copies only templates of the files loaded before its own. Such a copy may also override the
+// parts it copied: a child named as a copied child applies onto it by the same rule, a new name
+// adds a part, {"name": "Ear", "removed": true} leaves one out; a component of a type the copied
+// object has sets only the fields it names on the n-th copied one of that type, any other is added.
 // Only "name" is required; unknown keys and fields are errors (they are usually typos).
 // References name objects by path from the roots of the same file ("Hero/Hand/Hammer").
 // Every error is a ContentError naming the file, the JSON path and the problem.
@@ -48,7 +51,8 @@ public:
     // Why a scene's copy of a template may not name components or children: it is made live at
     // once, as the template is. The content checker, which loads scenes as templates, says it too.
     static constexpr const char* kSceneCopyKeepsItsParts =
-        "a scene's copy of a template keeps its parts as they are; a copy in a template file may override them";
+        "a scene's copy of a template keeps its parts as they are; a copy in a template file may override "
+        "them";
 
     // Every template named so far by a TemplateRef field or a "template" key must exist by now.
     void CheckTemplateNames() const;

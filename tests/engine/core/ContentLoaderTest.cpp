@@ -192,7 +192,8 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
     EXPECT_FLOAT_EQ(body->GetTransform().LocalScale().x, 2.0f);
     const SceneObject* hand = body->FindChild("Arm/Hand");
     ASSERT_NE(hand, nullptr);
-    EXPECT_FLOAT_EQ(body->FindChild("Arm")->GetTransform().LocalPosition().x, 1.0f) << "what it leaves is copied";
+    EXPECT_FLOAT_EQ(body->FindChild("Arm")->GetTransform().LocalPosition().x, 1.0f)
+        << "what it leaves is copied";
     ASSERT_EQ(hand->GetComponents<Lamp>().size(), 1u) << "the hand's lamp is the copied one, overridden";
     const Lamp& lamp = *hand->GetComponent<Lamp>();
     EXPECT_FLOAT_EQ(lamp.intensity, 5.0f);
@@ -202,7 +203,8 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
     EXPECT_EQ(goblin.GetComponent<Lamp>()->target.Get(), hand->FindChild("Club")) << "a new part, by path";
     EXPECT_EQ(body->FindChild("Ear"), nullptr) << "a removed part";
     ASSERT_NE(body->FindChild("Hat"), nullptr);
-    EXPECT_EQ(body->GetTransform().Children().back()->Owner().Name(), "Hat") << "new parts come after the copied";
+    EXPECT_EQ(body->GetTransform().Children().back()->Owner().Name(), "Hat")
+        << "new parts come after the copied";
     const std::vector<Lamp*> nose = body->FindChild("Nose")->GetComponents<Lamp>();
     ASSERT_EQ(nose.size(), 3u) << "the n-th of a type overrides the n-th copied; one more is new";
     EXPECT_EQ(nose[0]->count, 1);
@@ -220,8 +222,8 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
 }
 
 TEST_F(ContentLoaderTest, ACopysOverridesThatCannotApplyAreErrors) {
-    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [{"name": "A", "children": [{"name": "Ear"}]}]})"),
-                         "a.json");
+    loader.LoadTemplates(
+        nlohmann::json::parse(R"({"templates": [{"name": "A", "children": [{"name": "Ear"}]}]})"), "a.json");
     const std::pair<const char*, const char*> cases[] = {
         {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Tail", "removed": true}]}]})",
          "t.json: at /templates/0/children/0: the copied template has no part of this name to remove"},

@@ -27,7 +27,8 @@ public:
 // tested with the others.
 std::vector<std::string> Kinds(engine::World& world) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
