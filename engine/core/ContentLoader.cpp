@@ -1,9 +1,9 @@
 #include "engine/core/ContentLoader.h"
 
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -56,32 +56,46 @@ SceneObject* ResolveAmong(const std::vector<SceneObject*>& roots, std::string_vi
     return nullptr;
 }
 
-// The copy's own entry for a copied child, {"name": "EarL", ...} among the copy's "children", and
-// its JSON path; an entry that names a template is a new part, never an entry for a copied one.
-std::pair<const Json*, std::string> OwnEntry(const Json* node, const std::string& path,
-                                             const std::string& name) {
-    if (node == nullptr) return {nullptr, ""};
-    const auto children = node->find("children");
-    if (children == node->end() || !children->is_array()) return {nullptr, ""};
-    for (std::size_t i = 0; i < children->size(); ++i) {
-        const Json& child = (*children)[i];
-        if (!child.is_object() || child.contains("template")) continue;
-        const auto own = child.find("name");
-        if (own != child.end() && *own == name) return {&child, path + "/children/" + std::to_string(i)};
-    }
-    return {nullptr, ""};
-}
-
 bool Removed(const Json& entry) {
     const auto removed = entry.find("removed");
     return removed != entry.end() && *removed == true;
 }
 
-// Copies source's tag, layer, pose, components and children onto copy, an object kept out of
-// play, noting every copied object and component for the reference rewrite. node is the copy's
-// own JSON at this level (or null); a child it marks "removed" is left out.
-void CopyTemplateInto(const SceneObject& source, SceneObject& copy, const Json* node, const std::string& path,
-                      LoadContext& context, RefRemap& remap, std::vector<Component*>& copied) {
+// The name by which an entry among a copy's "children" names a copied part: its own name, or a
+// path of names ("Hips/Torso/Head"); empty for an entry that is a new part by any name (it
+// names a template) or is malformed (its build says why).
+std::string PartName(const Json& entry) {
+    if (!entry.is_object() || entry.contains("template")) return "";
+    const auto name = entry.find("name");
+    return name != entry.end() && name->is_string() ? name->get<std::string>() : "";
+}
+
+// Walks a copy's entries against the copied template, noting the parts the copy removes; a
+// removed name must be a part of the template.
+void CollectRemoved(const SceneObject& source, const Json& node, const std::string& path,
+                    LoadContext& context, std::unordered_set<InstanceId>& removed) {
+    const auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return;
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        const Json& entry = (*children)[i];
+        const std::string name = PartName(entry);
+        const SceneObject* part = name.empty() ? nullptr : source.FindChild(name);
+        const std::string at = path + "/children/" + std::to_string(i);
+        if (Removed(entry)) {
+            if (part == nullptr) context.Fail(at, "the copied template has no part of this name to remove");
+            removed.insert(part->Id());
+        } else if (part != nullptr) {
+            CollectRemoved(*part, entry, at, context, removed);
+        }
+    }
+}
+
+// Copies source's tag, layer, pose, components and children, but the removed ones, onto copy,
+// an object kept out of play, noting every copied object and component for the reference
+// rewrite.
+void CopyTemplateInto(const SceneObject& source, SceneObject& copy,
+                      const std::unordered_set<InstanceId>& removed, RefRemap& remap,
+                      std::vector<Component*>& copied) {
     copy.SetTag(source.Tag());
     copy.SetLayer(source.Layer());
     copy.SetActive(source.ActiveSelf());
@@ -95,32 +109,16 @@ void CopyTemplateInto(const SceneObject& source, SceneObject& copy, const Json* 
         copied.push_back(&cloned);
     }
     for (const Transform* child : source.GetTransform().Children()) {
-        const std::string& name = child->Owner().Name();
-        const auto [entry, at] = OwnEntry(node, path, name);
-        if (entry != nullptr && Removed(*entry)) continue;
-        CopyTemplateInto(child->Owner(), copy.CreateChild(name), entry, at, context, remap, copied);
-    }
-    if (node == nullptr || !node->contains("children") || !(*node)["children"].is_array()) return;
-    const Json& children = (*node)["children"];
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const Json& entry = children[i];
-        if (!entry.is_object() || !Removed(entry)) continue;
-        const auto name = entry.find("name");
-        const bool known =
-            name != entry.end() && name->is_string() &&
-            std::any_of(source.GetTransform().Children().begin(), source.GetTransform().Children().end(),
-                        [&](const Transform* child) { return child->Owner().Name() == *name; });
-        if (!known) {
-            context.Fail(path + "/children/" + std::to_string(i),
-                         "the copied template has no part of this name to remove");
-        }
+        if (removed.contains(child->Owner().Id())) continue;
+        CopyTemplateInto(child->Owner(), copy.CreateChild(child->Owner().Name()), removed, remap, copied);
     }
 }
 
-// The copied child that a copy's entry among its "children" applies onto, or null for a new
-// part. A removed part was left out of the copy, and its entry says nothing else.
-SceneObject* CopiedChild(const SceneObject& copy, const Json& entry, LoadContext& context,
-                         const std::string& at) {
+// The copied part that an entry among a copy's "children" applies onto, or null for a new part
+// (a new name, or a template copied as a new part). A removed part was left out of the copy,
+// and its entry says nothing else; a path names copied parts only.
+SceneObject* CopiedPart(const SceneObject& copy, const Json& entry, LoadContext& context,
+                        const std::string& at) {
     if (!entry.is_object()) return nullptr;
     if (Removed(entry)) {
         for (const auto& [key, value] : entry.items()) {
@@ -131,16 +129,18 @@ SceneObject* CopiedChild(const SceneObject& copy, const Json& entry, LoadContext
     }
     const auto name = entry.find("name");
     if (name == entry.end() || !name->is_string()) return nullptr;
-    for (const Transform* child : copy.GetTransform().Children()) {
-        if (child->Owner().Name() != *name) continue;
-        if (entry.contains("template")) {
-            context.Fail(at + "/name", "the copy has a part \"" + name->get<std::string>() +
-                                           "\" already; a new part needs a name of its own, or the "
-                                           "copied one \"removed\": true");
-        }
-        return &child->Owner();
+    SceneObject* part = copy.FindChild(name->get<std::string>());
+    const bool path = name->get<std::string>().find('/') != std::string::npos;
+    if (part == nullptr && path) {
+        context.Fail(at + "/name", "the copy has no part at \"" + name->get<std::string>() +
+                                       "\"; a new part is named on its own, among its parent's children");
     }
-    return nullptr;
+    if (part != nullptr && entry.contains("template")) {
+        context.Fail(at + "/name", "the copy has a part \"" + name->get<std::string>() +
+                                       "\" already; a new part needs a name of its own, or the "
+                                       "copied one \"removed\": true");
+    }
+    return part;
 }
 }  // namespace
 
@@ -157,9 +157,11 @@ void ContentLoader::CopyTemplate(const Json& node, LoadContext& context, const s
                          "\" (a template copies only templates of the files loaded before its own)");
     }
     copy.SetName(source->Name());
+    std::unordered_set<InstanceId> removed;
+    CollectRemoved(*source, node, path, context, removed);
     RefRemap remap;
     std::vector<Component*> copied;
-    CopyTemplateInto(*source, copy, &node, path, context, remap, copied);
+    CopyTemplateInto(*source, copy, removed, remap, copied);
     for (Component* component : copied) ComponentRegistry::Instance().RemapRefs(*component, remap);
 }
 
@@ -322,7 +324,7 @@ void ContentLoader::LoadComponents(SceneObject& object, const Json& list, LoadCo
 }
 
 void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadContext& context,
-                                const std::string& path, bool copy) {
+                                const std::string& path, bool copy, bool part) {
     if (!node.is_object()) context.Fail(path, "expected an object");
     const bool instance = node.contains("template");
     for (const auto& [key, value] : node.items()) {
@@ -330,7 +332,7 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
         if (key == "name") {
             std::string name;
             FieldCodec<std::string>::Load(name, value, context, at);
-            object.SetName(name);
+            if (!part) object.SetName(name);  // a copied part keeps the name it was found by
         } else if (key == "tag") {
             std::string tag;
             FieldCodec<std::string>::Load(tag, value, context, at);
@@ -373,9 +375,9 @@ void ContentLoader::ApplyCommon(SceneObject& object, const Json& node, LoadConte
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const std::string cat = at + "/" + std::to_string(i);
-                SceneObject* own = copy ? CopiedChild(object, value[i], context, cat) : nullptr;
+                SceneObject* own = copy ? CopiedPart(object, value[i], context, cat) : nullptr;
                 if (own != nullptr) {
-                    ApplyCommon(*own, value[i], context, cat, true);
+                    ApplyCommon(*own, value[i], context, cat, true, true);
                 } else if (!copy || !Removed(value[i])) {
                     Build(value[i], context, cat, &object, object.IsTemplate());
                 }

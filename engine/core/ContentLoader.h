@@ -19,12 +19,12 @@ class LoadContext;
 // or an instance of a template with overrides: {"template": "Pine", "name": "Pine 3", "position": [...]}.
 // Inside a template file such an instance is a copy of the template, made at once: a template
 // copies only templates of the files loaded before its own. Such a copy may also override the
-// parts it copied: a child named as a copied child applies onto it by the same rule, a new name
-// adds a part, {"name": "Ear", "removed": true} leaves one out; a component of a type the copied
-// object has sets only the fields it names on the n-th copied one of that type, any other is added.
-// Only "name" is required; unknown keys and fields are errors (they are usually typos).
-// References name objects by path from the roots of the same file ("Hero/Hand/Hammer").
-// Every error is a ContentError naming the file, the JSON path and the problem.
+// parts it copied: a child named as a copied child (or by a path of them, "Arm/Hand") applies
+// onto it by the same rule, a new name adds a part, {"name": "Ear", "removed": true} leaves one out; a
+// component of a type the copied object has sets only the fields it names on the n-th copied one of that
+// type, any other is added. Only "name" is required; unknown keys and fields are errors (they are usually
+// typos). References name objects by path from the roots of the same file ("Hero/Hand/Hammer"). Every error
+// is a ContentError naming the file, the JSON path and the problem.
 class ContentLoader {
 public:
     explicit ContentLoader(World& world) : world_(world) {}
@@ -64,9 +64,10 @@ private:
                        SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
     void CopyTemplate(const nlohmann::json& node, LoadContext& context, const std::string& path,
                       SceneObject& copy) const;
-    // copy: the object is a copy of a template, onto which node's parts apply (see above).
+    // copy: the object is a copy of a template, onto which node's parts apply (see above);
+    // part: it is a copied part that node found by its name or path.
     void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context,
-                     const std::string& path, bool copy);
+                     const std::string& path, bool copy, bool part = false);
     void LoadComponents(SceneObject& object, const nlohmann::json& list, LoadContext& context,
                         const std::string& at, bool copy);
 

@@ -174,6 +174,7 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
           {"name": "Arm", "position": [1, 0, 0], "children": [
             {"name": "Hand", "components": [{"type": "Lamp", "intensity": 2, "label": "hand", "target": "Body/Arm"}]}]},
           {"name": "Ear", "children": [{"name": "Lobe"}]},
+          {"name": "Leg", "children": [{"name": "Foot", "children": [{"name": "Toe"}, {"name": "Heel"}]}]},
           {"name": "Nose", "components": [{"type": "Lamp", "count": 1}, {"type": "Lamp", "count": 2}]}]}]})"),
                          "body.json");
     loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
@@ -183,6 +184,8 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
               {"name": "Hand", "components": [{"type": "Lamp", "intensity": 5, "enabled": false}],
                "children": [{"name": "Club", "position": [0, 1, 0]}]}]},
             {"name": "Ear", "removed": true},
+            {"name": "Leg/Foot", "scale": [3, 3, 3]},
+            {"name": "Leg/Foot/Toe", "removed": true},
             {"name": "Nose", "components": [{"type": "Lamp"}, {"type": "Lamp", "count": 7}, {"type": "Lamp", "count": 9}]},
             {"name": "Hat"}]}]}]})"),
                          "goblin.json");
@@ -202,6 +205,11 @@ TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsBy
     EXPECT_EQ(lamp.target.Get(), body->FindChild("Arm")) << "a copied reference points into the copy";
     EXPECT_EQ(goblin.GetComponent<Lamp>()->target.Get(), hand->FindChild("Club")) << "a new part, by path";
     EXPECT_EQ(body->FindChild("Ear"), nullptr) << "a removed part";
+    const SceneObject* foot = body->FindChild("Leg/Foot");
+    ASSERT_NE(foot, nullptr) << "a part named by its path keeps its own name";
+    EXPECT_FLOAT_EQ(foot->GetTransform().LocalScale().x, 3.0f);
+    EXPECT_EQ(foot->FindChild("Toe"), nullptr);
+    EXPECT_NE(foot->FindChild("Heel"), nullptr);
     ASSERT_NE(body->FindChild("Hat"), nullptr);
     EXPECT_EQ(body->GetTransform().Children().back()->Owner().Name(), "Hat")
         << "new parts come after the copied";
@@ -231,6 +239,10 @@ TEST_F(ContentLoaderTest, ACopysOverridesThatCannotApplyAreErrors) {
          "t.json: at /templates/0/children/0/scale: a removed part takes no other keys"},
         {R"({"templates": [{"template": "A", "name": "B", "children": [{"template": "A", "name": "Ear"}]}]})",
          "t.json: at /templates/0/children/0/name: the copy has a part \"Ear\" already"},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Ear/Tip", "scale": [2, 2, 2]}]}]})",
+         "t.json: at /templates/0/children/0/name: the copy has no part at \"Ear/Tip\""},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Ear/Tip", "removed": true}]}]})",
+         "t.json: at /templates/0/children/0: the copied template has no part of this name to remove"},
         {R"({"templates": [{"name": "B", "children": [{"name": "Ear", "removed": true}]}]})",
          "t.json: at /templates/0/children/0/removed: only a part that a copy copied"},
         {R"({"templates": [{"template": "A", "name": "B", "components": [{"type": "Lamp", "brightness": 1}]}]})",
