@@ -18,10 +18,13 @@ class LoadContext;
 //    "components": [{"type": "BoxCollider", "size": [1, 2, 1]}], "children": [ ... ]}
 // or an instance of a template with overrides: {"template": "Pine", "name": "Pine 3", "position": [...]}.
 // Inside a template file such an instance is a copy of the template, made at once: a template
-// copies only templates of the files loaded before its own.
-// Only "name" is required; unknown keys and fields are errors (they are usually typos).
-// References name objects by path from the roots of the same file ("Hero/Hand/Hammer").
-// Every error is a ContentError naming the file, the JSON path and the problem.
+// copies only templates of the files loaded before its own. Such a copy may also override the
+// parts it copied: a child named as a copied child (or by a path of them, "Arm/Hand") applies
+// onto it by the same rule, a new name adds a part, {"name": "Ear", "removed": true} leaves one out; a
+// component of a type the copied object has sets only the fields it names on the n-th copied one of that
+// type, any other is added. Only "name" is required; unknown keys and fields are errors (they are usually
+// typos). References name objects by path from the roots of the same file ("Hero/Hand/Hammer"). Every error
+// is a ContentError naming the file, the JSON path and the problem.
 class ContentLoader {
 public:
     explicit ContentLoader(World& world) : world_(world) {}
@@ -45,6 +48,12 @@ public:
     std::vector<SceneObject*> LoadObjects(const std::filesystem::path& file);
     std::vector<SceneObject*> LoadObjects(const nlohmann::json& document, const std::string& fileName);
 
+    // Why a scene's copy of a template may not name components or children: it is made live at
+    // once, as the template is. The content checker, which loads scenes as templates, says it too.
+    static constexpr const char* kSceneCopyKeepsItsParts =
+        "a scene's copy of a template keeps its parts as they are; a copy in a template file may override "
+        "them";
+
     // Every template named so far by a TemplateRef field or a "template" key must exist by now.
     void CheckTemplateNames() const;
     // The same check, every fault as one line ("file: at path: no template named ...").
@@ -55,8 +64,12 @@ private:
                        SceneObject* parent, bool asTemplate, std::vector<SceneObject*>* roots = nullptr);
     void CopyTemplate(const nlohmann::json& node, LoadContext& context, const std::string& path,
                       SceneObject& copy) const;
+    // copy: the object is a copy of a template, onto which node's parts apply (see above);
+    // part: it is a copied part that node found by its name or path.
     void ApplyCommon(SceneObject& object, const nlohmann::json& node, LoadContext& context,
-                     const std::string& path);
+                     const std::string& path, bool copy, bool part = false);
+    void LoadComponents(SceneObject& object, const nlohmann::json& list, LoadContext& context,
+                        const std::string& at, bool copy);
 
     World& world_;
     std::vector<std::pair<std::string, std::string>> templateNames_;  // (name, "file: at path")

@@ -185,11 +185,17 @@ private:
         for (const ContentFile* file : loaded_) CheckTemplateKeys(*file);
     }
 
-    // A node that copies a template names it by its "template" key.
+    // A node that copies a template names it by its "template" key; in a scene it names no parts.
     void CheckTemplateKeys(const ContentFile& file) {
         ForEachObjectNode(file, [&](const ObjectNode& node) {
             const auto from = node.json.find("template");
             if (from == node.json.end() || !from->is_string()) return;
+            for (const char* key : {"components", "children"}) {
+                if (IsSceneFile(file) && node.json.contains(key)) {
+                    breaches_.push_back(BreachLine(file.name, node.jsonPath + "/" + key,
+                                                   engine::ContentLoader::kSceneCopyKeepsItsParts));
+                }
+            }
             if (!world_.Templates().Contains(from->get<std::string>())) {
                 breaches_.push_back(BreachLine(file.name, node.jsonPath + "/template",
                                                "no template named \"" + from->get<std::string>() + "\""));

@@ -124,6 +124,12 @@ TEST(ContentCheck, EveryRuleBreachNamesTheFileAndThePathOfTheFault) {
          "templates/a.json",
          ": at /templates/0/components/1/operation: no behaviour of \"A\" declares the operation "
          "\"Moonwalk\""},
+        {"a scene's copy of a template naming parts of its own",
+         {{"templates/a.json", R"({"templates": [{"name": "A", "children": [{"name": "Ear"}]}]})"},
+          {"scenes/S.json",
+           R"({"objects": [{"template": "A", "name": "A 1", "children": [{"name": "Ear"}]}]})"}},
+         "scenes/S.json",
+         ": at /objects/0/children: a scene's copy of a template keeps its parts as they are"},
         {"a catalogue naming a missing template",
          {{"levels/catalogue.json",
            R"({"levelData": {"levels": [{"Sections": []}]}, "levelConfig": {"levels": [{"enemyPrefabs": ["Ghost"], "numBoss": 0}]}})"}},

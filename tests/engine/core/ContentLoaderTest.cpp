@@ -154,8 +154,6 @@ TEST_F(ContentLoaderTest, ATemplateCopyNeedsATemplateOfAnEarlierFileAndANameOfIt
         {R"({"templates": [{"name": "B", "children": [{"template": "Later", "name": "L"}]}, {"name": "Later"}]})",
          "t.json: at /templates/0/children/0/template: no template named \"Later\""},
         {R"({"templates": [{"template": "A"}]})", "t.json: at /templates/0: a template needs a \"name\""},
-        {R"({"templates": [{"template": "A", "name": "B", "components": []}]})",
-         "t.json: at /templates/0/components: unknown key"},
     };
     for (const auto& [text, expected] : cases) {
         std::string message = "no error";
@@ -166,6 +164,103 @@ TEST_F(ContentLoaderTest, ATemplateCopyNeedsATemplateOfAnEarlierFileAndANameOfIt
         }
         EXPECT_NE(message.find(expected), std::string::npos) << message;
     }
+}
+
+// A copy's own parts apply onto the copied ones by name, components by type: the shared parts
+// are written once, and each copy says only where it differs.
+TEST_F(ContentLoaderTest, ACopyOverridesTheCopiedPartsByNameAndTheirComponentsByType) {
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Body", "children": [
+          {"name": "Arm", "position": [1, 0, 0], "children": [
+            {"name": "Hand", "components": [{"type": "Lamp", "intensity": 2, "label": "hand", "target": "Body/Arm"}]}]},
+          {"name": "Ear", "children": [{"name": "Lobe"}]},
+          {"name": "Leg", "children": [{"name": "Foot", "children": [{"name": "Toe"}, {"name": "Heel"}]}]},
+          {"name": "Nose", "components": [{"type": "Lamp", "count": 1}, {"type": "Lamp", "count": 2}]}]}]})"),
+                         "body.json");
+    loader.LoadTemplates(nlohmann::json::parse(R"({"templates": [
+        {"name": "Goblin", "components": [{"type": "Lamp", "target": "Goblin/Body/Arm/Hand/Club"}], "children": [
+          {"template": "Body", "name": "Body", "scale": [2, 2, 2], "children": [
+            {"name": "Arm", "children": [
+              {"name": "Hand", "components": [{"type": "Lamp", "intensity": 5, "enabled": false}],
+               "children": [{"name": "Club", "position": [0, 1, 0]}]}]},
+            {"name": "Ear", "removed": true},
+            {"name": "Leg/Foot", "scale": [3, 3, 3]},
+            {"name": "Leg/Foot/Toe", "removed": true},
+            {"name": "Nose", "components": [{"type": "Lamp"}, {"type": "Lamp", "count": 7}, {"type": "Lamp", "count": 9}]},
+            {"name": "Hat"}]}]}]})"),
+                         "goblin.json");
+    const SceneObject& goblin = world.Templates().Get("Goblin");
+    const SceneObject* body = goblin.FindChild("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->GetTransform().LocalScale().x, 2.0f);
+    const SceneObject* hand = body->FindChild("Arm/Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FLOAT_EQ(body->FindChild("Arm")->GetTransform().LocalPosition().x, 1.0f)
+        << "what it leaves is copied";
+    ASSERT_EQ(hand->GetComponents<Lamp>().size(), 1u) << "the hand's lamp is the copied one, overridden";
+    const Lamp& lamp = *hand->GetComponent<Lamp>();
+    EXPECT_FLOAT_EQ(lamp.intensity, 5.0f);
+    EXPECT_FALSE(lamp.Enabled());
+    EXPECT_EQ(lamp.label, "hand") << "a field it does not name keeps the copied value";
+    EXPECT_EQ(lamp.target.Get(), body->FindChild("Arm")) << "a copied reference points into the copy";
+    EXPECT_EQ(goblin.GetComponent<Lamp>()->target.Get(), hand->FindChild("Club")) << "a new part, by path";
+    EXPECT_EQ(body->FindChild("Ear"), nullptr) << "a removed part";
+    const SceneObject* foot = body->FindChild("Leg/Foot");
+    ASSERT_NE(foot, nullptr) << "a part named by its path keeps its own name";
+    EXPECT_FLOAT_EQ(foot->GetTransform().LocalScale().x, 3.0f);
+    EXPECT_EQ(foot->FindChild("Toe"), nullptr);
+    EXPECT_NE(foot->FindChild("Heel"), nullptr);
+    ASSERT_NE(body->FindChild("Hat"), nullptr);
+    EXPECT_EQ(body->GetTransform().Children().back()->Owner().Name(), "Hat")
+        << "new parts come after the copied";
+    const std::vector<Lamp*> nose = body->FindChild("Nose")->GetComponents<Lamp>();
+    ASSERT_EQ(nose.size(), 3u) << "the n-th of a type overrides the n-th copied; one more is new";
+    EXPECT_EQ(nose[0]->count, 1);
+    EXPECT_EQ(nose[1]->count, 7);
+    EXPECT_EQ(nose[2]->count, 9);
+
+    const SceneObject& source = world.Templates().Get("Body");
+    EXPECT_NE(source.FindChild("Ear"), nullptr) << "the source is untouched";
+    EXPECT_FLOAT_EQ(source.FindChild("Arm/Hand")->GetComponent<Lamp>()->intensity, 2.0f);
+    EXPECT_EQ(source.FindChild("Arm/Hand/Club"), nullptr);
+
+    auto roots = Load(R"({"objects": [{"template": "Goblin", "name": "Goblin 1"}]})");
+    EXPECT_EQ(roots[0]->GetComponent<Lamp>()->target.Get(), roots[0]->FindChild("Body/Arm/Hand/Club"));
+    EXPECT_EQ(roots[0]->FindChild("Body/Ear"), nullptr);
+}
+
+TEST_F(ContentLoaderTest, ACopysOverridesThatCannotApplyAreErrors) {
+    loader.LoadTemplates(
+        nlohmann::json::parse(R"({"templates": [{"name": "A", "children": [{"name": "Ear"}]}]})"), "a.json");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Tail", "removed": true}]}]})",
+         "t.json: at /templates/0/children/0: the copied template has no part of this name to remove"},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Ear", "removed": true, "scale": [2, 2, 2]}]}]})",
+         "t.json: at /templates/0/children/0/scale: a removed part takes no other keys"},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"template": "A", "name": "Ear"}]}]})",
+         "t.json: at /templates/0/children/0/name: the copy has a part \"Ear\" already"},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Ear/Tip", "scale": [2, 2, 2]}]}]})",
+         "t.json: at /templates/0/children/0/name: the copy has no part at \"Ear/Tip\""},
+        {R"({"templates": [{"template": "A", "name": "B", "children": [{"name": "Ear/Tip", "removed": true}]}]})",
+         "t.json: at /templates/0/children/0: the copied template has no part of this name to remove"},
+        {R"({"templates": [{"name": "B", "children": [{"name": "Ear", "removed": true}]}]})",
+         "t.json: at /templates/0/children/0/removed: only a part that a copy copied"},
+        {R"({"templates": [{"template": "A", "name": "B", "components": [{"type": "Lamp", "brightness": 1}]}]})",
+         "t.json: at /templates/0/components/0/brightness: Lamp has no field"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string message = "no error";
+        try {
+            loader.LoadTemplates(nlohmann::json::parse(text), "t.json");
+        } catch (const ContentError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+    // A scene's copy is made live at once; its parts are overridden in a template file instead.
+    EXPECT_NE(ErrorOf(R"({"objects": [{"template": "A", "name": "A 1", "children": [{"name": "Ear"}]}]})")
+                  .find("scene.json: at /objects/0/children: a scene's copy of a template keeps its parts"),
+              std::string::npos);
 }
 
 TEST_F(ContentLoaderTest, AnUnknownTemplateNameInAFieldIsReportedWithItsPlace) {

@@ -1,4 +1,11 @@
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/ContentLoader.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyHealthBar.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -16,13 +23,40 @@ public:
     }
 };
 
-const char* const kKinds[] = {"Grunt",          "AxeThrower", "ShieldBearer", "Archer",
-                              "MissileThrower", "Cavalry",    "Boss"};
+// The kinds are the templates of the enemy files that carry an AI, so a kind added as data is
+// tested with the others.
+std::vector<std::string> Kinds(engine::World& world) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> kinds;
+    for (const auto& file : files) {
+        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
+        for (const auto& root : document["templates"]) {
+            const std::string name = root["name"].get<std::string>();
+            if (world.Templates().Get(name).GetComponent<EnemyAI>() != nullptr) kinds.push_back(name);
+        }
+    }
+    return kinds;
+}
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
 TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
-    for (const char* kind : kKinds) {
+    const std::vector<std::string> kinds = Kinds(world);
+    // Every enemy the levels send is one of them.
+    const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
+    for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
+        std::vector<engine::TemplateRef> sent = level.enemyPrefabs;
+        sent.insert(sent.end(), level.throwEnemyPrefabs.begin(), level.throwEnemyPrefabs.end());
+        if (level.bossPrefab.IsSet()) sent.push_back(level.bossPrefab);
+        for (const engine::TemplateRef& kind : sent)
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind.Name()), kinds.end()) << kind.Name();
+    }
+    for (const std::string& kind : kinds) {
         const engine::SceneObject& root = world.Templates().Get(kind);
         const auto* ai = root.GetComponent<EnemyAI>();
         ASSERT_NE(ai, nullptr) << kind;
@@ -51,7 +85,7 @@ TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
 // Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
 // off again; a hit in mid-swing switches it off at once, so no weapon is left live.
 TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
-    for (const char* kind : kKinds) {
+    for (const std::string& kind : Kinds(world)) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
         enemy.SetEnabled(false);  // the test, not the enemy, decides
         Frame();
@@ -90,7 +124,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.height = 1.8f;
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
-    for (const char* kind : kKinds) {
+    for (const std::string& kind : Kinds(world)) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;
