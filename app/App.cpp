@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -31,14 +30,6 @@ struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index =
-        static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
-    return values[std::min(index, values.size() - 1)];
-}
-
 void WriteReport(engine::World& world, const Options& options, const LoopControl& control,
                  double wallSeconds) {
     nlohmann::json report = nlohmann::json::object();
@@ -52,8 +43,12 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
     nlohmann::json& stats = report["stats"];
     if (!stats.is_object()) stats = nlohmann::json::object();
     stats["objects"] = world.ObjectCount();
-    stats["frameMicros"] = {{"median", Percentile(control.FrameMicros(), 0.5)},
-                            {"p99", Percentile(control.FrameMicros(), 0.99)}};
+    // Within half a percent of the exact figures (engine::TimingSummary), to the nanosecond the
+    // clock gives.
+    const auto micros = [&](double fraction) {
+        return std::round(control.FrameMicros().Percentile(fraction) * 1e3) / 1e3;
+    };
+    stats["frameMicros"] = {{"median", micros(0.5)}, {"p99", micros(0.99)}};
     const std::string text = report.dump(2);
     if (options.report == "-") {
         std::cout << text << '\n';

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "app/Options.h"
+#include "engine/core/TimingSummary.h"
 
 namespace engine {
 class World;
@@ -19,12 +18,14 @@ public:
 
     // True once --frames or --seconds is reached (never for a plain windowed run).
     bool Finished(const engine::World& world) const;
-    void RecordFrame(double micros) { frameMicros_.push_back(micros); }
-    const std::vector<double>& FrameMicros() const { return frameMicros_; }
+    // One frame's work, in microseconds, into a summary of fixed size: a run of any length
+    // takes the same memory, and no frame pays for the list growing.
+    void RecordFrame(double micros) { frameMicros_.Add(micros); }
+    const engine::TimingSummary& FrameMicros() const { return frameMicros_; }
 
 private:
     const Options& options_;
-    std::vector<double> frameMicros_;
+    engine::TimingSummary frameMicros_;
 };
 
 // Fixed time step, no window, no audio device; renders only the last frame, offscreen, when a

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/bot/BotSight.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 
 namespace app {
 namespace {
@@ -31,17 +31,17 @@ void BotDodge::See(engine::InstanceId id, const engine::Vec3& at, float danger, 
     threats.push_back({at, velocity, danger});
 }
 
-std::vector<BotThreat> BotDodge::Look(const engine::World& world, double time) {
+std::vector<BotThreat> BotDodge::Look(BotSight& sight, double time) {
     std::vector<BotThreat> threats;
     std::map<engine::InstanceId, Sighting> seen;
     for (const char* tag : {"Arrow", "Missile"}) {
         const float danger = tag[0] == 'A' ? arrowDanger : missileDanger;
-        for (engine::SceneObject* shot : world.FindAllWithTag(tag)) {
+        for (engine::SceneObject* shot : sight.AllWithTag(tag)) {
             if (shot->IsAlive())
                 See(shot->Id(), shot->GetTransform().Position(), danger, time, threats, seen);
         }
     }
-    for (engine::SceneObject* weapon : world.FindAllWithTag("EnemyWeapon")) {
+    for (engine::SceneObject* weapon : sight.AllWithTag("EnemyWeapon")) {
         if (weapon->IsAlive() && InFlight(*weapon))
             See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats, seen);
     }

@@ -8,11 +8,9 @@
 #include "engine/core/InstanceId.h"
 #include "engine/math/Vector.h"
 
-namespace engine {
-class World;
-}
-
 namespace app {
+
+class BotSight;
 
 // Something flying at the hero, as a player sees it: where it is and how it moves.
 struct BotThreat {
@@ -34,7 +32,7 @@ public:
     float minSpeed = 2.0f;       // slower things are not in flight (a blast, a weapon in the hand)
 
     // What flies, seen this frame; remembers the sightings that give speeds.
-    std::vector<BotThreat> Look(const engine::World& world, double time);
+    std::vector<BotThreat> Look(BotSight& sight, double time);
     // The move with a sidestep in place of the tactics' choice while a threat is due.
     BotMove Adjust(const BotView& view, const std::vector<BotThreat>& threats, BotMove move) const;
 

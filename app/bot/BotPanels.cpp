@@ -1,5 +1,7 @@
 #include "app/bot/BotPanels.h"
 
+#include "app/bot/BotSight.h"
+
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -12,22 +14,22 @@ namespace {
 constexpr int kFinger = 7;  // a touch slot of its own, away from a person's first fingers
 
 // On screen: there, and it and every parent active.
-bool Shown(engine::World& world, const char* path) {
-    const engine::SceneObject* object = world.Find(path);
+bool Shown(BotSight& sight, const char* path) {
+    const engine::SceneObject* object = sight.Find(path);
     return object != nullptr && object->ActiveInHierarchy();
 }
 
 }  // namespace
 
-engine::SceneObject* BotPanels::Button(engine::World& world, const std::string& path) {
-    engine::SceneObject* object = world.Find(path);
+engine::SceneObject* BotPanels::Button(BotSight& sight, const char* path) {
+    engine::SceneObject* object = sight.Find(path);
     if (object == nullptr || !object->ActiveInHierarchy()) return nullptr;
     const auto* button = object->GetComponent<engine::UiButton>();
     return button != nullptr && button->TakesClicks() ? object : nullptr;
 }
 
-bool BotPanels::Tap(engine::World& world, const std::string& path) {
-    engine::SceneObject* object = Button(world, path);
+bool BotPanels::Tap(engine::World& world, BotSight& sight, const char* path) {
+    engine::SceneObject* object = Button(sight, path);
     return object != nullptr && TapAt(world, *object);
 }
 
@@ -45,17 +47,16 @@ bool BotPanels::TapAt(engine::World& world, const engine::SceneObject& object) {
     return false;
 }
 
-bool BotPanels::Step(engine::World& world) {
-    auto& input = world.GetService<engine::InputSystem>();
+bool BotPanels::Step(engine::World& world, BotSight& sight) {
     if (fingerDown_) {
         // A tap: down in one frame, up in the next, over the same button.
-        input.TouchUp(kFinger);
+        world.GetService<engine::InputSystem>().TouchUp(kFinger);
         fingerDown_ = false;
         return true;
     }
-    const bool covered = Shown(world, "AdOverlay") || Shown(world, "BattleUI/Indicator");
-    const char* panel = Shown(world, "BattleUI/Revival") ? "revival"
-                        : Shown(world, "BattleUI/Shop")  ? "shop"
+    const bool covered = Shown(sight, "AdOverlay") || Shown(sight, "BattleUI/Indicator");
+    const char* panel = Shown(sight, "BattleUI/Revival") ? "revival"
+                        : Shown(sight, "BattleUI/Shop")  ? "shop"
                                                          : "";
     if (panel_ != panel) {
         panel_ = panel;
@@ -68,12 +69,13 @@ bool BotPanels::Step(engine::World& world) {
     if (covered || world.GetTime().realTime - seenAt_ < readTime) return true;
     seenAt_ = world.GetTime().realTime;  // the next tap waits its own moment
     if (panel_ == "revival") {
-        if (!Tap(world, "BattleUI/Revival/Panel/Coins")) Tap(world, "BattleUI/Revival/Panel/NoThanks");
+        if (!Tap(world, sight, "BattleUI/Revival/Panel/Coins"))
+            Tap(world, sight, "BattleUI/Revival/Panel/NoThanks");
         return true;
     }
     if (!bought_) {
         bought_ = true;
-        if (engine::SceneObject* list = world.Find("BattleUI/Shop/Panel/List")) {
+        if (engine::SceneObject* list = sight.Find("BattleUI/Shop/Panel/List")) {
             for (engine::Transform* row : list->GetTransform().Children()) {
                 // Rows share a name: a tap goes by where each row's buy button is drawn.
                 for (engine::Transform* child : row->Children()) {
@@ -85,7 +87,7 @@ bool BotPanels::Step(engine::World& world) {
             }
         }
     }
-    if (!played_) played_ = Tap(world, "BattleUI/Shop/Panel/Play");
+    if (!played_) played_ = Tap(world, sight, "BattleUI/Shop/Panel/Play");
     return true;
 }
 

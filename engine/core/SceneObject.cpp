@@ -11,6 +11,16 @@ SceneObject::SceneObject(World& world, std::string name, InstanceId id, bool isT
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    world_->OnRenamed(*this);
+}
+
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_->OnRenamed(*this);
+}
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw std::out_of_range("layer must be 0 to 31, got " + std::to_string(layer));

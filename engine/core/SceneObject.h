@@ -25,9 +25,9 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     // True when the tag contains word, the test trigger contacts use ("PlayerWeapon" matches "Player").
     bool TagContains(std::string_view word) const { return tag_.find(word) != std::string::npos; }
     int Layer() const { return layer_; }

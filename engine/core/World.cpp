@@ -83,6 +83,7 @@ std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
 }
 
 void World::Register(SceneObject& object) {
+    ++lookupVersion_;
     objectsById_[object.id_] = &object;
 }
 
@@ -147,6 +148,7 @@ void World::Destroy(SceneObject& object, float seconds) {
 
 void World::Destroy(Component& component) {
     if (component.destroyed_) return;
+    ++lookupVersion_;
     if (component.live_) SetLive(component, false);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) sequences_.StopAllOf(behaviour->Id());
     component.destroyed_ = true;
@@ -157,6 +159,7 @@ void World::Destroy(Component& component) {
 
 void World::DestroyNow(SceneObject& object) {
     if (!object.IsAlive()) return;
+    ++lookupVersion_;
     std::vector<SceneObject*> subtree;
     object.VisitSubtree([&](SceneObject& o) {
         if (o.IsAlive()) subtree.push_back(&o);
@@ -248,6 +251,7 @@ World::BuildScope::BuildScope(World& world) : world_(world) {
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
+    ++world_.lookupVersion_;  // the held objects come into the hierarchy
     // Release everything held, as one group, so execution order spans the whole group.
     std::vector<SceneObject*> roots;
     roots.swap(world_.heldRoots_);
@@ -269,6 +273,7 @@ World::BuildScope::~BuildScope() {
 
 void World::OnActiveChanged(SceneObject& object) {
     if (object.IsTemplate() || !object.IsAlive()) return;
+    ++lookupVersion_;  // also a new parent: Transform::SetParent comes through here
     RefreshLiveState(object);
 }
 
@@ -286,6 +291,7 @@ void World::OnComponentAdded(Component& component) {
     SceneObject& owner = *component.owner_;
     component.id_ = owner.IsTemplate() ? NextTemplateId() : NextLiveId();
     if (owner.IsTemplate()) return;
+    ++lookupVersion_;
     componentsById_[component.id_] = &component;
     if (buildDepth_ > 0) {
         heldRoots_.push_back(&owner);
@@ -293,6 +299,10 @@ void World::OnComponentAdded(Component& component) {
     }
     std::vector<Component*> one{&component};
     ApplyLiveState(one);
+}
+
+void World::OnRenamed(SceneObject& object) {
+    if (!object.IsTemplate()) ++lookupVersion_;
 }
 
 void World::RefreshLiveState(SceneObject& root) {

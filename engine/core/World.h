@@ -70,6 +70,12 @@ public:
     // Live objects, including those destroyed this frame and not yet freed.
     std::size_t ObjectCount() const { return objects_.size(); }
     std::vector<SceneObject*> Roots() const;
+    // Changes whenever an answer of the lookups above, of SceneObject::FindChild or of the
+    // component getters may change: an object made, destroyed, renamed, retagged, reparented,
+    // activated or deactivated, a component added or destroyed (enabling one changes nothing
+    // here; Component::IsActiveAndEnabled is read as it is). Whatever a caller keeps from a
+    // lookup holds, and its pointers stay valid, while this stays the same.
+    std::uint64_t LookupVersion() const { return lookupVersion_; }
 
     // Holds lifecycle calls while a group of objects is built, so that every object and
     // component of the group exists before the first OnCreate. Scopes nest.
@@ -145,6 +151,7 @@ public:
     void OnActiveChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
+    void OnRenamed(SceneObject& object);
 
 private:
     struct PendingDestroy {
@@ -173,6 +180,7 @@ private:
     std::vector<SceneObject*> heldRoots_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::uint64_t lookupVersion_ = 0;
     std::unordered_map<InstanceId, SceneObject*> objectsById_;
     std::unordered_map<InstanceId, Component*> componentsById_;
     std::vector<std::unique_ptr<Component>> destroyedComponents_;

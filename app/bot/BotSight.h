@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/InstanceId.h"
+
+namespace engine {
+class Collider;
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// What the bot has found in the scene, kept while the scene's objects stay as they are
+// (World::LookupVersion): a person knows where the panels and the enemies are without
+// searching the screen again every frame. The answers are those of the world's own lookups;
+// what changes within an object (its pose, an active flag, a collider switched off) is read as
+// it is on every call.
+class BotSight {
+public:
+    explicit BotSight(engine::World& world) : world_(world) {}
+
+    // World::FindWithTag, World::FindAllWithTag and World::Find, remembered.
+    engine::SceneObject* WithTag(std::string_view tag);
+    const std::vector<engine::SceneObject*>& AllWithTag(std::string_view tag);
+    engine::SceneObject* Find(std::string_view path);
+    // On its feet: some solid collider of its body still takes blows. A fallen enemy's body
+    // goes limp (its colliders switch off) as it drops, which a player sees.
+    bool Standing(engine::SceneObject& enemy);
+
+private:
+    // Forgets everything once the scene's objects have changed.
+    void Refresh();
+
+    engine::World& world_;
+    std::uint64_t version_ = 0;
+    bool fresh_ = false;
+    // Few keys each (a handful of tags and panel paths): a list is the quickest to search.
+    std::vector<std::pair<std::string, std::vector<engine::SceneObject*>>> tagged_;
+    std::vector<std::pair<std::string, engine::SceneObject*>> found_;
+    std::unordered_map<engine::InstanceId, std::vector<engine::Collider*>> bodies_;
+};
+
+}  // namespace app
