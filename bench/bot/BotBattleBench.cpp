@@ -36,8 +36,8 @@ void Play(benchmark::State& state, const std::string& arguments, double gameSeco
             return;
         }
     }
-    state.counters["gameSecondsPerSecond"] =
-        benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["gameSecondsPerSecond"] = benchmark::Counter(
+        gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_BotBattle(benchmark::State& state) {

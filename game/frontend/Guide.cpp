@@ -7,6 +7,7 @@
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/data/PlayerDatabase.h"
+#include "game/frontend/AdsRequests.h"
 #include "game/frontend/GuideTarget.h"
 #include "game/player/HeroReport.h"
 #include "game/player/PlayerController.h"
@@ -59,6 +60,10 @@ void Guide::DeclareOperations(engine::OperationList::Builder<Guide>& ops) {
 }
 
 void Guide::Start() {
+    // The training is a fight, and a banner stands over none (the shop's TUTORIAL button comes
+    // here with one up).
+    if (CrossScene* crossScene = CrossScene::Instance()) crossScene->canShowBanner = false;
+    if (AdsRequests* ads = CurrentAds()) ads->HideBanner();
     if (engine::SceneObject* hero = GetWorld().FindWithTag("Player"))
         player = engine::Ref<PlayerController>(hero->GetComponent<PlayerController>());
     CallLater("ShowEnemies", 0.5f);

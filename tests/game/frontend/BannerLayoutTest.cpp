@@ -88,6 +88,17 @@ protected:
     }
 };
 
+// The shop's TUTORIAL button opens the training ground with a banner up: the training is a fight,
+// and no banner stands over one.
+TEST_F(BannerLayoutTest, TheTutorialTakesTheBannerDownLikeABattle) {
+    Open("Menu");
+    ShowBanner();
+    ASSERT_EQ(Covered("Menu", engine::Vec2(1280, 720)), std::vector<std::string>{}) << "the banner shows";
+    world.LoadNow("Guide");
+    Step(0.5);
+    EXPECT_EQ(Covered("GuideUI", engine::Vec2(1280, 720)), std::vector<std::string>{"no banner shows"});
+}
+
 TEST_F(BannerLayoutTest, TheMenuAndItsMoreGamesScreenLieBelowTheBanner) {
     Open("Menu");
     ShowBanner();
