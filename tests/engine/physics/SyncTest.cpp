@@ -56,7 +56,8 @@ TEST_P(SyncMoveTest, EveryKindOfMoveReachesTheContacts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, SyncMoveTest,
-                         ::testing::Values(Move::ParentMoved, Move::MovedItself, Move::Grown, Move::Reparented));
+                         ::testing::Values(Move::ParentMoved, Move::MovedItself, Move::Grown,
+                                           Move::Reparented));
 
 TEST_F(SyncTest, AnUnmovedBodyKeepsItsPlaceAndAMovedOneLeavesIt) {
     // Many steps with no write: the crate is where it was.
