@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kScanKeys = 8;
+}  // namespace
+
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
@@ -43,9 +47,15 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    // First key after time; the segment runs from the key before it.
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    // First key after time; the segment runs from the key before it. Clips have a handful of
+    // keys per curve, where a forward scan beats a binary search.
+    auto next = keys_.begin() + 1;
+    if (keys_.size() <= kScanKeys) {
+        while (next->time <= time) ++next;
+    } else {
+        next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                [](float t, const Keyframe& k) { return t < k.time; });
+    }
     const Keyframe& k1 = *next;
     const Keyframe& k0 = *(next - 1);
     const float span = k1.time - k0.time;

@@ -11,7 +11,11 @@ Vec3 TransformTrack::PositionAt(float time) const {
 }
 
 Quat TransformTrack::RotationAt(float time) const {
-    return Euler(rotation[0].Evaluate(time), rotation[1].Evaluate(time), rotation[2].Evaluate(time));
+    // Euler() to the last bit, without normalizing its three constant axes on every key read.
+    const Quat y = glm::angleAxis(rotation[1].Evaluate(time) * kDegToRad, kVecUp);
+    const Quat x = glm::angleAxis(rotation[0].Evaluate(time) * kDegToRad, kVecRight);
+    const Quat z = glm::angleAxis(rotation[2].Evaluate(time) * kDegToRad, kVecForward);
+    return y * x * z;
 }
 
 float TransformTrack::EndTime() const {

@@ -9,12 +9,22 @@
 
 namespace engine {
 
+// Starts at 1 so that a reader's first mark (0 before any) sees every transform as changed.
+std::atomic<std::uint64_t> Transform::epoch_{1};
+
+std::uint64_t Transform::LastChange() const {
+    std::uint64_t latest = changed_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) latest = std::max(latest, t->changed_);
+    return latest;
+}
+
 InstanceId Transform::Id() const {
     return owner_->Id();
 }
 
 void Transform::SetLocalRotation(const Quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    Touch();
 }
 
 Vec3 Transform::LocalEulerAngles() const {
@@ -22,6 +32,7 @@ Vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) {
     localRotation_ = Euler(degrees);
+    Touch();
 }
 
 Vec3 Transform::Position() const {
@@ -38,11 +49,13 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vec3& position) {
     localPosition_ = parent_ == nullptr ? position : parent_->InverseTransformPoint(position);
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& rotation) {
     localRotation_ = parent_ == nullptr ? glm::normalize(rotation)
                                         : glm::normalize(glm::inverse(parent_->Rotation()) * rotation);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
@@ -126,6 +139,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -143,6 +157,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Detach();
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    Touch();
     if (keepWorldPose) {
         SetPosition(position);
         SetRotation(rotation);

@@ -36,7 +36,10 @@ constexpr std::uint64_t kShortcutEvery = 8;         // crowd steps between an ag
 // Avoidance per agent: one with kCrowdedNeighbours or more neighbours samples few velocities
 // (kAvoidance), where its neighbours' pushing decides anyway; one nearly alone samples finely
 // (Detour's default), so that it still walks up to a wall or the mesh's edge without wobbling.
+// Farther than kFineAvoidanceReach from its path's end every agent samples few, whatever its
+// neighbours: the fine sampling matters where it arrives, not on the way.
 constexpr int kCrowdedNeighbours = 3;
+constexpr float kFineAvoidanceReach = 8.0f;  // metres
 constexpr unsigned char kSparseAvoidance = 0;
 constexpr unsigned char kCrowdedAvoidance = 1;
 
@@ -311,11 +314,24 @@ struct NavWorld::Impl {
                 Request(*state, state->latestTarget);
             }
             dtCrowdAgent& ag = *crowd->getEditableAgent(state->index);
+            // Far from its path's end (a chase's end is the hero; an unreachable target's, the
+            // mesh's edge) an agent needs no fine steering.
+            const bool far =
+                ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) > kFineAvoidanceReach * kFineAvoidanceReach;
             ag.params.obstacleAvoidanceType =
-                ag.nneis >= kCrowdedNeighbours ? kCrowdedAvoidance : kSparseAvoidance;
+                far || ag.nneis >= kCrowdedNeighbours ? kCrowdedAvoidance : kSparseAvoidance;
+            unsigned char& flags = ag.params.updateFlags;
+            // With no neighbour and no wall in range (as of the last step) there is nothing to
+            // avoid: the agent takes its desired velocity as it is, instead of the nearest of
+            // Detour's sampled velocities, and skips the sampling.
+            if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+                flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            } else {
+                flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            }
             // The path shortcut casts a ray along the path; every few frames is enough, staggered
             // so that each step shortcuts an eighth of the crowd.
-            unsigned char& flags = ag.params.updateFlags;
             if ((frame + static_cast<std::uint64_t>(state->index)) % kShortcutEvery == 0) {
                 flags |= DT_CROWD_OPTIMIZE_VIS;
             } else {

@@ -275,7 +275,7 @@ void PhysicsWorld::Impl::PlaceMover(Body& body, const Vec3& position) {
     body.moverPosition = position;
     body.fallSpeed = 0.0f;
     body.grounded = false;
-    collisionWorld->updateSingleAabb(body.object.get());
+    UpdateBox(body);
 }
 
 void PhysicsWorld::Impl::Move(Body& body, const Vec3& displacement, float deltaTime) {
@@ -291,7 +291,7 @@ void PhysicsWorld::Impl::Move(Body& body, const Vec3& displacement, float deltaT
 
     body.pose.setOrigin(centre);
     body.object->setWorldTransform(body.pose);
-    collisionWorld->updateSingleAabb(body.object.get());
+    UpdateBox(body);
     body.movedSinceStep = true;
     body.collider->GetTransform().SetPosition(FromBt(centre) - body.mover->center);
     body.moverPosition = body.collider->GetTransform().Position();

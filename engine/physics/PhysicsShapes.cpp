@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr btScalar kDefaultMargin = 0.04f;  // Bullet's own collision margin, metres
+// Metres a moving body's broad-phase box reaches past the body: a body at a run (6 m/s) gives
+// Bullet a new box every few steps instead of every step.
+constexpr btScalar kBoxMargin = 0.25f;
 
 Vec3 AbsScale(const Vec3& s) {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -131,6 +134,7 @@ void PhysicsWorld::Impl::Build(Body& body) {
     body.object->setWorldTransform(body.pose);
     body.object->setUserPointer(&body);
     AddToWorld(body);
+    UpdateBox(body, true);
     if (body.mover != nullptr) {
         body.moverPosition = collider.GetTransform().Position();
         body.fallSpeed = 0.0f;
@@ -166,20 +170,26 @@ std::array<std::uintptr_t, 4> PhysicsWorld::Impl::MeshStamp(const ColliderShape&
             reinterpret_cast<std::uintptr_t>(mesh.triangles.data()), mesh.triangles.size()};
 }
 
-void PhysicsWorld::Impl::Sync(Body& body) {
+void PhysicsWorld::Impl::Sync(Body& body, std::uint64_t mark) {
     Collider& collider = *body.collider;
     SceneObject& owner = collider.Owner();
+    const Transform& transform = collider.GetTransform();
     const ColliderShape shape = collider.Shape();
     const bool trigger = body.mover == nullptr && collider.isTrigger;
+    // Root and scale change only with a transform (a re-parenting, a scale), so an unmoved
+    // body skips the walks up its parent chain.
+    const bool moved = transform.LastChange() > body.syncedAt;
+    body.syncedAt = mark;
     if (shape != body.shape || MeshStamp(shape) != body.meshStamp || owner.Layer() != body.layer ||
-        owner.Root().Id() != body.root || trigger != body.trigger ||
-        (body.mover == nullptr && collider.GetTransform().LossyScale() != body.scale)) {
+        trigger != body.trigger ||
+        (moved && (owner.Root().Id() != body.root ||
+                   (body.mover == nullptr && transform.LossyScale() != body.scale)))) {
         Build(body);
         return;
     }
-    if (!body.Valid()) return;
+    if (!body.Valid() || !moved) return;
     if (body.mover != nullptr) {
-        const Vec3 position = collider.GetTransform().Position();
+        const Vec3 position = transform.Position();
         if (position != body.moverPosition) PlaceMover(body, position);
         return;
     }
@@ -187,11 +197,33 @@ void PhysicsWorld::Impl::Sync(Body& body) {
     if (pose == body.pose) return;
     body.pose = pose;
     body.object->setWorldTransform(pose);
-    collisionWorld->updateSingleAabb(body.object.get());
+    UpdateBox(body);
+}
+
+void PhysicsWorld::Impl::UpdateBox(Body& body, bool force) {
+    btVector3 lo;
+    btVector3 hi;
+    body.btShape->getAabb(body.object->getWorldTransform(), lo, hi);
+    // As Bullet grows every box: contacts are kept out to this distance.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!force && body.boxMin.x() <= lo.x() && body.boxMin.y() <= lo.y() && body.boxMin.z() <= lo.z() &&
+        hi.x() <= body.boxMax.x() && hi.y() <= body.boxMax.y() && hi.z() <= body.boxMax.z()) {
+        return;
+    }
+    // Static meshes never walk: their box stays tight.
+    const bool moving = body.shape.kind != ColliderShape::Kind::Mesh;
+    const btVector3 margin = moving ? btVector3(kBoxMargin, kBoxMargin, kBoxMargin) : btVector3(0, 0, 0);
+    body.boxMin = lo - margin;
+    body.boxMax = hi + margin;
+    broadphase.setAabb(body.object->getBroadphaseHandle(), body.boxMin, body.boxMax, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-    for (auto& [id, body] : bodies) Sync(*body);
+    const std::uint64_t mark = Transform::MarkChanges();
+    for (auto& [id, body] : bodies) Sync(*body, mark);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -61,6 +62,12 @@ struct PhysicsBody {
     float fallSpeed = 0.0f;    // m/s downwards while a mover is in the air
     bool grounded = false;
     bool movedSinceStep = false;
+    std::uint64_t syncedAt = 0;  // the transforms' change mark of the last sync (Transform::MarkChanges)
+    // The box Bullet's broad phase holds: the body's own box grown by kBoxMargin, given anew
+    // only when the body leaves it, so a walking body does not move its broad-phase leaf
+    // every step. Only extra candidate pairs follow: every test past the broad phase is exact.
+    btVector3 boxMin{0, 0, 0};
+    btVector3 boxMax{0, 0, 0};
 
     bool Valid() const { return object != nullptr; }
 };
@@ -120,9 +127,14 @@ struct PhysicsWorld::Impl {
     void RemoveFromWorld(Body& body);
     // Tells a mesh that was replaced (new arrays or counts) from the one that was built.
     static std::array<std::uintptr_t, 4> MeshStamp(const ColliderShape& shape);
-    // Pose from the transform; a rebuild when the shape, scale, layer or root changed.
-    void Sync(Body& body);
+    // Pose from the transform; a rebuild when the shape, scale, layer or root changed. The
+    // transform is read only when it changed since the body's last sync; mark is a fresh
+    // Transform::MarkChanges().
+    void Sync(Body& body, std::uint64_t mark);
+    void Sync(Body& body) { Sync(body, Transform::MarkChanges()); }
     void SyncAll();
+    // Gives the broad phase the body's box at its current Bullet pose when it left the held one.
+    void UpdateBox(Body& body, bool force = false);
 
     // ---- the character mover (CharacterMover.cpp)
 

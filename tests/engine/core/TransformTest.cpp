@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 
@@ -52,6 +57,59 @@ TEST_F(TransformTest, TransformPointAndItsInverseAgree) {
 TEST_F(TransformTest, AnObjectCannotBecomeItsOwnAncestor) {
     child.GetTransform().SetParent(&parent.GetTransform());
     EXPECT_THROW(parent.GetTransform().SetParent(&child.GetTransform()), std::logic_error);
+}
+
+// Each write that may move a world pose, on the child itself or up its chain.
+TEST_F(TransformTest, EveryWriteOnTheChainStampsAChangeAndReadsDoNot) {
+    SceneObject& other = world.CreateObject("Other");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    Transform& c = child.GetTransform();
+    Transform& p = parent.GetTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"local position",
+         [&] {
+             c.SetLocalPosition({0, 1, 0});
+         }},
+        {"local rotation", [&] { c.SetLocalRotation(Euler(10, 0, 0)); }},
+        {"local euler angles",
+         [&] {
+             c.SetLocalEulerAngles({0, 20, 0});
+         }},
+        {"local scale",
+         [&] {
+             c.SetLocalScale({3, 3, 3});
+         }},
+        {"world position",
+         [&] {
+             c.SetPosition({4, 0, 0});
+         }},
+        {"world rotation", [&] { c.SetRotation(Euler(0, 0, 30)); }},
+        {"parent moved",
+         [&] {
+             p.SetPosition({0, 0, 9});
+         }},
+        {"parent scaled",
+         [&] {
+             p.SetLocalScale({1, 1, 1});
+         }},
+        {"re-parented keeping the local pose", [&] { c.SetParent(&other.GetTransform(), false); }},
+        {"back under a root keeping the world pose", [&] { c.SetParent(nullptr); }},
+        {"parented again", [&] { c.SetParent(&p); }},
+    };
+    for (const auto& [what, write] : writes) {
+        const std::uint64_t mark = Transform::MarkChanges();
+        EXPECT_LE(c.LastChange(), mark) << "before: " << what;
+        (void)c.Position();
+        (void)c.Rotation();
+        (void)c.LossyScale();
+        EXPECT_LE(c.LastChange(), mark) << "reads alone: " << what;
+        write();
+        EXPECT_GT(c.LastChange(), mark) << what;
+    }
+    // A child's change is not its parent's.
+    const std::uint64_t mark = Transform::MarkChanges();
+    c.SetLocalPosition({1, 1, 1});
+    EXPECT_LE(p.LastChange(), mark);
 }
 
 }  // namespace
