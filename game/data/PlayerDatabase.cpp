@@ -9,6 +9,7 @@
 
 #include "engine/platform/DataDirectory.h"
 #include "game/data/PlayerDataFormat.h"
+#include "game/data/SaturatingAdd.h"
 #include "game/data/SaveFile.h"
 
 namespace game {
@@ -25,7 +26,8 @@ std::string_view PlayerDatabase::LibraryName() {
 }
 
 PlayerDatabase& PlayerDatabase::create() {
-    if (!m_Instance) {
+    const bool opening = !m_Instance;
+    if (opening) {
         m_Instance.reset(new PlayerDatabase());
     } else if (m_Instance->writeFailing_) {
         // Reading the file now would trade the progress of this run for an older record.
@@ -39,7 +41,29 @@ PlayerDatabase& PlayerDatabase::create() {
     } else {
         m_Instance->newSave();
     }
+    if (opening) m_Instance->ledger_.opened = m_Instance->playerData.coins;
     return *m_Instance;
+}
+
+std::int32_t PlayerDatabase::CreditCoins(std::int32_t amount) {
+    const std::int32_t before = playerData.coins;
+    playerData.coins = SaturatingAdd(before, amount);
+    const std::int64_t added = std::int64_t{playerData.coins} - before;
+    ledger_.earned += added;
+    return static_cast<std::int32_t>(added);
+}
+
+bool PlayerDatabase::PayCoins(std::int32_t price, CoinPayment what) {
+    if (playerData.coins < price) return false;
+    playerData.coins -= price;
+    if (what == CoinPayment::Revival) {
+        ledger_.revivals += price;
+        ++ledger_.revivalsPaid;
+    } else {
+        ledger_.purchases += price;
+        ++ledger_.itemsBought;
+    }
+    return true;
 }
 
 void PlayerDatabase::loadData() {

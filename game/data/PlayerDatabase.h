@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
+#include "game/data/CoinLedger.h"
 #include "game/data/PlayerData.h"
 
 namespace game {
@@ -46,8 +48,20 @@ public:
     // Library name written into the file's type records: a setting of the build.
     static std::string_view LibraryName();
 
-    // The record. Its address stays the same for the whole run.
+    // The record. Its address stays the same for the whole run. Change the coin balance through
+    // CreditCoins and PayCoins, so that the ledger accounts for it.
     PlayerData playerData;
+
+    // What a payment of coins buys, for the ledger.
+    enum class CoinPayment { Revival, Purchase };
+    // Adds a battle's coins (0 or more) to the balance, stopping at the 32-bit limit, and counts
+    // what was added in the ledger. Returns that. The caller saves.
+    std::int32_t CreditCoins(std::int32_t amount);
+    // Takes price (0 or more) from the balance and counts it in the ledger; false, and nothing
+    // changes, when the balance is less than the price. The caller saves.
+    bool PayCoins(std::int32_t price, CoinPayment what);
+    // The run's flows of coins; `opened` is the balance create() first read (or wrote).
+    const CoinLedger& Ledger() const { return ledger_; }
 
 private:
     PlayerDatabase() = default;
@@ -62,6 +76,7 @@ private:
     // An unreadable file that could not be kept aside (a thousand kept copies, a full disk):
     // no save may replace it until a later attempt sets it aside.
     bool unreadableInPlace_ = false;
+    CoinLedger ledger_;
 };
 
 }  // namespace game

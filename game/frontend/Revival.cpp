@@ -120,11 +120,10 @@ void Revival::RunAdsRevival() {
 void Revival::RunCoinRevival() {
     PlayerDatabase* database = PlayerDatabase::instance();
     // The live balance decides, not the one the buttons were last set from.
-    if (database == nullptr || database->playerData.coins < revivalCoins) {
+    if (database == nullptr || !database->PayCoins(revivalCoins, PlayerDatabase::CoinPayment::Revival)) {
         ShowBtns();
         return;
     }
-    database->playerData.coins -= revivalCoins;
     database->Save();
     ShowCoins();
     revivalCoins = SaturatingAdd(revivalCoins, Constants::offsetRevival);

@@ -138,12 +138,11 @@ void ShopUIList::RefreshButton(ShopItemUI& itemUI, const ShopItem& s) {
 void ShopUIList::Buy(const ShopItem& s) {
     PlayerDatabase* database = PlayerDatabase::instance();
     // The live balance decides: a row set up earlier may not know of a purchase made since.
-    if (database == nullptr || database->playerData.coins < s.itemPrice) {
+    if (database == nullptr || !database->PayCoins(s.itemPrice, PlayerDatabase::CoinPayment::Purchase)) {
         Refresh();
         return;
     }
     PlayerData& data = database->playerData;
-    data.coins -= s.itemPrice;
     if (s.shopItemType == ShopItem::ShopItemType::Lightning)
         data.lightning = SaturatingAdd(data.lightning, s.quantity);
     if (s.shopItemType == ShopItem::ShopItemType::Thunder)

@@ -324,7 +324,7 @@ void PlayerController::UpdateCoins(int coin) {
 void PlayerController::SaveCoinsToDatabase() {
     PlayerDatabase* database = PlayerDatabase::instance();
     if (database == nullptr) return;
-    database->playerData.coins = SaturatingAdd(database->playerData.coins, coins - coinsCredited_);
+    database->CreditCoins(coins - coinsCredited_);
     coinsCredited_ = coins;
     database->Save();
 }
