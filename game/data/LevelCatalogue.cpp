@@ -101,6 +101,13 @@ private:
         }
     }
 
+    // A level and a layout both hold a boss count and a throwing index.
+    void BoundWave(long long numBoss, long long indexEnemyThrowing, const std::string& path) {
+        Bound(numBoss, 0, LevelCatalogue::kMaxBosses, path + "/numBoss", "numBoss");
+        Bound(indexEnemyThrowing, 1, LevelCatalogue::kMaxIndexThrowing, path + "/indexEnemyThrowing",
+              "indexEnemyThrowing");
+    }
+
     void CheckBounds(const Levels& levels, const LevelData& layouts) {
         Bound(static_cast<long long>(levels.levels.size()), 1, LevelCatalogue::kMaxLevels,
               "/levelConfig/levels", "the number of levels");
@@ -109,9 +116,7 @@ private:
         for (std::size_t i = 0; i < levels.levels.size(); ++i) {
             const LevelConfigProperties& entry = levels.levels[i];
             const std::string path = "/levelConfig/levels/" + std::to_string(i);
-            Bound(entry.numBoss, 0, LevelCatalogue::kMaxBosses, path + "/numBoss", "numBoss");
-            Bound(entry.indexEnemyThrowing, 1, LevelCatalogue::kMaxIndexThrowing,
-                  path + "/indexEnemyThrowing", "indexEnemyThrowing");
+            BoundWave(entry.numBoss, entry.indexEnemyThrowing, path);
             Bound(static_cast<long long>(entry.enemyPrefabs.size()), 0, LevelCatalogue::kMaxKinds,
                   path + "/enemyPrefabs", "the number of enemy templates");
             Bound(static_cast<long long>(entry.throwEnemyPrefabs.size()), 0, LevelCatalogue::kMaxKinds,
@@ -120,9 +125,7 @@ private:
         for (std::size_t i = 0; i < layouts.levels.size(); ++i) {
             const LevelProperties& layout = layouts.levels[i];
             const std::string path = "/levelData/levels/" + std::to_string(i);
-            Bound(layout.numBoss, 0, LevelCatalogue::kMaxBosses, path + "/numBoss", "numBoss");
-            Bound(layout.indexEnemyThrowing, 1, LevelCatalogue::kMaxIndexThrowing,
-                  path + "/indexEnemyThrowing", "indexEnemyThrowing");
+            BoundWave(layout.numBoss, layout.indexEnemyThrowing, path);
             Bound(static_cast<long long>(layout.Sections.size()), 0, LevelCatalogue::kMaxPieces,
                   path + "/Sections", "the number of pieces");
         }
