@@ -110,16 +110,40 @@ async function scene(page) {
   return page.evaluate(() => document.body.dataset.scene || '');
 }
 
-// The tutorial shows one skill at a time; each is tapped until the tutorial leads on.
+// The tutorial's four steps, by touch: run up the path to the ring and on to the training dummy
+// (the stick, finger 1), hold the attack on the dummy (finger 2), then tap SLAM and THROW in turn
+// until the tutorial leads on to the first battle.
 async function playTutorial(page, fingers) {
   await waitFor('the tutorial', 60, async () => (await scene(page)) === 'Guide');
   const end = Date.now() + 120000;
+  const controls = async () => Object.fromEntries(((await look(page)).controls || []).map((c) => [c.name, c]));
+  const heroZ = async () => {
+    const hero = ((await look(page)).report || {}).hero || {};
+    return hero.position ? hero.position[2] : 0;
+  };
+  // Each control shows once its step comes: the stick first.
+  const on = await waitFor('the stick', 30, async () => {
+    const found = await controls();
+    return found.Stick ? found : null;
+  });
+  await fingers.press(1, on.Stick.x, on.Stick.y);
+  await fingers.move(1, on.Stick.x, on.Stick.y - 90);
+  // The ring lies 4 m ahead and the dummy 7 m: stop just short of the dummy.
+  await waitFor('the hero at the dummy', 30, async () => (await heroZ()) >= 5.2);
+  await fingers.lift(1);
+  const attack = await waitFor('the attack button', 30, async () => (await controls()).Attack);
+  await fingers.press(2, attack.x, attack.y);
+  await sleep(8000);
+  await fingers.lift(2);
   while ((await scene(page)) === 'Guide') {
     if (Date.now() > end) throw new Error('the tutorial did not end in 120 s');
-    const seen = await look(page);
-    const target = (seen.buttons || [])[0] || (seen.controls || []).find((c) => c.name !== 'Stick');
-    if (target) await fingers.tap(target.x, target.y);
-    await sleep(700);
+    // Each skill's button shows once its step comes.
+    const shown = await controls();
+    for (const name of ['Slam', 'Throw']) {
+      if (shown[name]) await fingers.tap(shown[name].x, shown[name].y);
+      await sleep(1500);
+      if ((await scene(page)) !== 'Guide') break;
+    }
   }
 }
 
