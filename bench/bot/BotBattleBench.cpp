@@ -3,11 +3,18 @@
 // a first launch. The counter gameSecondsPerSecond is game time over wall time (start-up
 // included); KELM=path/to/kelm runs another build the same way (an older one, to compare).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -19,10 +26,23 @@ bool PlayOnce(benchmark::State& state, const std::string& arguments) {
     state.ResumeTiming();
     if (!made) return false;
     const char* other = std::getenv("KELM");
-    const std::string command = std::string(other != nullptr ? other : KELM_BINARY) +
-                                " --headless --bot --seed 1 --data-dir " + data + " " + arguments +
-                                " >/dev/null 2>&1";
-    const bool played = std::system(command.c_str()) == 0;
+    // No shell: the program and each argument go as they are, and its output to /dev/null.
+    std::vector<std::string> words{
+        other != nullptr ? other : KELM_BINARY, "--headless", "--bot", "--seed", "1", "--data-dir", data};
+    std::istringstream rest(arguments);
+    for (std::string word; rest >> word;) words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    const bool played = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     state.PauseTiming();
     std::filesystem::remove_all(data);
     state.ResumeTiming();
