@@ -12,6 +12,7 @@
 #include "app/SceneLog.h"
 #include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
+#include "engine/audio/ClipFolder.h"
 #include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/InputTimeline.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/InstallFolder.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
 #include "game/content/GameSetup.h"
@@ -64,6 +66,11 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
+        // An installed game reads the content installed beside it; --assets names another.
+        if (const auto installed = engine::InstalledDataFolder(); !installed.empty()) {
+            engine::SetAssetRoot(installed / "assets");
+            engine::SetDefaultClipFolder(installed / "sounds");
+        }
         if (!options.assetsDir.empty()) engine::SetAssetRoot(options.assetsDir);
         if (!options.dataDir.empty()) {
             try {

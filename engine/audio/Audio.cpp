@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/audio/ClipCache.h"
+#include "engine/audio/ClipFolder.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
@@ -19,7 +20,7 @@ bool gSaidNoDevice = false;  // once per process, however many worlds try
 
 }  // namespace
 
-Audio::Audio(World& world) : world_(world), clips_(std::make_shared<ClipCache>(KELM_CLIP_DIR)) {
+Audio::Audio(World& world) : world_(world), clips_(std::make_shared<ClipCache>(DefaultClipFolder())) {
     auto recording = std::make_unique<RecordingBackend>();
     recording_ = recording.get();
     backend_ = std::move(recording);
