@@ -44,6 +44,7 @@ bool Audio::OpenDevice() {
     try {
         auto mixer = std::make_unique<MixerBackend>();
         backend_ = std::move(mixer);
+        backend_->SetOutputMuted(muted_);
         recording_ = nullptr;
         world_.GetService<Report>().RemoveSection("sounds");
         return true;
@@ -68,6 +69,17 @@ void Audio::SetClock() {
 AudioBackend& Audio::Backend() {
     SetClock();
     return *backend_;
+}
+
+void Audio::SetMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    AudioBackend& backend = Backend();
+    backend.SetOutputMuted(muted);
+    SoundEvent event;
+    event.time = world_.GetTime().gameTime;
+    event.op = muted ? "mute" : "unmute";
+    backend.Record(event);
 }
 
 std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {

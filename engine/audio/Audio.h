@@ -37,6 +37,11 @@ public:
 
     AudioBackend& Backend();
 
+    // The whole output silent (while the program is away from the player) or sounding; the
+    // players go on as they were. Logged as "mute" and "unmute".
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+
     // Clips by name (see ClipCache): those added, else the clip file "<name>.wav" of the clip
     // folder, read the first time it is asked for and kept. A later clip of the same name
     // replaces the earlier one.
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     RecordingBackend* recording_ = nullptr;
     std::shared_ptr<ClipCache> clips_;
+    bool muted_ = false;
 };
 
 }  // namespace engine

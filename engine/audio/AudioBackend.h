@@ -13,7 +13,7 @@ using VoiceId = std::uint64_t;  // 0: no voice
 // One call a sound player made, as the recording backend logs it.
 struct SoundEvent {
     double time = 0.0;    // game time of the call, seconds
-    std::string op;       // "play", "resume", "pause", "stop" or "oneShot"
+    std::string op;       // "play", "resume", "pause", "stop" or "oneShot"; "mute" or "unmute" for all
     std::string clip;     // the clip's name ("" when the player had none)
     float volume = 0.0f;  // the volume it plays at, 0..1 (player volume times the one-shot's)
     std::string player;   // name of the player's scene object
@@ -37,6 +37,8 @@ public:
     virtual bool IsActive(VoiceId voice) const = 0;
     // Seconds into the clip the voice has played (wrapped for loops); 0 for no voice.
     virtual double Position(VoiceId voice) const = 0;
+    // Silences the whole output, or lets it sound again, leaving every voice as it was.
+    virtual void SetOutputMuted(bool muted) {}
     // A player-level call, for backends that log.
     virtual void Record(const SoundEvent& event) {}
 };

@@ -138,4 +138,10 @@ double MixerBackend::Position(VoiceId voice) const {
     return std::fmod(played, std::max(c.clip->Length(), 1e-6));
 }
 
+// The mixer opened SDL's one legacy device: pausing it stops the whole output, music included,
+// and keeps each channel's own pause as it was.
+void MixerBackend::SetOutputMuted(bool muted) {
+    SDL_PauseAudio(muted ? 1 : 0);
+}
+
 }  // namespace engine

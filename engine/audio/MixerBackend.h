@@ -20,6 +20,7 @@ public:
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
+    void SetOutputMuted(bool muted) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsActive(VoiceId voice) const override;
     double Position(VoiceId voice) const override;

@@ -1,12 +1,14 @@
 #include "engine/core/InputTimeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/SceneObject.h"
@@ -38,6 +40,20 @@ std::vector<TimelineEvent> ParseTimeline(const std::filesystem::path& file) {
     return ParseTimelineText(text.str(), file.string());
 }
 
+std::optional<WindowChange> ParseWindowChange(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, WindowChange>, 5> kNames{{
+        {"focus-lost", WindowChange::FocusLost},
+        {"focus-gained", WindowChange::FocusGained},
+        {"hidden", WindowChange::Hidden},
+        {"shown", WindowChange::Shown},
+        {"pad-removed", WindowChange::PadRemoved},
+    }};
+    for (const auto& [text, change] : kNames) {
+        if (text == name) return change;
+    }
+    return std::nullopt;
+}
+
 std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std::string& fileName) {
     const nlohmann::json document = ParseJsonText(text, fileName);
     if (!document.is_array()) throw std::runtime_error(fileName + ": expected an array of events");
@@ -59,7 +75,8 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
         const std::pair<const char*, TimelineEvent::Kind> keys[] = {{"press", TimelineEvent::Kind::Press},
                                                                     {"release", TimelineEvent::Kind::Release},
                                                                     {"value", TimelineEvent::Kind::Value},
-                                                                    {"click", TimelineEvent::Kind::Click}};
+                                                                    {"click", TimelineEvent::Kind::Click},
+                                                                    {"window", TimelineEvent::Kind::Window}};
         for (const auto& [key, kind] : keys) {
             if (!entry.contains(key)) continue;
             if (!entry[key].is_string() || entry[key].get<std::string>().empty())
@@ -68,7 +85,15 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
             event.path = entry[key].get<std::string>();
             ++kinds;
         }
-        if (kinds != 1) fail("needs exactly one of \"press\", \"release\", \"value\", \"click\"");
+        if (event.kind == TimelineEvent::Kind::Window) {
+            const auto change = ParseWindowChange(event.path);
+            if (!change)
+                fail(
+                    "\"window\" is one of \"focus-lost\", \"focus-gained\", \"hidden\", \"shown\", "
+                    "\"pad-removed\"");
+            event.window = *change;
+        }
+        if (kinds != 1) fail("needs exactly one of \"press\", \"release\", \"value\", \"click\", \"window\"");
         if (event.kind == TimelineEvent::Kind::Value) {
             for (const char* axis : {"x", "y"}) {
                 if (entry.contains(axis) &&
@@ -81,7 +106,7 @@ std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std:
         }
         for (const auto& [key, value] : entry.items()) {
             if (key != "t" && key != "press" && key != "release" && key != "value" && key != "click" &&
-                key != "x" && key != "y") {
+                key != "window" && key != "x" && key != "y") {
                 fail("unknown key \"" + key + "\"");
             }
         }

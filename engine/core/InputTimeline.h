@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Service.h"
@@ -11,22 +13,28 @@ namespace engine {
 
 class World;
 
+// What can happen to the program's window and devices, as a timeline names it ("focus-lost",
+// "focus-gained", "hidden", "shown", "pad-removed"); AppLifecycle acts on it.
+enum class WindowChange { FocusLost, FocusGained, Hidden, Shown, PadRemoved };
+std::optional<WindowChange> ParseWindowChange(std::string_view name);
+
 // One scripted device event of an --input timeline, applied at its time on the unscaled clock:
 // the game time of a run that never pauses, and still running while the game is paused, so that
 // a script can press the key that resumes it.
 struct TimelineEvent {
-    enum class Kind { Press, Release, Value, Click };
+    enum class Kind { Press, Release, Value, Click, Window };
     double time = 0.0;  // unscaled seconds since the world started
     Kind kind = Kind::Press;
     std::string path;  // control path ("<Keyboard>/w") or, for clicks, the button's object path
     float x = 0.0f;    // for values
     float y = 0.0f;
+    WindowChange window = WindowChange::FocusLost;  // for window events
 };
 
 // Parses a timeline file: a JSON array of {"t": 0.5, "press": "<Keyboard>/w"},
 // {"t": 1, "release": ...}, {"t": 2, "value": "<Gamepad>/leftStick", "x": 0, "y": 1},
-// {"t": 3, "click": "Canvas/Shop/Play"}. Throws std::runtime_error naming the file, the
-// entry and the problem. Events come back sorted by time (stable).
+// {"t": 3, "click": "Canvas/Shop/Play"}, {"t": 4, "window": "focus-lost"}. Throws std::runtime_error naming
+// the file, the entry and the problem. Events come back sorted by time (stable).
 std::vector<TimelineEvent> ParseTimeline(const std::filesystem::path& file);
 std::vector<TimelineEvent> ParseTimelineText(const std::string& text, const std::string& fileName);
 

@@ -352,7 +352,7 @@ int InputSystem::TouchSlotFor(std::int64_t finger, bool create) {
 
 void InputSystem::HandleTimeline(const TimelineEvent& event) {
     using Kind = TimelineEvent::Kind;
-    if (event.kind == Kind::Click) return;  // the UI's
+    if (event.kind == Kind::Click || event.kind == Kind::Window) return;  // the UI's, the app's
     const Vec2 xy(event.x, event.y);
     const std::string_view path = event.path;
     constexpr std::string_view kTouch = "<Touchscreen>/touch";
@@ -396,6 +396,7 @@ void InputSystem::HandleTimeline(const TimelineEvent& event) {
             SetControl(*control, xy);
             break;
         case Kind::Click:
+        case Kind::Window:
             break;
     }
 }

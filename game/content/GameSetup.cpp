@@ -1,4 +1,5 @@
 #include "game/content/GameSetup.h"
+#include "game/frontend/Interruptions.h"
 
 #include <algorithm>
 #include <map>
@@ -170,6 +171,7 @@ void RegisterGame(engine::World& world, const Setup&) {
     }
     for (const std::string& scene : scenes) world.Scenes().Register(SceneFromFile(scene));
     AddEnemiesReportSection(world);
+    KeepTheGameWhenAway(world);
 }
 
 void UseTagList(engine::World& world, const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
@@ -75,6 +76,20 @@ void UIControl::Start() {
     if (engine::UiButton* resume = buttonResume.Get()) resume->onClick.Add([this] { ClosePause(); });
     RefreshControls();
     AddReportSection();
+    // A battle the player turns away from waits for them behind the pause panel.
+    interruptionHandle_ = GetWorld().GetService<engine::AppLifecycle>().onInterrupted.Add([this] {
+        if (!AnyPanelOpen() && !ScreenOnTop()) OpenPause();
+    });
+}
+
+void UIControl::OnDestroy() {
+    if (auto* lifecycle = GetWorld().FindService<engine::AppLifecycle>())
+        lifecycle->onInterrupted.Remove(interruptionHandle_);
+}
+
+bool UIControl::ScreenOnTop() const {
+    // A screen over the battle (an advertisement) takes the keys and the player's attention.
+    return GetWorld().GetService<engine::UiSystem>().Navigator().HasKeys();
 }
 
 void UIControl::AddReportSection() {
@@ -133,8 +148,7 @@ void UIControl::Update() {
     // The pause panel, when nothing else is open. A screen over the battle (an advertisement)
     // takes the keys: a press over it, or the one that closed it, is its own, not a pause.
     const bool held = PauseKeyHeld();
-    const bool screenOnTop = GetWorld().GetService<engine::UiSystem>().Navigator().HasKeys();
-    if (held && !pauseKeyHeld_ && !AnyPanelOpen() && !screenOnTop) OpenPause();
+    if (held && !pauseKeyHeld_ && !AnyPanelOpen() && !ScreenOnTop()) OpenPause();
     pauseKeyHeld_ = held;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,12 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void AddReportSection();
     bool PauseKeyHeld() const;
+    bool ScreenOnTop() const;
 
     struct SceneRequest {
         double t;
@@ -87,7 +90,8 @@ private:
     };
     std::vector<SceneRequest> sceneRequests_;
     bool pauseKeyHeld_ = false;
-    int battleCoins_ = 0;  // the HUD's count, for the outcome banner
+    std::uint64_t interruptionHandle_ = 0;  // on the app's onInterrupted
+    int battleCoins_ = 0;                   // the HUD's count, for the outcome banner
 };
 
 }  // namespace game

@@ -24,9 +24,10 @@ constexpr float kBoltShare = 0.8f;  // of the icon's side
 engine::Vec4 Texel(const engine::Sprite& sprite, int x, int y) {
     x = std::clamp(x, 0, sprite.Width() - 1);
     y = std::clamp(y, 0, sprite.Height() - 1);
-    const std::uint8_t* p = &sprite.Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sprite.Width()) +
-                                              static_cast<std::size_t>(x)) *
-                                             4];
+    const std::uint8_t* p =
+        &sprite.Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sprite.Width()) +
+                          static_cast<std::size_t>(x)) *
+                         4];
     return engine::Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

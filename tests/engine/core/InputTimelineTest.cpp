@@ -11,14 +11,17 @@ TEST(InputTimeline, ParsesEveryKindAndSortsByTime) {
         {"t": 1, "release": "<Keyboard>/w"},
         {"t": 0.5, "press": "<Keyboard>/w"},
         {"t": 2, "value": "<Gamepad>/leftStick", "x": 0, "y": 1},
-        {"t": 3, "click": "Canvas/Shop/Play"}])",
+        {"t": 3, "click": "Canvas/Shop/Play"},
+        {"t": 4, "window": "hidden"}])",
                                     "in.json");
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, TimelineEvent::Kind::Press);
     EXPECT_EQ(events[1].kind, TimelineEvent::Kind::Release);
     EXPECT_EQ(events[2].kind, TimelineEvent::Kind::Value);
     EXPECT_FLOAT_EQ(events[2].y, 1.0f);
     EXPECT_EQ(events[3].path, "Canvas/Shop/Play");
+    EXPECT_EQ(events[4].kind, TimelineEvent::Kind::Window);
+    EXPECT_EQ(events[4].window, WindowChange::Hidden);
 }
 
 TEST(InputTimeline, MalformedTimelinesNameTheEntryAndTheProblem) {
@@ -32,7 +35,8 @@ TEST(InputTimeline, MalformedTimelinesNameTheEntryAndTheProblem) {
                           Case{R"([{"t": 1, "press": "a", "release": "a"}])", "exactly one"},
                           Case{R"([{"t": 1, "press": "a"}, {"t": 2, "value": "s", "x": "left"}])",
                                "event 1: \"x\" must be a number"},
-                          Case{R"([{"t": 1, "press": "a", "hold": 2}])", "unknown key \"hold\""}}) {
+                          Case{R"([{"t": 1, "press": "a", "hold": 2}])", "unknown key \"hold\""},
+                          Case{R"([{"t": 1, "window": "asleep"}])", "\"window\" is one of"}}) {
         try {
             ParseTimelineText(c.text, "in.json");
             ADD_FAILURE() << c.text;
