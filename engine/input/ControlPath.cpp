@@ -21,6 +21,7 @@ std::vector<ControlInfo> KeyboardControls() {
         controls.push_back({name, ControlKind::Button});
     }
     for (int f = 1; f <= 12; ++f) controls.push_back({"f" + std::to_string(f), ControlKind::Button});
+    controls.push_back({"back", ControlKind::Button});  // the system's back key: a phone's back button
     return controls;
 }
 

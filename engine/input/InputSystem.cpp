@@ -45,6 +45,8 @@ std::optional<ControlId> KeyFromScancode(SDL_Scancode code) {
             return Keyboard("enter");
         case SDL_SCANCODE_ESCAPE:
             return Keyboard("escape");
+        case SDL_SCANCODE_AC_BACK:
+            return Keyboard("back");
         case SDL_SCANCODE_TAB:
             return Keyboard("tab");
         case SDL_SCANCODE_BACKSPACE:

@@ -24,7 +24,9 @@ struct Controls {
     ControlId stick = Control("<Gamepad>/leftStick");
     std::array<ControlId, 3> submit{Control("<Keyboard>/enter"), Control("<Keyboard>/numpadEnter"),
                                     Control("<Gamepad>/buttonSouth")};
-    std::array<ControlId, 2> back{Control("<Keyboard>/escape"), Control("<Gamepad>/buttonEast")};
+    // Escape, a phone's back button, the pad's east and its back (select) buttons.
+    std::array<ControlId, 4> back{Control("<Keyboard>/escape"), Control("<Keyboard>/back"),
+                                  Control("<Gamepad>/buttonEast"), Control("<Gamepad>/select")};
 };
 
 const Controls& Navigation() {

@@ -1,5 +1,7 @@
 #include "game/frontend/UIControl.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -137,11 +139,13 @@ void UIControl::AddReportSection() {
 }
 
 bool UIControl::PauseKeyHeld() const {
-    // "Escape" on a keyboard, "Start" on a pad.
-    static const engine::ControlId kEscape = *engine::ControlPath::Parse("<Keyboard>/escape");
-    static const engine::ControlId kStart = *engine::ControlPath::Parse("<Gamepad>/start");
+    // Escape or a phone's back button; the pad's start or back (select) button.
+    static const std::array<engine::ControlId, 4> kKeys{
+        *engine::ControlPath::Parse("<Keyboard>/escape"), *engine::ControlPath::Parse("<Keyboard>/back"),
+        *engine::ControlPath::Parse("<Gamepad>/start"), *engine::ControlPath::Parse("<Gamepad>/select")};
     const auto& input = GetWorld().GetService<engine::InputSystem>();
-    return input.Read(kEscape).x >= input.pressPoint || input.Read(kStart).x >= input.pressPoint;
+    return std::any_of(kKeys.begin(), kKeys.end(),
+                       [&input](engine::ControlId key) { return input.Read(key).x >= input.pressPoint; });
 }
 
 void UIControl::Update() {

@@ -32,8 +32,8 @@ Json Play(const std::vector<Step>& steps) {
     for (const Step& step : steps) timeline.push_back({{"t", step.t}, {step.kind, step.what}});
     const std::string file = folder + "/timeline.json";
     std::ofstream(file) << timeline.dump();
-    const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level", "--level",
-                                   "0", "--seconds", "5", "--input", file, "--report", "-"});
+    const RunResult run = RunKelm({"--headless", "--offline", "--data-dir", folder, "--scene", "Level",
+                                   "--level", "0", "--seconds", "5", "--input", file, "--report", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.status == 0 ? Json::parse(run.out) : Json::object();
 }
@@ -85,6 +85,28 @@ TEST(InterruptionRun, TurningAwayPausesAndSilencesTheBattleUntilThePlayerIsBack)
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report["panels"]["pause"].get<bool>(), c.pausedAtEnd);
         EXPECT_EQ(OutputOps(report), c.outputOps);
+    }
+}
+
+// Every back key a player may reach for pauses the battle and closes the pause again; the pad's
+// start pauses, and its back buttons close the pause.
+TEST(InterruptionRun, EveryBackKeyPausesTheBattleAndClosesThePause) {
+    struct Keys {
+        const char* pause;
+        const char* resume;
+    };
+    for (const Keys keys :
+         {Keys{"<Keyboard>/escape", "<Keyboard>/escape"}, Keys{"<Keyboard>/back", "<Keyboard>/back"},
+          Keys{"<Gamepad>/select", "<Gamepad>/select"}, Keys{"<Gamepad>/start", "<Gamepad>/buttonEast"}}) {
+        SCOPED_TRACE(keys.pause);
+        const Step press{1.0, "press", keys.pause};
+        const Step release{1.1, "release", keys.pause};
+        EXPECT_TRUE(Play({press, release})["panels"]["pause"].get<bool>());
+        EXPECT_FALSE(Play({press,
+                           release,
+                           {2.0, "press", keys.resume},
+                           {2.1, "release", keys.resume}})["panels"]["pause"]
+                         .get<bool>());
     }
 }
 
