@@ -286,7 +286,11 @@ void EnemyAI::Hurt() {
 void EnemyAI::Die(const char* trigger) {
     if (PlayerController* hero = playerController.Get()) hero->UpdateCoins(originalHealth);
     death = true;
-    if (anim) anim->SetTrigger(trigger);
+    if (anim) {
+        // A stagger asked for while the last one still played would wait, and raise the dead.
+        anim->ResetTrigger("Damage");
+        anim->SetTrigger(trigger);
+    }
     DisableAgent();
     TurnOfCollider();
     GetWorld().Destroy(Owner(), kCorpseTime);
