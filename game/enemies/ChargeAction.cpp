@@ -104,7 +104,8 @@ void ChargeAction::Update() {
 bool ChargeAction::MayCharge(const EnemyAI& ai, const engine::Vec3& heroAt) const {
     // Switched off, it decides nothing, as its EnemyAI does not.
     if (!ai.Enabled() || ai.death || ai.hurting) return false;
-    if (const PlayerController* player = ai.playerController.Get(); player != nullptr && player->dead) return false;
+    if (const PlayerController* player = ai.playerController.Get(); player != nullptr && player->dead)
+        return false;
     if (InAttack(*anim_)) return false;
     if (Now() <= ai.nextAttackTime || Now() < retryAt_) return false;
     const float distance = Flat(heroAt - GetTransform().Position());
@@ -126,7 +127,8 @@ float ChargeAction::FreeLength(const engine::Vec3& direction, float most) const 
     for (float along = kLaneStep; along <= length; along += kLaneStep) {
         const engine::Vec3 point = feet + direction * along;
         const auto ground = nav.NearestPoint(point, kLaneSearch);
-        if (!ground || Flat(*ground - point) > kLaneOffMesh || std::abs(ground->y - groundY) > kLaneStepHeight)
+        if (!ground || Flat(*ground - point) > kLaneOffMesh ||
+            std::abs(ground->y - groundY) > kLaneStepHeight)
             return along - kLaneStep;
         groundY = ground->y;
     }
@@ -195,7 +197,8 @@ void ChargeAction::ShowMark(bool show) {
     strip->Owner().SetActive(show);
     if (!show) return;
     // Along the lane from the feet, tilted to the ground where the lane ends.
-    const auto end = GetWorld().GetService<engine::NavWorld>().NearestPoint(from_ + lane_ * laneLength, kLaneSearch);
+    const auto end =
+        GetWorld().GetService<engine::NavWorld>().NearestPoint(from_ + lane_ * laneLength, kLaneSearch);
     const float rise = end ? end->y - from_.y : 0.0f;
     const float pitch = -std::atan2(rise, std::max(laneLength, 0.01f)) * engine::kRadToDeg;
     strip->SetLocalRotation(engine::Euler(pitch, 0.0f, 0.0f));

@@ -42,7 +42,8 @@ public:
     float stopShort = 2.2f;                // the run stops this near the hero (flat distance)
     float laneRadius = 0.7f;               // obstacles within this of the lane's line end it
     std::uint32_t layerMask = 0;           // what blocks a lane (the obstacles)
-    engine::Ref<engine::Transform> mark;   // a flat strip along +z, shown over the lane in the wind-up, or none
+    engine::Ref<engine::Transform>
+        mark;  // a flat strip along +z, shown over the lane in the wind-up, or none
 
     // Runtime, for tests and the report.
     bool charging = false;  // from the wind-up to the end of the run
@@ -76,7 +77,7 @@ private:
     engine::Vec3 from_{0.0f};
     engine::Vec3 lane_{0.0f, 0.0f, 1.0f};
     float ran_ = 0.0f;
-    double retryAt_ = 0.0;  // a lane found blocked is looked for again from then on
+    double retryAt_ = 0.0;   // a lane found blocked is looked for again from then on
     double giveUpAt_ = 0.0;  // a run that somehow never ends ends then
 };
 

@@ -42,7 +42,8 @@ TEST_F(ChargeActionTest, AWindUpMarksTheLaneAndTheRunStopsShortOfAHeroWhoStandsS
     UntilRunning(charge);
     ASSERT_TRUE(charge.running);
     EXPECT_GT(Now(), 0.8) << "a wind-up a player can see";
-    EXPECT_NEAR(Flat(enemy.GetTransform().Position() - woundUpAt), 0.0f, 0.05f) << "it stood while it wound up";
+    EXPECT_NEAR(Flat(enemy.GetTransform().Position() - woundUpAt), 0.0f, 0.05f)
+        << "it stood while it wound up";
     EXPECT_FALSE(Mark(charge).ActiveSelf());
     bool armed = false;
     for (int i = 0; i < 120 && charge.running; ++i) {
@@ -84,7 +85,10 @@ TEST_F(ChargeActionTest, ItChargesOnlyWhenTheRulesAllowAndAHitStopsTheRun) {
     const Case cases[] = {
         {"too near", 4.0f, nullptr},
         {"too far", 13.0f, nullptr},
-        {"the attack clock", 9.0f, [](engine::World& w, EnemyAI& e) { e.nextAttackTime = static_cast<float>(w.GetTime().gameTime) + 5.0f; }},
+        {"the attack clock", 9.0f,
+         [](engine::World& w, EnemyAI& e) {
+             e.nextAttackTime = static_cast<float>(w.GetTime().gameTime) + 5.0f;
+         }},
         {"the AI switched off", 9.0f, [](engine::World&, EnemyAI& e) { e.SetEnabled(false); }},
         {"a wall across the lane", 9.0f,
          [](engine::World& w, EnemyAI& e) {
