@@ -21,14 +21,11 @@ public:
     }
 };
 
-std::vector<std::string> Kinds(engine::World& world) {
-    return EnemyKinds(world);
-}
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
 TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
-    const std::vector<std::string> kinds = Kinds(world);
+    const std::vector<std::string> kinds = EnemyKinds(world);
     // Every enemy the levels send is one of them.
     const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
     for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
@@ -67,7 +64,7 @@ TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
 // Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
 // off again; a hit in mid-swing switches it off at once, so no weapon is left live.
 TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : EnemyKinds(world)) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
         enemy.SetEnabled(false);  // the test, not the enemy, decides
         Frame();
@@ -106,7 +103,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.height = 1.8f;
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : EnemyKinds(world)) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;
@@ -141,7 +138,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
 TEST_F(EnemyTemplatesTest, EveryKindIsHurtBySwingAndSlamAndKilledByLightning) {
     AddController();
     float x = -20.0f;
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : EnemyKinds(world)) {
         EnemyAI& enemy = Spawn(kind, {x += 5.0f, 0.0f, 20.0f});
         Frame();
         enemy.health = enemy.originalHealth + 3;  // the swing and the slam must not kill a weak kind
