@@ -94,5 +94,30 @@ TEST_F(HammerThrowContentTest, AThrownHammerStrikesEveryEnemyKindNearAndFarAndIs
     }
 }
 
+// Every kind, the small skirmisher and the tall bosses too, stands where the hero's swings and
+// slam land: each swing of the combo takes 1 health from a kind a step ahead of him, the slam 2.
+TEST_F(HammerThrowContentTest, EachSwingOfTheComboAndTheSlamStrikeEveryEnemyKind) {
+    engine::Animator& animator = *hero->Owner().GetComponent<engine::Animator>();
+    struct Blow {
+        const char* trigger;
+        int damage;
+    };
+    const Blow blows[] = {{"Attack1", 1}, {"Attack2", 1}, {"Attack3", 1},
+                          {"Attack4", 1}, {"Attack5", 1}, {"HitGround", Constants::damageHammer}};
+    for (const std::string& kind : EnemyKinds(world)) {
+        for (const Blow& blow : blows) {
+            SCOPED_TRACE(kind + " " + blow.trigger);
+            EnemyAI& enemy = Enemy(kind, 0.8f);
+            enemy.health = enemy.originalHealth + Constants::damageHammer;  // struck, never killed
+            const int health = enemy.health;
+            ASSERT_TRUE(animator.SetTrigger(blow.trigger));
+            Step(1.5);
+            EXPECT_EQ(enemy.health, health - blow.damage);
+            world.Destroy(enemy.Owner());
+            Step(0.3);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::test
