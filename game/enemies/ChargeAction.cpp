@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/FarAttackLog.h"
@@ -30,6 +31,8 @@ constexpr float kSweepHeight = 1.0f;
 constexpr float kRetry = 0.5f;
 // The longest a wind-up and the recovery may take before a run that never ended is ended (s).
 constexpr float kGiveUpSlack = 3.0f;
+// A hero nearer the lane's line than this (m) stands in its way: the ram's half-width and his.
+constexpr float kInTheWay = 1.25f;
 // The mark lies this far above the ground (m).
 constexpr float kMarkLift = 0.04f;
 
@@ -60,7 +63,8 @@ void ChargeAction::DeclareFields(engine::FieldBuilder<ChargeAction>& f) {
         .Add("stopShort", &ChargeAction::stopShort)
         .Add("laneRadius", &ChargeAction::laneRadius)
         .Add("layerMask", &ChargeAction::layerMask)
-        .Add("mark", &ChargeAction::mark);
+        .Add("mark", &ChargeAction::mark)
+        .Add("ramCollider", &ChargeAction::ramCollider);
 }
 
 double ChargeAction::Now() const {
@@ -154,15 +158,18 @@ void ChargeAction::StartCharge() {
     if (!charging || running) return;
     running = true;
     ShowMark(false);
+    if (engine::BoxCollider* ram = ramCollider.Get()) ram->SetEnabled(true);
     GetWorld().GetService<FarAttackLog>().Charged();
 }
 
 void ChargeAction::Run(const engine::Vec3& heroAt) {
     engine::Transform& self = GetTransform();
-    const engine::Vec3 toHero = heroAt - self.Position();
-    // Up to the hero, if he is still in its way.
-    const bool ahead = glm::dot(toHero, lane_) > 0.0f;
-    if (Now() > giveUpAt_ || (ahead && Flat(toHero) <= stopShort)) {
+    engine::Vec3 toHero = heroAt - self.Position();
+    toHero.y = 0.0f;
+    // Up to the hero, if he is still in its way; one who stepped out of the lane is run past.
+    const float along = glm::dot(toHero, lane_);
+    const bool inTheWay = along > 0.0f && along <= stopShort && Flat(toHero - lane_ * along) < kInTheWay;
+    if (Now() > giveUpAt_ || inTheWay) {
         End(true);
         return;
     }
@@ -182,6 +189,7 @@ void ChargeAction::End(bool finished) {
     charging = false;
     running = false;
     ShowMark(false);
+    if (engine::BoxCollider* ram = ramCollider.Get()) ram->SetEnabled(false);
     if (engine::Animator* animator = anim_.Get()) {
         // A wind-up cut short before it began leaves no trigger to start it later.
         animator->ResetTrigger(chargeTrigger);

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class BoxCollider;
 template <class C>
 class FieldBuilder;
 }  // namespace engine
@@ -23,9 +24,10 @@ class EnemyAI;
 // straight lane towards where he stands (cut short by obstacles, drops and the edge of the
 // navigation mesh), turns square to it, shows `mark` along it and fires `chargeTrigger`: the
 // wind-up clip plays in place, so the player sees where it will run before it runs. The clip's
-// event "StartCharge" starts the run: chargeSpeed along the lane on the mesh, the weapon held
-// out, until the lane's end or until it stands stopShort from the hero; then `endTrigger`
-// (the recovery, a window to strike back). A hit or a death that takes the animator out of the
+// event "StartCharge" starts the run: chargeSpeed along the lane on the mesh with `ramCollider`
+// on, until the lane's end or until it stands stopShort from the hero; then `endTrigger` (the
+// recovery, a window to strike back). The ram is not the swung weapon, so no close range spares
+// the hero from it: a charge is dodged, not traded. A hit or a death that takes the animator out of the
 // states tagged "Attacking" ends the charge where it is.
 //
 // It shares EnemyAI's attack clock (nextAttackTime, attackRate) and decides nothing while that
@@ -42,8 +44,10 @@ public:
     float stopShort = 2.2f;                // the run stops this near the hero (flat distance)
     float laneRadius = 0.7f;               // obstacles within this of the lane's line end it
     std::uint32_t layerMask = 0;           // what blocks a lane (the obstacles)
-    engine::Ref<engine::Transform>
-        mark;  // a flat strip along +z, shown over the lane in the wind-up, or none
+    // A flat strip along +z, shown over the lane during the wind-up; or none.
+    engine::Ref<engine::Transform> mark;
+    // An enemy weapon before the body, on only during the run; or none.
+    engine::Ref<engine::BoxCollider> ramCollider;
 
     // Runtime, for tests and the report.
     bool charging = false;  // from the wind-up to the end of the run

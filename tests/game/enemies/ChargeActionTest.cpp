@@ -1,14 +1,34 @@
 #include "game/enemies/ChargeAction.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace game::test {
 namespace {
 
-// The shipped boss that charges, on the fixture's open floor, the hero standing at the origin.
+// Counts the enemy weapons that touch the hero.
+class Touches : public engine::BehaviourOf<Touches> {
+public:
+    int count = 0;
+    void OnTriggerContact(engine::Collider& other) override {
+        count += other.Owner().Tag() == "EnemyWeapon" ? 1 : 0;
+    }
+};
+
+// The shipped boss that charges, on the fixture's open floor, the hero standing at the origin
+// with a man's body.
 class ChargeActionTest : public EnemyFixture {
 protected:
+    ChargeActionTest() {
+        auto& body = player->Owner().AddComponent<engine::CapsuleCollider>();
+        body.radius = 0.35f;
+        body.height = 1.8f;
+        body.center = {0.0f, 0.9f, 0.0f};
+        touches = &player->Owner().AddComponent<Touches>();
+    }
+    Touches* touches = nullptr;
+
     static constexpr const char* kKind = "Chieftain";
 
     // Placed `ahead` metres in front of the hero and `aside` to his right, free to attack at once.
@@ -39,24 +59,22 @@ TEST_F(ChargeActionTest, AWindUpMarksTheLaneAndTheRunStopsShortOfAHeroWhoStandsS
     ASSERT_TRUE(Mark(charge).ActiveSelf()) << "the lane is shown while it winds up";
     EXPECT_NEAR(charge.mark->LocalScale().z, charge.laneLength, 0.05f);
     const engine::Vec3 woundUpAt = enemy.GetTransform().Position();
+    EXPECT_FALSE(charge.ramCollider->Enabled());
     UntilRunning(charge);
     ASSERT_TRUE(charge.running);
     EXPECT_GT(Now(), 0.8) << "a wind-up a player can see";
     EXPECT_NEAR(Flat(enemy.GetTransform().Position() - woundUpAt), 0.0f, 0.05f)
         << "it stood while it wound up";
     EXPECT_FALSE(Mark(charge).ActiveSelf());
-    bool armed = false;
-    for (int i = 0; i < 120 && charge.running; ++i) {
-        Frame();
-        armed = armed || enemy.WeaponCollider->Enabled();
-    }
-    EXPECT_TRUE(armed) << "the weapon is out on the run";
+    EXPECT_TRUE(charge.ramCollider->Enabled()) << "the ram is on for the run";
+    for (int i = 0; i < 120 && charge.running; ++i) Frame();
     EXPECT_FALSE(charge.charging);
     EXPECT_NEAR(Flat(enemy.GetTransform().Position()), charge.stopShort, 0.2f);
+    EXPECT_EQ(touches->count, 1) << "the ram met him";
     Step(0.2);
     EXPECT_EQ(StateOf(enemy), "ChargeRecover");
+    EXPECT_FALSE(charge.ramCollider->Enabled());
     Step(1.5);
-    EXPECT_FALSE(enemy.WeaponCollider->Enabled());
     EXPECT_NE(StateOf(enemy), "Charging");
 }
 
@@ -67,11 +85,12 @@ TEST_F(ChargeActionTest, AHeroWhoStepsAsideIsPassedAndTheRunKeepsToItsLane) {
     Step(0.1);
     ASSERT_TRUE(charge.charging);
     const float lane = charge.laneLength;
-    player->GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    player->GetTransform().SetPosition({1.6f, 0.0f, 0.0f});  // just out of the ram's way
     for (int i = 0; i < 300 && charge.charging; ++i) Frame();
     const engine::Vec3 at = enemy.GetTransform().Position();
     EXPECT_NEAR(at.x, 0.0f, 0.05f);
     EXPECT_NEAR(at.z, 9.0f - lane, 0.1f);
+    EXPECT_EQ(touches->count, 0) << "out of its way, he was not touched";
 }
 
 // No charge where the rules rule one out: too near, too far, before the attack clock allows, with
@@ -128,6 +147,7 @@ TEST_F(ChargeActionTest, ItChargesOnlyWhenTheRulesAllowAndAHitStopsTheRun) {
     Step(0.2);
     EXPECT_NEAR(Flat(enemy.GetTransform().Position() - stopped), 0.0f, 0.01f) << "stopped where it was hit";
     EXPECT_FALSE(Mark(charge).ActiveSelf());
+    EXPECT_FALSE(charge.ramCollider->Enabled());
 }
 
 }  // namespace
