@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioCodecs.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
@@ -69,7 +70,10 @@ void EnemyAI::DeclareEnemyFields(engine::FieldBuilder<C>& f) {
         .Add("layerMask", &C::layerMask)
         .Add("bodySlamEffect", &C::bodySlamEffect)
         .Add("healthBar", &C::healthBar)
-        .Add("closeRange", &C::closeRange);
+        .Add("closeRange", &C::closeRange)
+        .Add("sfxAttack", &C::sfxAttack)
+        .Add("sfxDeath", &C::sfxDeath)
+        .Add("sfxVolume", &C::sfxVolume);
 }
 template void EnemyAI::DeclareEnemyFields<CavalryAI>(engine::FieldBuilder<CavalryAI>&);
 
@@ -282,10 +286,15 @@ void EnemyAI::Hurt() {
 void EnemyAI::Die(const char* trigger) {
     if (PlayerController* hero = playerController.Get()) hero->UpdateCoins(originalHealth);
     death = true;
-    if (anim) anim->SetTrigger(trigger);
+    if (anim) {
+        // A stagger asked for while the last one still played would wait, and raise the dead.
+        anim->ResetTrigger("Damage");
+        anim->SetTrigger(trigger);
+    }
     DisableAgent();
     TurnOfCollider();
     GetWorld().Destroy(Owner(), kCorpseTime);
+    if (GameControl* control = GameControl::Instance()) control->PlaySFX(sfxDeath, sfxVolume);
     ReportDeath();
 }
 
@@ -311,6 +320,10 @@ void EnemyAI::BodySlamp() {
     if (effect == nullptr) return;
     effect->Play();
     if (GameControl* control = GameControl::Instance()) control->PlayCatchHammerSFX(0.05f);
+}
+
+void EnemyAI::PlayAttackSFX() {
+    if (GameControl* control = GameControl::Instance()) control->PlaySFX(sfxAttack, sfxVolume);
 }
 
 void EnemyAI::HideArrow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Animator;
 class BoxCollider;
 class NavAgent;
 class ParticleSystem;
+class SoundClip;
 template <class C>
 class FieldBuilder;
 }  // namespace engine
@@ -70,6 +72,12 @@ public:
     // How far from the hero's feet WeaponCollider may be when a swing meets him (m); 0 for a
     // man-sized swing, which the hero's own close range covers.
     float closeRange = 0.0f;
+    // The kind's own voice, played through the battle controller's effects player at sfxVolume
+    // (0..1): sfxAttack by the animation event PlayAttackSFX (a wind-up's cry), sfxDeath as it
+    // dies. Either may be none.
+    std::shared_ptr<const engine::SoundClip> sfxAttack;
+    std::shared_ptr<const engine::SoundClip> sfxDeath;
+    float sfxVolume = 0.2f;
 
     // One lightning hit.
     void Shocking();
@@ -77,6 +85,7 @@ public:
     // ---- for animation events; show == 1 switches on, anything else off
     virtual void ShowWeaponCollider(int show);
     void BodySlamp();
+    void PlayAttackSFX();
     void HideArrow();
     void ShowArrow();
 
@@ -135,6 +144,7 @@ template <class C>
 void EnemyAI::DeclareEnemyOperations(engine::OperationList::Builder<C>& ops) {
     ops.Add("ShowWeaponCollider", &C::ShowWeaponCollider)
         .Add("BodySlamp", &C::BodySlamp)
+        .Add("PlayAttackSFX", &C::PlayAttackSFX)
         .Add("HideArrow", &C::HideArrow)
         .Add("ShowArrow", &C::ShowArrow)
         .Add("CanHurtAgain", &C::CanHurtAgain)

@@ -9,6 +9,7 @@
 #include "game/effects/EffectComponents.h"
 #include "game/enemies/ArrowProjectTile.h"
 #include "game/enemies/CavalryAI.h"
+#include "game/enemies/ChargeAction.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealthBar.h"
 #include "game/enemies/HideCollider.h"
@@ -31,6 +32,7 @@ void RegisterEnemyComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<EnemyAI>("EnemyAI");
     registry.Register<CavalryAI>("CavalryAI");
+    registry.Register<ChargeAction>("ChargeAction");
     registry.Register<ThrowingAction>("ThrowingAction");
     registry.Register<ThrowingWeapon>("ThrowingWeapon");
     registry.Register<TriggerProjectTile>("TriggerProjectTile");

@@ -9,8 +9,9 @@ namespace game {
 
 FarAttackLog::FarAttackLog(engine::World& world) {
     world.GetService<engine::Report>().SetSection("farAttacks", [this] {
-        return nlohmann::json{{"shots", shots_},   {"landed", landed_},         {"touchedHero", touched_},
-                              {"thrown", thrown_}, {"turnedBack", turnedBack_}, {"returned", returned_}};
+        return nlohmann::json{{"shots", shots_},    {"landed", landed_},         {"touchedHero", touched_},
+                              {"thrown", thrown_},  {"turnedBack", turnedBack_}, {"returned", returned_},
+                              {"charged", charged_}};
     });
 }
 

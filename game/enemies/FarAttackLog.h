@@ -13,8 +13,8 @@ namespace game {
 
 // A tally of the far attacks of a run, for the run report's "farAttacks" section: projectiles
 // shot and landed, projectiles and blasts that touched the hero or his weapon (by their tag:
-// "Arrow", "Missile"), and weapon throws launched, turned back by the hero and caught again. Made at the
-// first far attack of a run.
+// "Arrow", "Missile"), weapon throws launched, turned back by the hero and caught again, and
+// charges run. Made at the first far attack of a run.
 class FarAttackLog : public engine::Service {
 public:
     explicit FarAttackLog(engine::World& world);
@@ -25,10 +25,11 @@ public:
     void Thrown() { ++thrown_; }
     void TurnedBack() { ++turnedBack_; }
     void Returned() { ++returned_; }
+    void Charged() { ++charged_; }
 
 private:
     std::map<std::string, int> shots_, landed_, touched_;
-    int thrown_ = 0, turnedBack_ = 0, returned_ = 0;
+    int thrown_ = 0, turnedBack_ = 0, returned_ = 0, charged_ = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,27 +15,15 @@
 #include "game/content/GameSetup.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
-#include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerController.h"
+#include "tests/game/support/EnemyKinds.h"
 
 namespace game::test {
 namespace {
 
 // The close range of the hero's hit test, within which a swing spares him.
 constexpr float kCloseRange = 1.6f;
-
-// Every enemy kind the levels of the catalogue send: ordinary, throwing and boss templates.
-std::vector<std::string> Kinds() {
-    std::set<std::string> kinds;
-    const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
-    for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
-        for (const engine::TemplateRef& kind : level.enemyPrefabs) kinds.insert(kind.Name());
-        for (const engine::TemplateRef& kind : level.throwEnemyPrefabs) kinds.insert(kind.Name());
-        if (level.bossPrefab.IsSet()) kinds.insert(level.bossPrefab.Name());
-    }
-    return {kinds.begin(), kinds.end()};
-}
 
 // Records the touches of one enemy's swinging weapon on the hero, with how far from his feet the
 // weapon's object was at each, as the hero's hit test measures it.
@@ -120,7 +107,7 @@ protected:
 // reaches: every attack meets a hero who stands where the enemy stops to attack, and wherever a
 // swing meets him its weapon lies within the close range the hero's hit test gives it.
 TEST_F(CloseRangeTest, EverySwingOfEveryKindMeetsTheHeroWithinTheCloseRangeOfItsKind) {
-    const std::vector<std::string> kinds = Kinds();
+    const std::vector<std::string> kinds = EnemyKinds(world);
     ASSERT_FALSE(kinds.empty());
     for (const std::string& kind : kinds) {
         const auto& ai = *world.Templates().Get(kind).GetComponent<EnemyAI>();
@@ -165,7 +152,7 @@ TEST_F(CloseRangeTest, ASwingSparesTheHeroWhileItsEnemyStaggersOrDiesOrWhileHeSw
                           {"the enemy dies", false, true, nullptr, false},
                           {"the hero swings", false, false, "Attack1", false},
                           {"the hero casts", false, false, "Lightning", false}};
-    for (const std::string& kind : Kinds()) {
+    for (const std::string& kind : EnemyKinds(world)) {
         const auto& ai = *world.Templates().Get(kind).GetComponent<EnemyAI>();
         for (const std::string& attack : ai.attacks) {
             for (const Case& c : cases) {

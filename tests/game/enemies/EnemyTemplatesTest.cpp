@@ -1,13 +1,11 @@
 #include <algorithm>
-#include <filesystem>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/core/ContentLoader.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyHealthBar.h"
 #include "tests/game/enemies/EnemyFixture.h"
+#include "tests/game/support/EnemyKinds.h"
 
 namespace game::test {
 namespace {
@@ -23,30 +21,11 @@ public:
     }
 };
 
-// The kinds are the templates of the enemy files that carry an AI, so a kind added as data is
-// tested with the others.
-std::vector<std::string> Kinds(engine::World& world) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> kinds;
-    for (const auto& file : files) {
-        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
-        for (const auto& root : document["templates"]) {
-            const std::string name = root["name"].get<std::string>();
-            if (world.Templates().Get(name).GetComponent<EnemyAI>() != nullptr) kinds.push_back(name);
-        }
-    }
-    return kinds;
-}
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
 TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
-    const std::vector<std::string> kinds = Kinds(world);
+    const std::vector<std::string> kinds = EnemyKinds(world);
     // Every enemy the levels send is one of them.
     const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
     for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
@@ -85,7 +64,7 @@ TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
 // Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
 // off again; a hit in mid-swing switches it off at once, so no weapon is left live.
 TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : EnemyKinds(world)) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
         enemy.SetEnabled(false);  // the test, not the enemy, decides
         Frame();
@@ -124,7 +103,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.height = 1.8f;
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : EnemyKinds(world)) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;
@@ -137,10 +116,12 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
         }
         Step(far ? 0.5 : 3.0);
         EXPECT_EQ(StateOf(enemy), "Walk") << kind;
+        // Up close: a kind that also attacks from afar (a charge) comes on afterwards.
         bool attacked = false;
         for (int i = 0; i < 60 * 20 && !attacked; ++i) {
             Frame();
-            attacked = Anim(enemy).CurrentState().IsTag("Attacking");
+            attacked = Anim(enemy).CurrentState().IsTag("Attacking") &&
+                       enemy.distance <= Agent(enemy).stoppingDistance + 0.3f;
         }
         EXPECT_TRUE(attacked) << kind;
         EXPECT_LE(enemy.distance, Agent(enemy).stoppingDistance + 0.3f) << kind;
@@ -149,6 +130,33 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
         EXPECT_GE(struck.count, 1) << kind << ": its swings reach the hero";
         world.Destroy(enemy.Owner());
         Frame();
+    }
+}
+
+// Every kind takes the hero's blows as the rules say, whatever its size: a swing of the hammer
+// costs 1, the slam 2, and lightning 3 a strike, so that enough strikes always kill it.
+TEST_F(EnemyTemplatesTest, EveryKindIsHurtBySwingAndSlamAndKilledByLightning) {
+    AddController();
+    float x = -20.0f;
+    for (const std::string& kind : EnemyKinds(world)) {
+        EnemyAI& enemy = Spawn(kind, {x += 5.0f, 0.0f, 20.0f});
+        Frame();
+        enemy.health = enemy.originalHealth + 3;  // the swing and the slam must not kill a weak kind
+        const int start = enemy.health;
+        world.Destroy(Strike(enemy, "PlayerWeapon"), 0.1f);
+        Step(0.1);
+        EXPECT_EQ(enemy.health, start - 1) << kind << ": a swing";
+        Step(enemy.hurtingTime);
+        world.Destroy(Strike(enemy, "HitGroundWeapon"), 0.1f);
+        Step(0.1);
+        EXPECT_EQ(enemy.health, start - 3) << kind << ": the slam";
+        for (int strike = 0; strike < 10 && !enemy.death; ++strike) {
+            Step(enemy.hurtingTime);
+            enemy.Shocking();
+        }
+        EXPECT_TRUE(enemy.death) << kind << ": lightning";
+        Step(0.3);
+        EXPECT_EQ(StateOf(enemy), "Shocking") << kind;
     }
 }
 

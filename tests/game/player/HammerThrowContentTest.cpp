@@ -1,5 +1,5 @@
 // The hammer throw with the shipped hero and the shipped enemies: the hammer's real head, the
-// real throw pose and every enemy body the levels send.
+// real throw pose and every enemy kind's body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,30 +14,14 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/Constants.h"
-#include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/content/ContentFixture.h"
+#include "tests/game/support/EnemyKinds.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game::test {
 namespace {
-
-// Every enemy template the level catalogue names, each once, in the catalogue's order.
-std::vector<std::string> CatalogueEnemyKinds() {
-    const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
-    std::vector<std::string> kinds;
-    auto add = [&kinds](const engine::TemplateRef& kind) {
-        if (kind.IsSet() && std::find(kinds.begin(), kinds.end(), kind.Name()) == kinds.end())
-            kinds.push_back(kind.Name());
-    };
-    for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
-        for (const engine::TemplateRef& kind : level.enemyPrefabs) add(kind);
-        for (const engine::TemplateRef& kind : level.throwEnemyPrefabs) add(kind);
-        add(level.bossPrefab);
-    }
-    return kinds;
-}
 
 // The shipped hero at the origin facing +z on a wide floor, with the game's layer matrix.
 class HammerThrowContentTest : public ContentFixture {
@@ -82,7 +66,7 @@ protected:
 // The fan aims at the body's near face at the height of the hero's middle; the hammer's head,
 // 0.84 m up the handle from the grip, must reach that point, not pass over it.
 TEST_F(HammerThrowContentTest, AThrownHammerStrikesEveryEnemyKindNearAndFarAndIsCaught) {
-    const std::vector<std::string> kinds = CatalogueEnemyKinds();
+    const std::vector<std::string> kinds = EnemyKinds(world);
     ASSERT_FALSE(kinds.empty());
     for (const std::string& kind : kinds) {
         for (const float range : {1.0f, 3.0f, 6.0f, 10.0f}) {
@@ -106,6 +90,31 @@ TEST_F(HammerThrowContentTest, AThrownHammerStrikesEveryEnemyKindNearAndFarAndIs
             EXPECT_TRUE(hero->HammerAtRest());
             world.Destroy(enemy.Owner());
             Step(1.0);
+        }
+    }
+}
+
+// Every kind, the small skirmisher and the tall bosses too, stands where the hero's swings and
+// slam land: each swing of the combo takes 1 health from a kind a step ahead of him, the slam 2.
+TEST_F(HammerThrowContentTest, EachSwingOfTheComboAndTheSlamStrikeEveryEnemyKind) {
+    engine::Animator& animator = *hero->Owner().GetComponent<engine::Animator>();
+    struct Blow {
+        const char* trigger;
+        int damage;
+    };
+    const Blow blows[] = {{"Attack1", 1}, {"Attack2", 1}, {"Attack3", 1},
+                          {"Attack4", 1}, {"Attack5", 1}, {"HitGround", Constants::damageHammer}};
+    for (const std::string& kind : EnemyKinds(world)) {
+        for (const Blow& blow : blows) {
+            SCOPED_TRACE(kind + " " + blow.trigger);
+            EnemyAI& enemy = Enemy(kind, 0.8f);
+            enemy.health = enemy.originalHealth + Constants::damageHammer;  // struck, never killed
+            const int health = enemy.health;
+            ASSERT_TRUE(animator.SetTrigger(blow.trigger));
+            Step(1.5);
+            EXPECT_EQ(enemy.health, health - blow.damage);
+            world.Destroy(enemy.Owner());
+            Step(0.3);
         }
     }
 }
