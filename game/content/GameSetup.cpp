@@ -30,6 +30,7 @@
 #include "game/content/EnvironmentKit.h"
 #include "game/content/LevelScene.h"
 #include "game/content/MeshSharing.h"
+#include "game/content/LayoutLook.h"
 #include "game/content/SaveOpener.h"
 #include "game/content/SceneFile.h"
 #include "game/content/StartScene.h"
@@ -124,6 +125,7 @@ void RegisterContentTypes() {
     RegisterAdsComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
+    engine::ComponentRegistry::Instance().Register<LayoutLook>("LayoutLook");
     AddTouchControlSprites();
 }
 
