@@ -15,7 +15,8 @@ CliffGenerator::CliffGenerator()
 
 std::optional<GeneratorFault> CliffGenerator::Fault() const {
     if (inner < 1.0f || inner > kCliffInner)
-        return GeneratorFault{"inner", "the walls stand from 1 m to " + std::to_string(static_cast<int>(kCliffInner)) + " m out"};
+        return GeneratorFault{"inner", "the walls stand from 1 m to " +
+                                           std::to_string(static_cast<int>(kCliffInner)) + " m out"};
     return std::nullopt;
 }
 

@@ -12,7 +12,8 @@
 
 namespace game {
 
-void LayoutLook::Apply(const LevelLook& look, engine::World& world, engine::Light* sun, engine::Camera* camera) {
+void LayoutLook::Apply(const LevelLook& look, engine::World& world, engine::Light* sun,
+                       engine::Camera* camera) {
     if (sun != nullptr) {
         sun->GetTransform().SetRotation(engine::Euler(look.sunRotation));
         sun->color = look.sunColor;

@@ -31,7 +31,8 @@ public:
 
     // The look on the given sun and camera (either may be null) and on the scenery of every root
     // of world that carries PieceProperties.
-    static void Apply(const LevelLook& look, engine::World& world, engine::Light* sun, engine::Camera* camera);
+    static void Apply(const LevelLook& look, engine::World& world, engine::Light* sun,
+                      engine::Camera* camera);
 
     static void DeclareFields(engine::FieldBuilder<LayoutLook>& fields);
 

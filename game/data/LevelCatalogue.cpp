@@ -142,7 +142,8 @@ private:
                     {"fogStart", Into(look.fogStart, context_)},
                     {"fogEnd", Into(look.fogEnd, context_)},
                     {"colors", [&](const Json& j, const std::string& p) {
-                         if (!j.is_object()) context_.Fail(p, "expected an object of colours by material name");
+                         if (!j.is_object())
+                             context_.Fail(p, "expected an object of colours by material name");
                          for (const auto& [material, value] : j.items())
                              colour(look.colors[material])(value, p + "/" + material);
                      }}});
@@ -152,7 +153,8 @@ private:
                     context_.Fail(at + "/" + std::to_string(i), "a colour's parts are from 0 to 1");
             }
         }
-        if (look.sunIntensity < 0.0f) context_.Fail(path + "/sunIntensity", "the sun's intensity is 0 or more");
+        if (look.sunIntensity < 0.0f)
+            context_.Fail(path + "/sunIntensity", "the sun's intensity is 0 or more");
         if (look.fogStart < 0.0f || look.fogEnd <= look.fogStart) {
             context_.Fail(path + "/fogEnd", "the fog runs from a start of 0 m or more to a farther end");
         }

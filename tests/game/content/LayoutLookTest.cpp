@@ -10,8 +10,8 @@
 #include "game/battle/GameControl.h"
 #include "game/content/GameSetup.h"
 #include "game/content/LevelScene.h"
-#include "game/data/LevelLook.h"
 #include "game/content/Palette.h"
+#include "game/data/LevelLook.h"
 #include "game/services/CrossScene.h"
 #include "tests/game/support/TempSave.h"
 
@@ -81,8 +81,7 @@ TEST_F(LayoutLookTest, ATemplateKeepsItsOwnColoursWhateverALayoutWore) {
     const engine::SceneObject& meadow = world.Templates().Get("Meadow");
     const engine::SceneObject* grass = meadow.FindChild("grass");
     ASSERT_NE(grass, nullptr);
-    EXPECT_EQ(grass->GetComponent<engine::MeshRenderer>()->material.color,
-              palette::kGrass);
+    EXPECT_EQ(grass->GetComponent<engine::MeshRenderer>()->material.color, palette::kGrass);
 }
 
 }  // namespace

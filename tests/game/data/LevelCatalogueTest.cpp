@@ -121,11 +121,12 @@ std::string WithLooks(const std::string& look, const std::string& looks) {
 }
 
 TEST(LevelCatalogue, ALayoutTakesItsLookByNameAndTheLookKeepsTheDefaultsItLeavesOut) {
-    const LevelCatalogue catalogue = LevelCatalogue::Load(
-        nlohmann::json::parse(WithLooks(R"("dusk")", R"({"dusk": {"fogColor": [0.9, 0.6, 0.4, 1], "fogEnd": 26,
+    const LevelCatalogue catalogue =
+        LevelCatalogue::Load(nlohmann::json::parse(WithLooks(
+                                 R"("dusk")", R"({"dusk": {"fogColor": [0.9, 0.6, 0.4, 1], "fogEnd": 26,
                                                                 "colors": {"rock": [0.7, 0.4, 0.3, 1]}},
                                                        "noon": {}})")),
-        "levels.json");
+                             "levels.json");
     const auto& layouts = catalogue.levelData->levels;
     ASSERT_TRUE(layouts[0].look);
     const LevelLook& look = *layouts[0].look;

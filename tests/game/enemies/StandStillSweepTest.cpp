@@ -51,7 +51,8 @@ struct Sweep {
 };
 
 void PrintTo(const Sweep& sweep, std::ostream* out) {
-    *out << (sweep.layout < 0 ? "level " + std::to_string(sweep.level) : "layout " + std::to_string(sweep.layout));
+    *out << (sweep.layout < 0 ? "level " + std::to_string(sweep.level)
+                              : "layout " + std::to_string(sweep.layout));
 }
 
 std::vector<Sweep> Sweeps() {
@@ -86,7 +87,8 @@ protected:
         SelectLevel(world, GetParam().level);
         if (GetParam().layout >= 0) {
             CrossScene& crossScene = *CrossScene::Instance();
-            crossScene.levelProperties = &crossScene.levelData->levels[static_cast<std::size_t>(GetParam().layout)];
+            crossScene.levelProperties =
+                &crossScene.levelData->levels[static_cast<std::size_t>(GetParam().layout)];
         }
         world.LoadNow(kLevelScene);
         world.Tick(kStep);
