@@ -30,16 +30,24 @@ protected:
         world.Tick(kStep);
     }
 
+    // Each shipped level's battle in turn, once its first frame has run.
+    template <class Visit>
+    void ForEachBattle(Visit visit) {
+        const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
+        for (int level = 0; level < levels; ++level) {
+            SelectLevel(world, level);
+            world.LoadNow(kLevelScene);
+            world.Tick(kStep);
+            visit(level);
+        }
+    }
+
     game::testing::TempSave save;
     engine::World world;
 };
 
 TEST_F(LayoutLookTest, TheBattleWearsItsLayoutsLookOnTheSunTheSkyAndThePieces) {
-    const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
-    for (int level = 0; level < levels; ++level) {
-        SelectLevel(world, level);
-        world.LoadNow(kLevelScene);
-        world.Tick(kStep);
+    ForEachBattle([&](int level) {
         const LevelLook* look = CrossScene::Instance()->levelProperties->look.get();
         ASSERT_NE(look, nullptr) << "level " << level << ": every shipped layout names a look";
 
@@ -67,17 +75,12 @@ TEST_F(LayoutLookTest, TheBattleWearsItsLayoutsLookOnTheSunTheSkyAndThePieces) {
             }
         }
         if (!look->colors.empty()) EXPECT_GT(recoloured, 0) << "level " << level;
-    }
+    });
 }
 
 // The pieces are shared templates: one layout's colours never reach another's battle.
 TEST_F(LayoutLookTest, ATemplateKeepsItsOwnColoursWhateverALayoutWore) {
-    const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
-    for (int level = 0; level < levels; ++level) {
-        SelectLevel(world, level);
-        world.LoadNow(kLevelScene);
-        world.Tick(kStep);
-    }
+    ForEachBattle([](int) {});
     const engine::SceneObject& meadow = world.Templates().Get("Meadow");
     const engine::SceneObject* grass = meadow.FindChild("grass");
     ASSERT_NE(grass, nullptr);
