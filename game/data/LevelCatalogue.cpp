@@ -62,10 +62,10 @@ public:
         if (!hasConfig) context_.Fail("", "no \"levelConfig\" record");
         if (!hasData) context_.Fail("", "no \"levelData\" record");
         // The keys come in any order, so a layout's look is found once every look is in.
-        for (const auto& [index, name, path] : lookNames_) {
+        for (const auto& [layout, name, path] : lookNames_) {
             const auto look = looks_.find(name);
             if (look == looks_.end()) context_.Fail(path, "no look \"" + name + "\" in \"looks\"");
-            layouts->levels[index].look = look->second;
+            layout->look = look->second;
         }
         Check(*levels, *layouts);
         for (auto& entry : context_.templateNames) templateNames.push_back(std::move(entry));
@@ -93,11 +93,10 @@ private:
                     {"numBoss", Into(layout.numBoss, context_)},
                     {"indexEnemyThrowing", Into(layout.indexEnemyThrowing, context_)},
                     {"look",
-                     [this, &layout, path](const Json& j, const std::string& p) {
+                     [this, &layout](const Json& j, const std::string& p) {
                          std::string name;
                          Into(name, context_)(j, p);
-                         lookNames_.emplace_back(LayoutIndex(path), name, p);
-                         layout.look = nullptr;
+                         lookNames_.emplace_back(&layout, name, p);
                      }},
                     {"Sections", List(layout.Sections, context_,
                                       [this](Piece& piece, const Json& j, const std::string& p) {
@@ -106,11 +105,6 @@ private:
                                                       {"postion", Into(piece.postion, context_)},
                                                       {"farAttack", Into(piece.farAttack, context_)}});
                                       })}});
-    }
-
-    // The index of the layout at path ("/levelData/levels/3").
-    static std::size_t LayoutIndex(const std::string& path) {
-        return static_cast<std::size_t>(std::stoul(path.substr(path.rfind('/') + 1)));
     }
 
     void Looks(const Json& json, const std::string& path) {
@@ -262,8 +256,9 @@ private:
 
     LoadContext context_;
     std::map<std::string, std::shared_ptr<const LevelLook>, std::less<>> looks_;
-    // The layouts that name a look: the layout's index, the look's name, the JSON path.
-    std::vector<std::tuple<std::size_t, std::string, std::string>> lookNames_;
+    // The layouts that name a look (the list of layouts is filled before its entries load, so
+    // they stay put): the layout, the look's name, the JSON path.
+    std::vector<std::tuple<LevelProperties*, std::string, std::string>> lookNames_;
 };
 
 }  // namespace

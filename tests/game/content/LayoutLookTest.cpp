@@ -74,7 +74,9 @@ TEST_F(LayoutLookTest, TheBattleWearsItsLayoutsLookOnTheSunTheSkyAndThePieces) {
                 ++recoloured;
             }
         }
-        if (!look->colors.empty()) EXPECT_GT(recoloured, 0) << "level " << level;
+        if (!look->colors.empty()) {
+            EXPECT_GT(recoloured, 0) << "level " << level;
+        }
     });
 }
 
