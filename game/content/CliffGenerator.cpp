@@ -13,6 +13,13 @@ using engine::Vec3;
 CliffGenerator::CliffGenerator()
     : rock(RockMaterial()), rockDark(RockDarkMaterial()), pines(DefaultPineLook()) {}
 
+std::optional<GeneratorFault> CliffGenerator::Fault() const {
+    if (inner < 1.0f || inner > kCliffInner)
+        return GeneratorFault{"inner", "the walls stand from 1 m to " +
+                                           std::to_string(static_cast<int>(kCliffInner)) + " m out"};
+    return std::nullopt;
+}
+
 void CliffGenerator::Generate(PieceScenery& scenery) const {
     engine::Random dice(seed);
     const float length = scenery.Length();
@@ -21,23 +28,23 @@ void CliffGenerator::Generate(PieceScenery& scenery) const {
         for (float z = z0 + 0.8f; z < z1 + 0.5f; z += dice.Range(2.2f, 3.0f)) {
             const float y = scenery.GroundY(std::min(z, length));
             const Vec3 size{dice.Range(3.5f, 5.0f), dice.Range(4.5f, 7.0f), dice.Range(3.0f, 4.5f)};
-            const float x = side * (kCliffInner + 1.9f + dice.Range(0.0f, 0.6f));
+            const float x = side * (inner + 1.9f + dice.Range(0.0f, 0.6f));
             const Vec3 euler{dice.Range(-8.0f, 8.0f), dice.Range(0.0f, 360.0f), dice.Range(-6.0f, 6.0f)};
             scenery.Boulder(dice, rock, {x, y + size.y * 0.3f, z}, size, euler);
             // Smaller stones at the wall's foot, here and there.
             if (dice.Value() < 0.6f) {
                 const Vec3 foot{dice.Range(1.0f, 1.8f), dice.Range(0.8f, 1.4f), dice.Range(1.0f, 1.8f)};
                 const float footZ = z + dice.Range(-0.8f, 0.8f);
-                scenery.Boulder(dice, rockDark, {side * (kCliffInner + 0.4f), y + foot.y * 0.3f, footZ}, foot,
+                scenery.Boulder(dice, rockDark, {side * (inner + 0.4f), y + foot.y * 0.3f, footZ}, foot,
                                 {0.0f, dice.Range(0.0f, 360.0f), 0.0f});
             }
         }
         for (float z = z0 + 1.5f; z < z1; z += dice.Range(3.0f, 4.5f)) {
-            const float x = side * dice.Range(kCliffInner + 3.2f, kCliffInner + 4.8f);
+            const float x = side * dice.Range(inner + 3.2f, inner + 4.8f);
             scenery.Pine(dice, pines, {x, scenery.GroundY(z) + 3.2f, z}, dice.Range(3.5f, 5.0f), false);
         }
         const float bottom = scenery.MinY() - 6.0f, top = scenery.MaxY() + 7.0f;
-        scenery.Obstacle({side * (kCliffInner + 2.0f), 0.5f * (bottom + top), 0.5f * (z0 + z1)},
+        scenery.Obstacle({side * (inner + 2.0f), 0.5f * (bottom + top), 0.5f * (z0 + z1)},
                          {4.0f, top - bottom, z1 - z0});
     }
     if (!farWall) return;
@@ -55,6 +62,7 @@ void CliffGenerator::DeclareFields(engine::FieldBuilder<CliffGenerator>& fields)
     fields.Add("seed", &CliffGenerator::seed)
         .Add("from", &CliffGenerator::from)
         .Add("to", &CliffGenerator::to)
+        .Add("inner", &CliffGenerator::inner)
         .Add("farWall", &CliffGenerator::farWall)
         .Add("rock", &CliffGenerator::rock)
         .Add("rockDark", &CliffGenerator::rockDark);

@@ -29,6 +29,7 @@
 #include "game/content/EnemiesReport.h"
 #include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
+#include "game/content/LayoutLook.h"
 #include "game/content/LevelScene.h"
 #include "game/content/MeshSharing.h"
 #include "game/content/SaveOpener.h"
@@ -125,6 +126,7 @@ void RegisterContentTypes() {
     RegisterAdsComponents();
     RegisterSceneryComponents();
     engine::ComponentRegistry::Instance().Register<SaveOpener>("SaveOpener");
+    engine::ComponentRegistry::Instance().Register<LayoutLook>("LayoutLook");
     AddTouchControlSprites();
 }
 

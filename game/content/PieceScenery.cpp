@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/ContentError.h"
@@ -84,6 +85,21 @@ bool PieceScenery::InCorridor(const Vec3& point) const {
 
 void PieceScenery::Solid(const engine::Mat4& box) {
     if (corridor_.halfWidth <= 0.0f || !breach_.first.empty()) return;
+    // Most solids (the cliffs' boulders, the rocks and pines aside) lie wholly outside the box
+    // round the corridor: their corners tell at once, before the surface is sampled.
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local{(corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? 0.5f : -0.5f,
+                         (corner & 4) != 0 ? 0.5f : -0.5f};
+        const Vec3 at = Vec3(box * engine::Vec4(local, 1.0f));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    const float reach = std::fabs(pathBend_) + corridor_.halfWidth;
+    if (high.x <= -reach || low.x >= reach || high.z <= corridor_.z0 || low.z >= corridor_.z1 ||
+        high.y <= MinY() + kCorridorFloor || low.y >= MaxY() + kCorridorTop) {
+        return;
+    }
     // The box's surface, sampled every 0.2 m or closer: a box that enters the corridor without
     // holding all of it crosses it with a face, and the corridor is far thicker than that.
     constexpr float kSpacing = 0.2f;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The default materials of the scenery generators (the valley's palette) and the fields of a
+// The default materials of the scenery generators (Palette.h) and the fields of a
 // pine's look, shared by the generators that draw rocks and pines. Include it in .cpp files
 // only: it brings in the JSON library through Fields.h.
 #include "engine/core/Fields.h"

@@ -1,6 +1,8 @@
 #include "game/data/LevelCatalogue.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
@@ -47,16 +49,24 @@ public:
                                                          Config(e, j, p);
                                                      })}});
                      }},
-                    {"levelData", [&](const Json& json, const std::string& path) {
+                    {"levelData",
+                     [&](const Json& json, const std::string& path) {
                          hasData = true;
                          LoadRecord(json, context_, path,
                                     {{"levels", List(layouts->levels, context_,
                                                      [this](auto& e, const Json& j, const std::string& p) {
                                                          Layout(e, j, p);
                                                      })}});
-                     }}});
+                     }},
+                    {"looks", [&](const Json& json, const std::string& path) { Looks(json, path); }}});
         if (!hasConfig) context_.Fail("", "no \"levelConfig\" record");
         if (!hasData) context_.Fail("", "no \"levelData\" record");
+        // The keys come in any order, so a layout's look is found once every look is in.
+        for (const auto& [layout, name, path] : lookNames_) {
+            const auto look = looks_.find(name);
+            if (look == looks_.end()) context_.Fail(path, "no look \"" + name + "\" in \"looks\"");
+            layout->look = look->second;
+        }
         Check(*levels, *layouts);
         for (auto& entry : context_.templateNames) templateNames.push_back(std::move(entry));
         LevelCatalogue catalogue;
@@ -82,6 +92,12 @@ private:
                    {{"levelIndex", Into(layout.levelIndex, context_)},
                     {"numBoss", Into(layout.numBoss, context_)},
                     {"indexEnemyThrowing", Into(layout.indexEnemyThrowing, context_)},
+                    {"look",
+                     [this, &layout](const Json& j, const std::string& p) {
+                         std::string name;
+                         Into(name, context_)(j, p);
+                         lookNames_.emplace_back(&layout, name, p);
+                     }},
                     {"Sections", List(layout.Sections, context_,
                                       [this](Piece& piece, const Json& j, const std::string& p) {
                                           LoadRecord(j, context_, p,
@@ -89,6 +105,53 @@ private:
                                                       {"postion", Into(piece.postion, context_)},
                                                       {"farAttack", Into(piece.farAttack, context_)}});
                                       })}});
+    }
+
+    void Looks(const Json& json, const std::string& path) {
+        if (!json.is_object()) context_.Fail(path, "expected an object of looks by name");
+        for (const auto& [name, value] : json.items()) {
+            auto look = std::make_shared<LevelLook>();
+            look->name = name;
+            Look(*look, value, path + "/" + name);
+            looks_[name] = std::move(look);
+        }
+    }
+
+    void Look(LevelLook& look, const Json& json, const std::string& path) {
+        std::vector<std::pair<const engine::Vec4*, std::string>> colours;
+        const auto colour = [&](engine::Vec4& target) -> RecordField {
+            return [&](const Json& j, const std::string& p) {
+                Into(target, context_)(j, p);
+                colours.emplace_back(&target, p);
+            };
+        };
+        LoadRecord(json, context_, path,
+                   {{"sunRotation", Into(look.sunRotation, context_)},
+                    {"sunColor", colour(look.sunColor)},
+                    {"sunIntensity", Into(look.sunIntensity, context_)},
+                    {"ambientColor", colour(look.ambientColor)},
+                    {"skyHorizon", colour(look.skyHorizon)},
+                    {"skyTop", colour(look.skyTop)},
+                    {"fogColor", colour(look.fogColor)},
+                    {"fogStart", Into(look.fogStart, context_)},
+                    {"fogEnd", Into(look.fogEnd, context_)},
+                    {"colors", [&](const Json& j, const std::string& p) {
+                         if (!j.is_object())
+                             context_.Fail(p, "expected an object of colours by material name");
+                         for (const auto& [material, value] : j.items())
+                             colour(look.colors[material])(value, p + "/" + material);
+                     }}});
+        for (const auto& [value, at] : colours) {
+            for (int i = 0; i < 4; ++i) {
+                if ((*value)[i] < 0.0f || (*value)[i] > 1.0f)
+                    context_.Fail(at + "/" + std::to_string(i), "a colour's parts are from 0 to 1");
+            }
+        }
+        if (look.sunIntensity < 0.0f)
+            context_.Fail(path + "/sunIntensity", "the sun's intensity is 0 or more");
+        if (look.fogStart < 0.0f || look.fogEnd <= look.fogStart) {
+            context_.Fail(path + "/fogEnd", "the fog runs from a start of 0 m or more to a farther end");
+        }
     }
 
     // A count beyond its bound is a slip in the file, never a level to play: a boss wave of two
@@ -192,6 +255,10 @@ private:
     }
 
     LoadContext context_;
+    std::map<std::string, std::shared_ptr<const LevelLook>, std::less<>> looks_;
+    // The layouts that name a look (the list of layouts is filled before its entries load, so
+    // they stay put): the layout, the look's name, the JSON path.
+    std::vector<std::tuple<LevelProperties*, std::string, std::string>> lookNames_;
 };
 
 }  // namespace

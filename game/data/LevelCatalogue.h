@@ -23,8 +23,15 @@ namespace game {
 //                                "bossPrefab": "Boss", "indexEnemyThrowing": 3,
 //                                "enemyPrefabs": ["Grunt"], "throwEnemyPrefabs": []}, ...]},
 //    "levelData": {"levels": [{"levelIndex": 0, "numBoss": 1, "indexEnemyThrowing": 3,
+//                              "look": "highland",
 //                              "Sections": [{"piecePrefab": "Bridge", "postion": [0, 0, 0],
-//                                            "farAttack": false}, ...]}, ...]}}
+//                                            "farAttack": false}, ...]}, ...]},
+//    "looks": {"highland": {"sunRotation": [50, 30, 0], "sunColor": [1, 0.95, 0.85, 1],
+//                           "sunIntensity": 1, "ambientColor": [...], "skyHorizon": [...],
+//                           "skyTop": [...], "fogColor": [...], "fogStart": 18, "fogEnd": 30,
+//                           "colors": {"grass": [0.42, 0.72, 0.3, 1], ...}}, ...}}
+// (see LevelLook). "looks" and a layout's "look" may be left out: that layout keeps the battle
+// scene's light and the pieces' own colours.
 // Missing fields keep their defaults; unknown fields are errors. Every fault is an
 // engine::ContentError naming the file, the JSON path and the entry that breaks the rule.
 class LevelCatalogue {
@@ -41,7 +48,8 @@ public:
 
     // Reads and checks the file: its structure and the invariants that need no templates (at
     // least one level and one layout; levelIndex equals the entry's position; levelIndexEnv
-    // names a layout; at least one enemy template; throwing enemy templates when the layout has
+    // names a layout; a layout's look is one of "looks", its colours within 0..1 and its fog
+    // ending beyond its start; at least one enemy template; throwing enemy templates when the layout has
     // a farAttack piece; a boss template when numBoss is 1 or more; no level plays like an
     // earlier one, with the same layout, enemies and bosses; every count within its bound).
     static LevelCatalogue Load(const std::filesystem::path& file);

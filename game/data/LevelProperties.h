@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "game/data/LevelLook.h"
 #include "game/data/Piece.h"
 
 namespace game {
@@ -17,6 +19,8 @@ struct LevelProperties {
     // Stored with the layout; nothing reads it.
     std::int32_t indexEnemyThrowing = 3;
     std::vector<Piece> Sections;
+    // The valley's look, one of the catalogue's "looks"; nullptr leaves the battle scene's own.
+    std::shared_ptr<const LevelLook> look;
 };
 
 }  // namespace game

@@ -156,6 +156,8 @@ TEST_F(SceneryGeneratorTest, FaultyParametersNameTheFieldAndAddNoTemplate) {
          "/templates/0/components/1/corridorZ"},
         {"two grounds", p + R"(, {"type": "GroundGenerator"}, {"type": "GroundGenerator"})",
          "/templates/0/components/2"},
+        {"cliffs that close the path", p + R"(, {"type": "CliffGenerator", "inner": 0.5})",
+         "/templates/0/components/1/inner"},
         {"a flat rock", p + R"(, {"type": "RockGenerator", "rocks": [{"size": [1, 0, 1]}]})",
          "/templates/0/components/1/rocks/0/size"},
         {"a pine of no height", p + R"(, {"type": "PineGenerator", "pines": [{"height": 0}]})",

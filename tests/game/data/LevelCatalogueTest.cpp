@@ -109,6 +109,67 @@ TEST_P(CatalogueBreach, IsReportedWithTheFilePathAndEntry) {
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueBreach, ::testing::ValuesIn(kBreaches),
                          [](const auto& param) { return std::string{param.param.name}; });
 
+// Two layouts, the first naming the look "dusk", and the catalogue's looks.
+std::string WithLooks(const std::string& look, const std::string& looks) {
+    return R"({"levelData": {"levels": [
+                 {"look": )" +
+           look + R"(, "Sections": [{"piecePrefab": "Meadow"}]},
+                 {"Sections": [{"piecePrefab": "Meadow"}]}]},
+               "levelConfig": {"levels": [{"enemyPrefabs": ["Grunt"], "bossPrefab": "Boss"}]},
+               "looks": )" +
+           looks + "}";
+}
+
+TEST(LevelCatalogue, ALayoutTakesItsLookByNameAndTheLookKeepsTheDefaultsItLeavesOut) {
+    const LevelCatalogue catalogue =
+        LevelCatalogue::Load(nlohmann::json::parse(WithLooks(
+                                 R"("dusk")", R"({"dusk": {"fogColor": [0.9, 0.6, 0.4, 1], "fogEnd": 26,
+                                                                "colors": {"rock": [0.7, 0.4, 0.3, 1]}},
+                                                       "noon": {}})")),
+                             "levels.json");
+    const auto& layouts = catalogue.levelData->levels;
+    ASSERT_TRUE(layouts[0].look);
+    const LevelLook& look = *layouts[0].look;
+    EXPECT_EQ(look.name, "dusk");
+    EXPECT_EQ(look.fogColor, engine::Vec4(0.9f, 0.6f, 0.4f, 1.0f));
+    EXPECT_FLOAT_EQ(look.fogEnd, 26.0f);
+    EXPECT_FLOAT_EQ(look.fogStart, LevelLook{}.fogStart);
+    EXPECT_EQ(look.sunRotation, LevelLook{}.sunRotation);
+    ASSERT_EQ(look.colors.size(), 1u);
+    EXPECT_EQ(look.colors.at("rock"), engine::Vec4(0.7f, 0.4f, 0.3f, 1.0f));
+    EXPECT_FALSE(layouts[1].look) << "a layout that names no look keeps the scene's";
+}
+
+TEST(LevelCatalogue, AFaultyLookOrAnUnknownOneIsReportedWithItsPath) {
+    struct LookBreach {
+        const char* name;
+        const char* look;   // what the first layout names
+        const char* looks;  // the catalogue's looks
+        const char* path;
+        const char* problem;
+    };
+    const LookBreach breaches[] = {
+        {"UnknownLook", R"("dawn")", R"({"dusk": {}})", "/levelData/levels/0/look", "no look \"dawn\""},
+        {"NotAName", "3", R"({"dusk": {}})", "/levelData/levels/0/look", "expected a string"},
+        {"ColourPastOne", R"("dusk")", R"({"dusk": {"colors": {"rock": [0.5, 1.5, 0.5, 1]}}})",
+         "/looks/dusk/colors/rock/1", "from 0 to 1"},
+        {"FogEndsBeforeItStarts", R"("dusk")", R"({"dusk": {"fogStart": 20, "fogEnd": 12}})",
+         "/looks/dusk/fogEnd", "farther end"},
+        {"UnknownField", R"("dusk")", R"({"dusk": {"fogColour": [1, 1, 1, 1]}})", "/looks/dusk/fogColour",
+         "unknown field"},
+    };
+    for (const LookBreach& breach : breaches) {
+        try {
+            LevelCatalogue::Load(nlohmann::json::parse(WithLooks(breach.look, breach.looks)), "levels.json");
+            ADD_FAILURE() << breach.name << ": no error";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(error.JsonPath(), breach.path) << breach.name;
+            EXPECT_NE(std::string{error.what()}.find(breach.problem), std::string::npos)
+                << breach.name << ": " << error.what();
+        }
+    }
+}
+
 TEST(LevelCatalogue, BothRecordsAreRequired) {
     EXPECT_THROW(LevelCatalogue::Load(nlohmann::json::parse(R"({"levelData": {"levels": []}})"), "a.json"),
                  engine::ContentError);

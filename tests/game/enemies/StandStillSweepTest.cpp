@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/content/LevelScene.h"
 #include "game/data/LevelCatalogue.h"
 #include "game/player/PlayerController.h"
+#include "game/services/CrossScene.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game::test {
@@ -41,15 +43,36 @@ constexpr float kArrived = 0.4f;  // metres from the spot
 constexpr double kLeanTime = 1.5;
 const engine::Vec2 kLeans[] = {{0.0f, 0.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
 
-int LevelCount() {
-    return static_cast<int>(
-        LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json")).levelConfig->levels.size());
+// A battle to sweep: a level of the catalogue, or a layout no level plays yet (layout >= 0),
+// fought with the first level's enemies, whose melee fighters must walk up to the hero.
+struct Sweep {
+    int level = 0;
+    int layout = -1;
+};
+
+void PrintTo(const Sweep& sweep, std::ostream* out) {
+    *out << (sweep.layout < 0 ? "level " + std::to_string(sweep.level)
+                              : "layout " + std::to_string(sweep.layout));
+}
+
+std::vector<Sweep> Sweeps() {
+    const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
+    std::vector<Sweep> sweeps;
+    std::vector<bool> played(catalogue.levelData->levels.size(), false);
+    for (std::size_t i = 0; i < catalogue.levelConfig->levels.size(); ++i) {
+        sweeps.push_back({static_cast<int>(i), -1});
+        played[static_cast<std::size_t>(catalogue.levelConfig->levels[i].levelIndexEnv)] = true;
+    }
+    for (std::size_t layout = 0; layout < played.size(); ++layout) {
+        if (!played[layout]) sweeps.push_back({0, static_cast<int>(layout)});
+    }
+    return sweeps;
 }
 
 // Battles of one level on the game's own scenes, templates and catalogue, one per way of
 // getting somewhere and standing there. The hero takes no hits until he stands, so that he
 // stands with all his lives wherever the enemies met him on the way.
-class StandStillSweep : public ::testing::TestWithParam<int> {
+class StandStillSweep : public ::testing::TestWithParam<Sweep> {
 protected:
     void SetUp() override {
         engine::NetworkReachability::SetOverride(false);  // no revival offer, no advertisements
@@ -61,7 +84,12 @@ protected:
 
     GameControl& StartBattle(std::uint64_t seed) {
         world.GetRandom().Seed(seed);
-        SelectLevel(world, GetParam());
+        SelectLevel(world, GetParam().level);
+        if (GetParam().layout >= 0) {
+            CrossScene& crossScene = *CrossScene::Instance();
+            crossScene.levelProperties =
+                &crossScene.levelData->levels[static_cast<std::size_t>(GetParam().layout)];
+        }
         world.LoadNow(kLevelScene);
         world.Tick(kStep);
         return *GameControl::Instance();
@@ -156,9 +184,10 @@ TEST_P(StandStillSweep, AHeroWhoStandsAnywhereOnThePathIsBeatenWithinTheBound) {
     EXPECT_EQ(beaten, plans) << "never beaten:" << unbeaten.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, StandStillSweep, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& level) {
-                             return "Level" + std::to_string(level.param);
+INSTANTIATE_TEST_SUITE_P(EveryLevelAndLayout, StandStillSweep, ::testing::ValuesIn(Sweeps()),
+                         [](const ::testing::TestParamInfo<Sweep>& sweep) {
+                             return sweep.param.layout < 0 ? "Level" + std::to_string(sweep.param.level)
+                                                           : "Layout" + std::to_string(sweep.param.layout);
                          });
 
 }  // namespace
