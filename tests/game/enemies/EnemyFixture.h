@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
@@ -61,6 +67,27 @@ protected:
         engine::SceneObject& enemy =
             world.Instantiate(world.Templates().Get(kind), feet, engine::Euler(0.0f, yaw, 0.0f));
         return *enemy.GetComponent<EnemyAI>();
+    }
+
+    // The kinds: the templates of the enemy files that carry an AI, in the files' order, those that
+    // pass the filter when there is one. A kind added as data is tested with the others.
+    std::vector<std::string> Kinds(const std::function<bool(const EnemyAI&)>& filter = {}) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> kinds;
+        for (const auto& file : files) {
+            const nlohmann::json document = engine::ContentLoader::ReadJson(file);
+            for (const auto& root : document["templates"]) {
+                const std::string name = root["name"].get<std::string>();
+                const auto* ai = world.Templates().Get(name).GetComponent<EnemyAI>();
+                if (ai != nullptr && (!filter || filter(*ai))) kinds.push_back(name);
+            }
+        }
+        return kinds;
     }
 
     // A trigger of the hero's kind touching the enemy at the next physics step.

@@ -7,16 +7,12 @@ namespace {
 
 using EnemyHealthBarTest = EnemyFixture;
 
-// Every kind that carries a bar, as the shipped templates build it.
-constexpr const char* kKinds[] = {"Grunt",          "AxeThrower", "ShieldBearer", "Archer",
-                                  "MissileThrower", "Cavalry",    "Boss"};
-
 // A bar shown by a hit in the middle of a frame (a trigger contact) is already square to the
 // view when that frame is drawn: an enemy turned away never shows it as a tilted strip, and a
 // fill that stays is never an empty one.
 TEST_F(EnemyHealthBarTest, ABarShownByASlamFacesTheViewInTheFrameItAppears) {
     float x = -14.0f;
-    for (const char* kind : kKinds) {
+    for (const std::string& kind : Kinds()) {
         engine::SceneObject& enemy = world.Instantiate(world.Templates().Get(kind), {x += 4.0f, 0.0f, 6.0f},
                                                        engine::Euler(0.0f, 120.0f, 0.0f));
         auto* fill = enemy.GetComponentInChildren<EnemyHealthBar>(true);

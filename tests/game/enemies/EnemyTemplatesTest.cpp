@@ -23,30 +23,11 @@ public:
     }
 };
 
-// The kinds are the templates of the enemy files that carry an AI, so a kind added as data is
-// tested with the others.
-std::vector<std::string> Kinds(engine::World& world) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> kinds;
-    for (const auto& file : files) {
-        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
-        for (const auto& root : document["templates"]) {
-            const std::string name = root["name"].get<std::string>();
-            if (world.Templates().Get(name).GetComponent<EnemyAI>() != nullptr) kinds.push_back(name);
-        }
-    }
-    return kinds;
-}
 constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
 TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
-    const std::vector<std::string> kinds = Kinds(world);
+    const std::vector<std::string> kinds = Kinds();
     // Every enemy the levels send is one of them.
     const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
     for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
@@ -85,7 +66,7 @@ TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
 // Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
 // off again; a hit in mid-swing switches it off at once, so no weapon is left live.
 TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : Kinds()) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
         enemy.SetEnabled(false);  // the test, not the enemy, decides
         Frame();
@@ -124,7 +105,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.height = 1.8f;
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
-    for (const std::string& kind : Kinds(world)) {
+    for (const std::string& kind : Kinds()) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;

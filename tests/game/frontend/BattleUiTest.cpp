@@ -11,6 +11,7 @@
 #include "game/frontend/UIControl.h"
 #include "game/player/PlayerController.h"
 #include "game/services/CrossScene.h"
+#include "tests/game/support/ContentCounts.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game {
@@ -53,7 +54,7 @@ TEST_F(BattleUiTest, TheHudShowsTheHeroTheChargesAndTheLevelFromTheStart) {
     StartLevel(0);
     const HUD& hud = *hub->hud;
     EXPECT_EQ(Shown(hud.txtLive), "3x");
-    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/8");
+    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/" + std::to_string(testing::LevelCount()));
     EXPECT_EQ(Shown(hud.txtLightning), "4");
     EXPECT_EQ(Shown(hud.txtThunder), "4");
     // The hero's changes reach the HUD through the controller.
@@ -86,8 +87,9 @@ TEST_F(BattleUiTest, ThePlayButtonGoesOnAfterAWinAndAgainAfterALoss) {
         const char* scene;
         int selected;
     };
+    const int last = testing::LevelCount() - 1;
     for (const Case& c :
-         {Case{2, true, "Loading", 3}, Case{7, true, "Menu", 7}, Case{2, false, "Loading", 2}}) {
+         {Case{2, true, "Loading", 3}, Case{last, true, "Menu", last}, Case{2, false, "Loading", 2}}) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", won " << c.won);
         StartLevel(c.level);
         control->gameWin = c.won;
