@@ -30,8 +30,11 @@ bool EnemiesFought(const nlohmann::json& report) {
 TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     const auto report = PlayLevel0({}, "1");
     ASSERT_FALSE(report.empty());
-    const nlohmann::json hud = {
-        {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", "Level 1/" + std::to_string(game::testing::LevelCount())}};
+    const nlohmann::json hud = {{"lives", "3x"},
+                                {"coins", "0"},
+                                {"lightning", "4"},
+                                {"thunder", "4"},
+                                {"level", "Level 1/" + std::to_string(game::testing::LevelCount())}};
     EXPECT_EQ(report["hud"], hud);
     const auto& battle = report["battle"];
     EXPECT_TRUE(battle["outcome"].is_null());

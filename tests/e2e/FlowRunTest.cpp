@@ -175,7 +175,8 @@ TEST(FlowRun, TheCutSceneStrikesTheMarkAndHandsOverToTheMenu) {
     EXPECT_EQ(cues, (std::vector<std::string>{"sfxLightningFall", "sfxLightningFall", "sfxThrowHammer",
                                               "sfxHitGround"}));
     EXPECT_NEAR(menuAt - hitAt, 0.15, 0.05) << "the hand-over 0.15 s after the strike";
-    EXPECT_EQ(report["hud"]["level"], LevelShown(LevelCount())) << "the bot picked the last level in the menu";
+    EXPECT_EQ(report["hud"]["level"], LevelShown(LevelCount()))
+        << "the bot picked the last level in the menu";
 }
 
 TEST(FlowRun, ALaunchAfterAWinGoesStraightToTheNextBattle) {

@@ -13,9 +13,9 @@
 #include "tests/e2e/RunKelm.h"
 
 // The content error catalogue: each case breaks a copy of the content (the shipped one, or
-// KELM_ASSETS's) one way, and both
-// the content checker and the game must refuse it with the case's one line (naming the file in
-// the copy and the JSON path), without crashing, hanging or starting.
+// KELM_ASSETS's) one way, and both the content checker and the game must refuse it with the
+// case's one line (naming the file in the copy and the JSON path), without crashing, hanging or
+// starting.
 namespace {
 
 namespace fs = std::filesystem;
