@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 void AddAction(engine::FieldBuilder<ButtonAction>& f, const char* name, std::string ButtonAction::*member) {
     f.Custom(
         name,
-        [member](ButtonAction& action, const Json& json, engine::LoadContext& context, const std::string& path) {
+        [member](ButtonAction& action, const Json& json, engine::LoadContext& context,
+                 const std::string& path) {
             if (!json.is_string() || json.get<std::string>().empty()) context.Fail(path, "expected a name");
             if (!action.operation.empty() || !action.scene.empty() || !action.link.empty())
                 context.Fail(path, "a ButtonAction does one thing: an operation, a scene or a link");
@@ -67,7 +68,8 @@ void ButtonAction::Click() {
     if (operation.empty()) return;
     std::vector<engine::Behaviour*> behaviours;
     for (const auto& component : Owner().Components()) {
-        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get())) behaviours.push_back(behaviour);
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get()))
+            behaviours.push_back(behaviour);
     }
     // An operation that loads another scene at once takes this object and its behaviours with it.
     const engine::Ref<ButtonAction> self(this);
@@ -77,8 +79,8 @@ void ButtonAction::Click() {
         if (self.Get() == nullptr) return;
     }
     if (!called && !said_) {
-        std::cerr << "kelm: no behaviour of \"" << Owner().Name() << "\" declares the operation \"" << operation
-                  << "\"\n";
+        std::cerr << "kelm: no behaviour of \"" << Owner().Name() << "\" declares the operation \""
+                  << operation << "\"\n";
         said_ = true;
     }
 }

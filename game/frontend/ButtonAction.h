@@ -42,7 +42,7 @@ protected:
 
 private:
     engine::InstanceOnly<bool> bound_;  // a copy binds its own button
-    bool said_ = false;  // the fault of a click, once
+    bool said_ = false;                 // the fault of a click, once
 };
 
 }  // namespace game

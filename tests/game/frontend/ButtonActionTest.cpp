@@ -27,7 +27,8 @@ public:
 };
 
 std::string Button(const char* name) {
-    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UiRect"}, {"type": "UiButton"}]})";
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "UiRect"}, {"type": "UiButton"}]})";
 }
 
 // A screen of five buttons, each bound by a ButtonAction on the screen's root, and a scene "Other"
@@ -71,7 +72,8 @@ TEST_F(ButtonActionTest, AClickCallsTheScreensOperationOpensTheLinkOrLoadsTheSce
     ASSERT_TRUE(Click("Wave"));
     EXPECT_EQ(world.Find("Screen")->GetComponent<WavingScreen>()->waves, 2);
     ASSERT_TRUE(Click("Site"));
-    EXPECT_EQ(world.GetService<engine::UrlOpener>().Opened(), std::vector<std::string>{"https://example.test/a?b=c"})
+    EXPECT_EQ(world.GetService<engine::UrlOpener>().Opened(),
+              std::vector<std::string>{"https://example.test/a?b=c"})
         << "verbatim";
     EXPECT_EQ(world.CurrentScene(), "Screen");
     ASSERT_TRUE(Click("Go"));
@@ -96,11 +98,12 @@ TEST_F(ButtonActionTest, AnOperationNobodyDeclaresOrASceneTheBuildLacksIsSaidOnc
 TEST(ButtonActionContent, AnActionDoesOneThingAndNamesIt) {
     RegisterContentTypes();
     engine::World world;
-    for (const char* action : {R"("operation": "Wave", "scene": "Other")", R"("link": "https://a.test", "scene": "Other")",
-                               R"("scene": "")"}) {
+    for (const char* action : {R"("operation": "Wave", "scene": "Other")",
+                               R"("link": "https://a.test", "scene": "Other")", R"("scene": "")"}) {
         SCOPED_TRACE(action);
-        const std::string text = std::string(R"({"templates": [{"name": "Screen", "components": [{"type": "ButtonAction", )") +
-                                 action + "}]}]}";
+        const std::string text =
+            std::string(R"({"templates": [{"name": "Screen", "components": [{"type": "ButtonAction", )") +
+            action + "}]}]}";
         try {
             engine::ContentLoader(world).LoadTemplates(nlohmann::json::parse(text), "screen.json");
             ADD_FAILURE() << "loaded";
