@@ -66,7 +66,10 @@ void BM_BotBattle(benchmark::State& state) {
     Play(state, "--scene Level --level " + std::to_string(state.range(0)) + " --seconds 120", 120.0);
 }
 // Each level the catalogue has.
-BENCHMARK(BM_BotBattle)->DenseRange(0, game::testing::LevelCount() - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BotBattle)
+    ->DenseRange(0, game::testing::LevelCount() - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BotWholeGame(benchmark::State& state) {
     Play(state, "--seconds 1500", 1500.0);

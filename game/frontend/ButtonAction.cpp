@@ -15,15 +15,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One of the three actions: each refuses a component that names another one already.
+// One of the three actions: each refuses a component that names another one already (a copy may
+// still set its own one anew).
 void AddAction(engine::FieldBuilder<ButtonAction>& f, const char* name, std::string ButtonAction::*member) {
     f.Custom(
         name,
         [member](ButtonAction& action, const Json& json, engine::LoadContext& context,
                  const std::string& path) {
             if (!json.is_string() || json.get<std::string>().empty()) context.Fail(path, "expected a name");
-            if (!action.operation.empty() || !action.scene.empty() || !action.link.empty())
-                context.Fail(path, "a ButtonAction does one thing: an operation, a scene or a link");
+            for (std::string ButtonAction::*other :
+                 {&ButtonAction::operation, &ButtonAction::scene, &ButtonAction::link}) {
+                if (other != member && !(action.*other).empty())
+                    context.Fail(path, "a ButtonAction does one thing: an operation, a scene or a link");
+            }
             action.*member = json.get<std::string>();
         },
         [member](const ButtonAction& action) { return Json(action.*member); });
