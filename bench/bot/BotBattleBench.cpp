@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/support/ContentCounts.h"
+
 extern char** environ;
 
 namespace {
@@ -63,7 +65,11 @@ void Play(benchmark::State& state, const std::string& arguments, double gameSeco
 void BM_BotBattle(benchmark::State& state) {
     Play(state, "--scene Level --level " + std::to_string(state.range(0)) + " --seconds 120", 120.0);
 }
-BENCHMARK(BM_BotBattle)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each level the catalogue has.
+BENCHMARK(BM_BotBattle)
+    ->DenseRange(0, game::testing::LevelCount() - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BotWholeGame(benchmark::State& state) {
     Play(state, "--seconds 1500", 1500.0);

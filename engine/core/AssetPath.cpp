@@ -1,9 +1,15 @@
 #include "engine/core/AssetPath.h"
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 std::filesystem::path& Root() {
-    static std::filesystem::path root = KELM_ASSET_DIR;
+    // KELM_ASSETS moves every program and test of a build onto a copy of the content at once.
+    static std::filesystem::path root = [] {
+        const char* folder = std::getenv("KELM_ASSETS");
+        return std::filesystem::path(folder != nullptr && *folder != '\0' ? folder : KELM_ASSET_DIR);
+    }();
     return root;
 }
 }  // namespace

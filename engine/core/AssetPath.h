@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The folder the game's content files are read from: the source tree's assets/ in
-// development builds (a build setting), set by the program for packaged builds.
+// The folder the game's content files are read from: the folder named by the environment variable
+// KELM_ASSETS when it is set, else the source tree's assets/ in development builds (a build
+// setting); the program's --assets and packaged builds set it with SetAssetRoot.
 const std::filesystem::path& AssetRoot();
 void SetAssetRoot(const std::filesystem::path& root);
 

@@ -73,7 +73,7 @@ public:
                         [&roots](engine::SceneObject& root, const ObjectNode&) { roots.push_back(&root); });
         }
         CheckAnimators(roots, breaches_);
-        CheckOperationFields();
+        for (const ContentFile* file : loaded_) CheckNamingFields(*file);
         CheckCatalogues();
         CheckSettings();
         // Last: scene objects load as templates, and may share a name with one.
@@ -203,29 +203,31 @@ private:
         });
     }
 
-    // Component fields that name an operation name one of their own object's behaviours.
-    void CheckOperationFields() {
-        for (const ContentFile* file : loaded_) {
-            ForEachObjectNode(*file, [&](const ObjectNode& node) {
-                const auto components = node.json.find("components");
-                if (components == node.json.end() || !components->is_array()) return;
-                const engine::SceneObject* object = Built(node.objectPath);
-                if (object == nullptr) return;
-                for (std::size_t i = 0; i < components->size(); ++i) {
-                    if (!(*components)[i].is_object()) continue;
-                    for (const auto& [key, value] : (*components)[i].items()) {
-                        if (!NamesOperation(key) || !value.is_string() ||
-                            DeclaresOperation(*object, value.get<std::string>())) {
-                            continue;
-                        }
-                        breaches_.push_back(BreachLine(
-                            file->name, node.jsonPath + "/components/" + std::to_string(i) + "/" + key,
-                            "no behaviour of \"" + node.objectPath + "\" declares the operation \"" +
-                                value.get<std::string>() + "\""));
+    // Component fields that name an operation name one of their own object's behaviours; a
+    // "scene" field (a button's) names a scene the content has.
+    void CheckNamingFields(const ContentFile& file) {
+        ForEachObjectNode(file, [&](const ObjectNode& node) {
+            const auto components = node.json.find("components");
+            if (components == node.json.end() || !components->is_array()) return;
+            const engine::SceneObject* object = Built(node.objectPath);
+            if (object == nullptr) return;
+            for (std::size_t i = 0; i < components->size(); ++i) {
+                if (!(*components)[i].is_object()) continue;
+                for (const auto& [key, value] : (*components)[i].items()) {
+                    if (!value.is_string()) continue;
+                    const std::string at = node.jsonPath + "/components/" + std::to_string(i) + "/" + key;
+                    const std::string name = value.get<std::string>();
+                    if (NamesOperation(key) && !DeclaresOperation(*object, name)) {
+                        breaches_.push_back(BreachLine(file.name, at,
+                                                       "no behaviour of \"" + node.objectPath +
+                                                           "\" declares the operation \"" + name + "\""));
                     }
+                    if (key == "scene" && whole_ && Find("scenes/" + name + ".json") == nullptr)
+                        breaches_.push_back(
+                            BreachLine(file.name, at, "no scene \"" + name + "\" in scenes/"));
                 }
-            });
-        }
+            }
+        });
     }
 
     const engine::SceneObject* Built(const std::string& objectPath) const {
@@ -331,6 +333,7 @@ private:
             try {
                 loader.LoadTemplates(Json{{"templates", file.json["objects"]}}, file.name);
                 CheckSceneAnimators(file);
+                CheckNamingFields(file);
             } catch (const engine::ContentError& error) {
                 breaches_.push_back(asObjects(error.what()));
             }

@@ -23,7 +23,9 @@ namespace game {
 //   (property tracks), and each animation event names an operation that one of that object's
 //   behaviours declares;
 // - a component field or state hook field named "operation" or "...Operation" names an
-//   operation of the behaviours on its object (the object the animator is on, for hooks);
+//   operation of the behaviours on its object (the object the animator is on, for hooks), in
+//   templates and scenes alike; with `whole`, a component field named "scene" (a button's)
+//   names a scene that has its file;
 // - audio/: the sound recipes load (no unknown key, no negative length, no name made twice),
 //   and every clip a component names is a sound they make;
 // - scenes/: a file for each scene the game opens by name, whose "template" keys name

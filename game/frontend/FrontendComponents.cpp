@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/ButtonAction.h"
 #include "game/frontend/ButtonRow.h"
 #include "game/frontend/FlowComponents.h"
 #include "game/frontend/HUD.h"
@@ -18,6 +19,7 @@ void RegisterFrontendComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<HUD>("HUD");
     registry.Register<SkillButton>("SkillButton");
+    registry.Register<ButtonAction>("ButtonAction");
     registry.Register<ButtonRow>("ButtonRow");
     registry.Register<UIControl>("UIControl");
     registry.Register<OutcomeBanner>("OutcomeBanner");

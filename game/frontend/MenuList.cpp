@@ -29,10 +29,6 @@ void MenuList::DeclareFields(engine::FieldBuilder<MenuList>& f) {
         .Add("listRoot", &MenuList::listRoot)
         .Add("audioSource", &MenuList::audioSource)
         .Add("clickSound", &MenuList::clickSound)
-        .Add("buttonReTweet", &MenuList::buttonReTweet)
-        .Add("buttonFBShare", &MenuList::buttonFBShare)
-        .Add("buttonMessenger", &MenuList::buttonMessenger)
-        .Add("buttonRate", &MenuList::buttonRate)
         .Add("lockedButtonColor", &MenuList::lockedButtonColor)
         .Add("lockedText", &MenuList::lockedText)
         .Add("openText", &MenuList::openText)
@@ -41,6 +37,7 @@ void MenuList::DeclareFields(engine::FieldBuilder<MenuList>& f) {
 
 void MenuList::DeclareOperations(engine::OperationList::Builder<MenuList>& ops) {
     ops.Add("LoadingScene", &MenuList::LoadingScene);
+    AddLinkOperations(ops);
 }
 
 bool MenuList::IsUnlocked(const PlayerData& data, int position) {
@@ -53,7 +50,6 @@ bool MenuList::IsWon(const PlayerData& data, int position, int levelCount) {
 
 void MenuList::Start() {
     if (const CrossScene* crossScene = CrossScene::Instance()) menuDataBase = crossScene->levelConfig;
-    BindLinkButtons(*this, {buttonReTweet, buttonFBShare, buttonMessenger, buttonRate});
     Populate();
 }
 

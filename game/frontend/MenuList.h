@@ -7,7 +7,7 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
-#include "game/frontend/LinkButtons.h"
+#include "game/frontend/LinkOperations.h"
 
 namespace engine {
 class SoundClip;
@@ -27,8 +27,8 @@ struct PlayerData;
 // it is the first or the save's `levels` holds its position as a key (whatever the value); an
 // open row shows its check icon and starts its level, a locked one refuses clicks and keeps its
 // lock. A click plays the click sound, selects the entry's levelIndex and loads "Loading"
-// 0.25 s of game time later. The sharing and rating buttons call Constants' links
-// (LinkOperations). Content type "MenuList".
+// 0.25 s of game time later. The sharing and rating buttons call Constants' links through the
+// menu's named operations (LinkOperations), as the content binds them. Content type "MenuList".
 class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations {
 public:
     engine::TemplateRef prefabItem;  // a row carrying a MenuItemUI
@@ -36,10 +36,6 @@ public:
     std::shared_ptr<const Levels> menuDataBase;  // replaced at start by the cross-scene state's
     engine::Ref<engine::SoundPlayer> audioSource;
     std::shared_ptr<const engine::SoundClip> clickSound;
-    engine::Ref<engine::UiButton> buttonReTweet;  // optional, as the other three
-    engine::Ref<engine::UiButton> buttonFBShare;
-    engine::Ref<engine::UiButton> buttonMessenger;
-    engine::Ref<engine::UiButton> buttonRate;
     // The colour of a locked row's button image (its title turns white).
     engine::Vec4 lockedButtonColor{0.5f, 0.5f, 0.5f, 1.0f};
     // Optional texts of a row's status line.

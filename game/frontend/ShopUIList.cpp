@@ -44,12 +44,13 @@ void ShopUIList::DeclareFields(engine::FieldBuilder<ShopUIList>& f) {
         .Add("textInventoryThunder", &S::textInventoryThunder)
         .Add("textInventoryCoins", &S::textInventoryCoins)
         .Add("buyClip", &S::buyClip)
-        .Add("btnRateUs", &S::btnRateUs)
-        .Add("btnMenu", &S::btnMenu)
-        .Add("btnGuide", &S::btnGuide)
-        .Add("btnReTweet", &S::btnReTweet)
-        .Add("btnFBShare", &S::btnFBShare)
-        .Add("btnMessenger", &S::btnMessenger);
+        .Add("btnRateUs", &S::btnRateUs);
+}
+
+// The screen's buttons call these through ButtonAction.
+void ShopUIList::DeclareOperations(engine::OperationList::Builder<ShopUIList>& ops) {
+    ops.Add("loadMenu", &ShopUIList::loadMenu).Add("loadGuide", &ShopUIList::loadGuide);
+    AddLinkOperations(ops);
 }
 
 // The first enabling does the start's work at once: the pause shop opens with time stopped,
@@ -74,9 +75,6 @@ void ShopUIList::FirstOpening() {
         ads->RequestInterstitial(gameWin);
         ads->RequestBanner();
     }
-    if (engine::UiButton* button = btnMenu.Get()) button->onClick.Add([this] { loadMenu(); });
-    if (engine::UiButton* button = btnGuide.Get()) button->onClick.Add([this] { loadGuide(); });
-    BindLinkButtons(*this, {btnReTweet, btnFBShare, btnMessenger, btnRateUs});
     Populate();
     RefreshInventory();
     ShowButton(btnRateUs, gameWin);

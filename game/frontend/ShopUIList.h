@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
-#include "game/frontend/LinkButtons.h"
+#include "game/frontend/LinkOperations.h"
 #include "game/frontend/ShopDataBase.h"
 
 namespace engine {
@@ -45,12 +45,6 @@ public:
     engine::Ref<engine::UiText> textInventoryCoins;
     std::shared_ptr<const engine::SoundClip> buyClip;  // after a purchase, volume 0.5
     engine::Ref<engine::UiButton> btnRateUs;           // optional; shown after a victory only
-    engine::Ref<engine::UiButton> btnMenu;             // optional: loadMenu
-    engine::Ref<engine::UiButton> btnGuide;            // optional: loadGuide
-    // Optional, as the two below: the links (LinkOperations), with btnRateUs.
-    engine::Ref<engine::UiButton> btnReTweet;
-    engine::Ref<engine::UiButton> btnFBShare;
-    engine::Ref<engine::UiButton> btnMessenger;
 
     void Populate();
     void Refresh();
@@ -63,6 +57,7 @@ public:
     void loadGuide();
 
     static void DeclareFields(engine::FieldBuilder<ShopUIList>& fields);
+    static void DeclareOperations(engine::OperationList::Builder<ShopUIList>& ops);
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "RunKelm.h"
+#include "tests/game/support/ContentCounts.h"
 
 namespace e2e {
 namespace {
@@ -29,8 +30,11 @@ bool EnemiesFought(const nlohmann::json& report) {
 TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     const auto report = PlayLevel0({}, "1");
     ASSERT_FALSE(report.empty());
-    const nlohmann::json hud = {
-        {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", "Level 1/8"}};
+    const nlohmann::json hud = {{"lives", "3x"},
+                                {"coins", "0"},
+                                {"lightning", "4"},
+                                {"thunder", "4"},
+                                {"level", "Level 1/" + std::to_string(game::testing::LevelCount())}};
     EXPECT_EQ(report["hud"], hud);
     const auto& battle = report["battle"];
     EXPECT_TRUE(battle["outcome"].is_null());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RunKelm.h"
+#include "engine/core/AssetPath.h"
 
 namespace e2e {
 namespace {
@@ -25,9 +26,9 @@ std::string HashOf(std::vector<std::string> arguments, std::uint64_t seed) {
     return report["replayHash"];
 }
 
-// The first level of each layout the shipped catalogue has.
+// The first level of each layout the catalogue has.
 std::map<int, int> FirstLevelOfEachLayout() {
-    std::ifstream in(KELM_ASSETS_DIR "/levels/catalogue.json");
+    std::ifstream in(engine::AssetPath("levels/catalogue.json"));
     const auto catalogue = nlohmann::json::parse(in);
     std::map<int, int> levels;
     for (const auto& level : catalogue["levelConfig"]["levels"])

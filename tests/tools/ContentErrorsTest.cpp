@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetPath.h"
 #include "tests/e2e/RunKelm.h"
 
-// The content error catalogue: each case breaks a copy of the shipped content one way, and both
-// the content checker and the game must refuse it with the case's one line (naming the file in
-// the copy and the JSON path), without crashing, hanging or starting.
+// The content error catalogue: each case breaks a copy of the content (the shipped one, or
+// KELM_ASSETS's) one way, and both the content checker and the game must refuse it with the
+// case's one line (naming the file in the copy and the JSON path), without crashing, hanging or
+// starting.
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,7 +91,7 @@ TEST_P(ContentErrors, TheCheckerAndTheGameRefuseTheCopyWithItsLine) {
     const Json& patch = GetParam();
     const fs::path folder = e2e::MakeTempFolder();
     const fs::path assets = folder / "assets";
-    fs::copy(kSource / "assets", assets, fs::copy_options::recursive);
+    fs::copy(engine::AssetRoot(), assets, fs::copy_options::recursive);
     Break(patch, assets);
     // "{assets}" in a line stands for the copy's folder.
     const auto inCopy = [&assets](std::string line) {

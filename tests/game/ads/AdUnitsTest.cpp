@@ -89,9 +89,9 @@ TEST(AdUnits, AMalformedFileIsAClearErrorNamingWhere) {
     }
 }
 
-TEST(ShopDataBase, TheShippedCatalogueHasFourOffersAndABadOneIsAClearError) {
+TEST(ShopDataBase, TheShippedCatalogueLoadsAndABadOneIsAClearError) {
     RegisterFrontendComponents();  // the icons the catalogue names
-    EXPECT_GE(ShopDataBase::Load(engine::AssetPath("shop/catalogue.json")).shopItems.size(), 4u);
+    EXPECT_FALSE(ShopDataBase::Load(engine::AssetPath("shop/catalogue.json")).shopItems.empty());
     struct Case {
         const char* text;
         const char* where;

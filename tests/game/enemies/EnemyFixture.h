@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
@@ -16,6 +22,7 @@
 #include "game/battle/GameControl.h"
 #include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
+#include "tests/game/support/EnemyKinds.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/player/PlayerController.h"
 
@@ -61,6 +68,11 @@ protected:
         engine::SceneObject& enemy =
             world.Instantiate(world.Templates().Get(kind), feet, engine::Euler(0.0f, yaw, 0.0f));
         return *enemy.GetComponent<EnemyAI>();
+    }
+
+    // The kinds, those that pass the filter when there is one (see EnemyKinds).
+    std::vector<std::string> Kinds(const std::function<bool(const EnemyAI&)>& filter = {}) {
+        return test::EnemyKinds(world, filter);
     }
 
     // A trigger of the hero's kind touching the enemy at the next physics step.

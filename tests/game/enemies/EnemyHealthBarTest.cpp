@@ -13,7 +13,7 @@ using EnemyHealthBarTest = EnemyFixture;
 // fill that stays is never an empty one.
 TEST_F(EnemyHealthBarTest, ABarShownByASlamFacesTheViewInTheFrameItAppears) {
     float x = -14.0f;
-    for (const std::string& kind : EnemyKinds(world)) {
+    for (const std::string& kind : Kinds()) {
         engine::SceneObject& enemy = world.Instantiate(world.Templates().Get(kind), {x += 4.0f, 0.0f, 6.0f},
                                                        engine::Euler(0.0f, 120.0f, 0.0f));
         auto* fill = enemy.GetComponentInChildren<EnemyHealthBar>(true);

@@ -25,7 +25,7 @@ constexpr int kEnemyLayer = 11;
 constexpr int kEnemyWeaponLayer = 13;
 
 TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
-    const std::vector<std::string> kinds = EnemyKinds(world);
+    const std::vector<std::string> kinds = Kinds();
     // Every enemy the levels send is one of them.
     const LevelCatalogue catalogue = LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json"));
     for (const LevelConfigProperties& level : catalogue.levelConfig->levels) {
@@ -64,7 +64,7 @@ TEST_F(EnemyTemplatesTest, EveryKindIsWiredForBattle) {
 // Every attack of every kind plays in a state tagged "Attacking" that switches the weapon on and
 // off again; a hit in mid-swing switches it off at once, so no weapon is left live.
 TEST_F(EnemyTemplatesTest, EveryAttackSwingsItsWeaponOnAndOffAndAHitEndsTheSwing) {
-    for (const std::string& kind : EnemyKinds(world)) {
+    for (const std::string& kind : Kinds()) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 20.0f});
         enemy.SetEnabled(false);  // the test, not the enemy, decides
         Frame();
@@ -103,7 +103,7 @@ TEST_F(EnemyTemplatesTest, EveryKindComesForAHeroWhoStandsStillAndStrikesIt) {
     body.height = 1.8f;
     body.center = {0.0f, 0.9f, 0.0f};
     auto& struck = player->Owner().AddComponent<WeaponContacts>();
-    for (const std::string& kind : EnemyKinds(world)) {
+    for (const std::string& kind : Kinds()) {
         // The hero takes real hits: each kind meets him with all his lives, as a battle's first enemy would.
         player->health = 3;
         player->dead = false;

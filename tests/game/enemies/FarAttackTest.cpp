@@ -19,11 +19,12 @@ protected:
 };
 
 TEST_F(FarAttackTest, EveryFarKindHurtsAHeroWhoWaitsInItsBand) {
-    for (const char* kind : {"Archer", "MissileThrower", "AxeThrower", "ShieldBearer"}) {
+    const std::vector<std::string> kinds = Kinds([](const EnemyAI& ai) { return ai.farAttack; });
+    ASSERT_FALSE(kinds.empty());
+    for (const std::string& kind : kinds) {
         player->health = 3;
         player->dead = false;
         const EnemyAI& source = *world.Templates().Get(kind).GetComponent<EnemyAI>();
-        ASSERT_TRUE(source.farAttack) << kind;
         // Inside the band, and within the reach of a throw for the kinds that throw.
         const auto* thrower = source.Owner().GetComponent<ThrowingAction>();
         const float gap =
@@ -44,10 +45,13 @@ TEST_F(FarAttackTest, EveryFarKindHurtsAHeroWhoWaitsInItsBand) {
 }
 
 TEST_F(FarAttackTest, AShooterHidesWhatItLoosesAndTakesUpAnotherAfterAWhile) {
-    for (const char* kind : {"Archer", "MissileThrower"}) {
+    // The shooters: the far kinds that loose a projectile they hold.
+    const std::vector<std::string> shooters =
+        Kinds([](const EnemyAI& ai) { return ai.farAttack && static_cast<bool>(ai.arrow); });
+    ASSERT_FALSE(shooters.empty());
+    for (const std::string& kind : shooters) {
         EnemyAI& enemy = Spawn(kind, {0.0f, 0.0f, 0.5f * (12.0f + 6.0f)});
         enemy.SetEnabled(false);
-        ASSERT_TRUE(enemy.arrow) << kind;
         Frame();
         Anim(enemy).SetTrigger(enemy.farAttackTrigger);
         bool hidden = false;

@@ -11,20 +11,21 @@
 #include "game/frontend/UIControl.h"
 #include "game/player/PlayerController.h"
 #include "game/services/CrossScene.h"
+#include "tests/game/support/ContentCounts.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game {
 namespace {
 
 // The game's own content: the battle scene with its UI from the content file, on a fresh save.
-// "Menu" and "Loading" stand in for the scenes the play button goes to.
+// "Menu", "Loading" and "Guide" stand in for the scenes the panels' buttons go to.
 class BattleUiTest : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     void SetUp() override {
         RegisterGame(world, game::Setup{true, false});
-        for (const char* name : {"Menu", "Loading"}) {
+        for (const char* name : {"Menu", "Loading", "Guide"}) {
             world.Scenes().Register({name, [this, name](engine::World&) { loaded = name; }, {}});
         }
         world.LoadNow(FirstScene());
@@ -53,7 +54,7 @@ TEST_F(BattleUiTest, TheHudShowsTheHeroTheChargesAndTheLevelFromTheStart) {
     StartLevel(0);
     const HUD& hud = *hub->hud;
     EXPECT_EQ(Shown(hud.txtLive), "3x");
-    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/8");
+    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/" + std::to_string(testing::LevelCount()));
     EXPECT_EQ(Shown(hud.txtLightning), "4");
     EXPECT_EQ(Shown(hud.txtThunder), "4");
     // The hero's changes reach the HUD through the controller.
@@ -86,8 +87,9 @@ TEST_F(BattleUiTest, ThePlayButtonGoesOnAfterAWinAndAgainAfterALoss) {
         const char* scene;
         int selected;
     };
+    const int last = testing::LevelCount() - 1;
     for (const Case& c :
-         {Case{2, true, "Loading", 3}, Case{7, true, "Menu", 7}, Case{2, false, "Loading", 2}}) {
+         {Case{2, true, "Loading", 3}, Case{last, true, "Menu", last}, Case{2, false, "Loading", 2}}) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", won " << c.won);
         StartLevel(c.level);
         control->gameWin = c.won;
@@ -98,6 +100,35 @@ TEST_F(BattleUiTest, ThePlayButtonGoesOnAfterAWinAndAgainAfterALoss) {
         world.Tick(kStep);
         EXPECT_EQ(loaded, c.scene);
         EXPECT_EQ(CrossScene::Instance()->currentLevelIndex, c.selected);
+    }
+}
+
+// The shop's and the pause panel's ways out set time going again and load their scene at once,
+// whether the panel opened with the battle running or with time stopped behind it.
+TEST_F(BattleUiTest, TheShopAndPauseButtonsSetTimeGoingAndLeaveForTheMenuOrTheTutorial) {
+    const struct {
+        const char* button;
+        bool pause;
+        const char* scene;
+    } cases[] = {{"BattleUI/Shop/Panel/Menu", false, "Menu"},
+                 {"BattleUI/Shop/Panel/Tutorial", false, "Guide"},
+                 {"BattleUI/Pause/Panel/Menu", true, "Menu"},
+                 {"BattleUI/Pause/Panel/Tutorial", true, "Guide"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        StartLevel(0);
+        if (c.pause) {
+            hub->OpenPause();
+        } else {
+            hub->ShowShop();
+        }
+        world.Tick(kStep);
+        EXPECT_EQ(world.GetTime().timeScale, c.pause ? 0.0f : 1.0f);
+        loaded.clear();
+        EXPECT_TRUE(world.GetService<engine::UiSystem>().Click(c.button));
+        world.Tick(kStep);
+        EXPECT_EQ(loaded, c.scene);
+        EXPECT_EQ(world.GetTime().timeScale, 1.0f);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/content/GameSetup.h"
 #include "game/data/PlayerDatabase.h"
+#include "tests/game/support/ContentCounts.h"
 #include "tests/game/support/TempSave.h"
 
 namespace game::test {

@@ -20,7 +20,7 @@ struct LaunchCase {
     std::optional<int> level;
 };
 
-// The catalogue has 8 levels. Nothing reads `guided`: a save with or without the tutorial done
+// A catalogue of 8 levels. Nothing reads `guided`: a save with or without the tutorial done
 // goes where its levels say.
 const LaunchCase kLaunches[] = {
     {"no save", 0, false, false, "Guide", std::nullopt},

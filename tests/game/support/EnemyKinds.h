@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@
 namespace game::test {
 
 // The enemy kinds: the templates of the shipped enemy files whose root carries an AI, in the
-// order of their files, so that a kind added as data is tested with the others. The world must
-// have loaded those files.
-inline std::vector<std::string> EnemyKinds(engine::World& world) {
+// order of their files, those that pass the filter when there is one, so that a kind added as
+// data is tested with the others. The world must have loaded those files.
+inline std::vector<std::string> EnemyKinds(engine::World& world,
+                                           const std::function<bool(const EnemyAI&)>& filter = {}) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(engine::AssetPath("templates/enemies"))) {
@@ -28,7 +30,8 @@ inline std::vector<std::string> EnemyKinds(engine::World& world) {
         const nlohmann::json document = engine::ContentLoader::ReadJson(file);
         for (const auto& root : document["templates"]) {
             const std::string name = root["name"].get<std::string>();
-            if (world.Templates().Get(name).GetComponent<EnemyAI>() != nullptr) kinds.push_back(name);
+            const auto* ai = world.Templates().Get(name).GetComponent<EnemyAI>();
+            if (ai != nullptr && (!filter || filter(*ai))) kinds.push_back(name);
         }
     }
     return kinds;
