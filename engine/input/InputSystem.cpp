@@ -316,6 +316,13 @@ void InputSystem::MouseButton(int button, bool down) {
     Changed();
 }
 
+void InputSystem::MouseWheel(Vec2 notches) {
+    if (notches == Vec2(0.0f)) return;
+    PointerEvent event{PointerEvent::kMouse, PointerEvent::Phase::Wheel, mousePosition_};
+    event.delta = notches;
+    pointerEvents_.push_back(event);
+}
+
 void InputSystem::ReleaseScripted() {
     for (auto device : {InputDeviceKind::Keyboard, InputDeviceKind::Gamepad, InputDeviceKind::Mouse}) {
         state_.RemoveSource(device, InputDeviceState::kScriptSource);
@@ -372,6 +379,10 @@ void InputSystem::HandleTimeline(const TimelineEvent& event) {
     }
     if (path == "<Mouse>/position" && event.kind == Kind::Value) {
         MouseMove(xy);
+        return;
+    }
+    if (path == "<Mouse>/scroll") {
+        if (event.kind == Kind::Value) MouseWheel(xy);
         return;
     }
     std::string error;
@@ -506,6 +517,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
             MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            MouseWheel(Vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip);
             return;
         }
         case SDL_FINGERDOWN:
