@@ -183,6 +183,12 @@ void InputSystem::Changed() {
 }
 
 void InputSystem::SetControl(ControlId control, Vec2 value, int source) {
+    // The wheel holds no value: a value set on it is a turn.
+    static const ControlId kWheel = *ControlPath::Parse("<Mouse>/scroll");
+    if (control == kWheel) {
+        MouseWheel(value);
+        return;
+    }
     // A pad's stick rests a little off centre and wears; the on-screen stick has its own dead zone.
     if (ControlPath::IsStick(control) && source != InputDeviceState::kOnScreenSource) {
         value = ApplyRadialDeadZone(value, stickDeadZoneMin, stickDeadZoneMax);
@@ -379,10 +385,6 @@ void InputSystem::HandleTimeline(const TimelineEvent& event) {
     }
     if (path == "<Mouse>/position" && event.kind == Kind::Value) {
         MouseMove(xy);
-        return;
-    }
-    if (path == "<Mouse>/scroll") {
-        if (event.kind == Kind::Value) MouseWheel(xy);
         return;
     }
     std::string error;

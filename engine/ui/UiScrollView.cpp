@@ -80,9 +80,11 @@ Vec2 UiScrollView::Settle(const UiBox& window, const UiBox& children, Vec2 used)
     Vec2 padding(0.0f);
     if (const auto* list = Owner().GetComponent<UiList>(); list != nullptr && list->IsActiveAndEnabled())
         padding = Vec2(list->padding.z, list->padding.w);
-    const Vec2 reach = children.size == Vec2(0.0f) ? Vec2(0.0f) : children.Max() + used - window.min + padding;
+    const Vec2 reach =
+        children.size == Vec2(0.0f) ? Vec2(0.0f) : children.Max() + used - window.min + padding;
     content_ = glm::max(reach, window.size);
-    maxOffset_ = Vec2(horizontal ? content_.x - window.size.x : 0.0f, vertical ? content_.y - window.size.y : 0.0f);
+    maxOffset_ =
+        Vec2(horizontal ? content_.x - window.size.x : 0.0f, vertical ? content_.y - window.size.y : 0.0f);
     offset_ = Clamped(offset_);
     return offset_;
 }
