@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "game/frontend/LinkButtons.h"
+#include "game/frontend/ListRows.h"
 
 namespace engine {
 class SoundClip;
@@ -29,7 +30,7 @@ struct PlayerData;
 // lock. A click plays the click sound, selects the entry's levelIndex and loads "Loading"
 // 0.25 s of game time later. The sharing and rating buttons call Constants' links
 // (LinkOperations). Content type "MenuList".
-class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations {
+class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations, public RowFiller {
 public:
     engine::TemplateRef prefabItem;  // a row carrying a MenuItemUI
     engine::Ref<engine::Transform> listRoot;
@@ -50,6 +51,9 @@ public:
     void Populate();
     void ClickButton(const LevelConfigProperties& m);
     void LoadingScene();
+
+    // The catalogue comes at start, from the cross-scene state: the content sets none.
+    Plan PlannedRows() const override;
 
     // The unlock rule, for the menu and for whoever shows a level's state.
     static bool IsUnlocked(const PlayerData& data, int position);

@@ -129,7 +129,7 @@ TEST_F(UiScrollViewTest, TheWheelScrollsTheViewUnderTheMouseOnly) {
     ui.Layout();
     ui.Wheel({500, 300}, {0, -1});  // towards the player: further down the list
     EXPECT_EQ(scroll->Offset(), Vec2(0.0f, 120.0f));
-    ui.Wheel({500, 650}, {0, -1});  // over the button below the window
+    ui.Wheel({500, 650}, {0, -1});   // over the button below the window
     ui.Wheel({1500, 300}, {0, -1});  // over nothing
     EXPECT_EQ(scroll->Offset(), Vec2(0.0f, 120.0f));
     ui.Wheel({500, 300}, {0, 3});
@@ -158,7 +158,8 @@ TEST_F(UiScrollViewTest, EveryRowIsDrawnAndHitOnlyInsideTheWindow) {
         EXPECT_EQ(*node.clip, inside);
     }
     for (const engine::UiVertex& vertex : list.Vertices()) {
-        if (vertex.position.y >= 600.0f || vertex.position.x > inside.Max().x + 1.0f) continue;  // below, the bar
+        if (vertex.position.y >= 600.0f || vertex.position.x > inside.Max().x + 1.0f)
+            continue;  // below, the bar
         EXPECT_GE(vertex.position.y, inside.min.y);
         EXPECT_LE(vertex.position.y, inside.Max().y);
         EXPECT_GE(vertex.position.x, inside.min.x);
