@@ -53,10 +53,9 @@ void UiDrawList::AddTriangle(const std::shared_ptr<const Sprite>& sprite, const 
         polygon = CutBy(polygon, 1, box.Max().y, -1.0f);
         const std::optional<UiBox> keep = clip_;
         clip_.reset();  // what is left lies inside
-        for (int i = 1; i + 1 < polygon.count; ++i) {
-            AddTriangle(sprite, polygon.corners[0], polygon.corners[static_cast<std::size_t>(i)],
-                        polygon.corners[static_cast<std::size_t>(i + 1)]);
-        }
+        const auto corners = static_cast<std::size_t>(polygon.count);
+        for (std::size_t i = 1; i + 1 < corners; ++i)
+            AddTriangle(sprite, polygon.corners[0], polygon.corners[i], polygon.corners[i + 1]);
         clip_ = keep;
         return;
     }

@@ -77,7 +77,8 @@ public:
             const auto* childRect = child->Owner().GetComponent<engine::UiRect>();
             if (childRect != nullptr && child->Owner().ActiveSelf()) sizes.push_back(childRect->size);
         }
-        const std::vector<UiBox> boxes = list != nullptr ? list->Place(rect.size, sizes) : std::vector<UiBox>{};
+        const std::vector<UiBox> boxes =
+            list != nullptr ? list->Place(rect.size, sizes) : std::vector<UiBox>{};
         std::size_t next = 0;
         const auto& children = object.GetTransform().Children();
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -87,15 +88,16 @@ public:
                 at = UiBox{rect.min + boxes[next].min, boxes[next].size};
                 ++next;
             }
-            Visit(child, rect, at, path + "/" + child.Name(), jsonPath + "/children/" + std::to_string(i), inner);
+            Visit(child, rect, at, path + "/" + child.Name(), jsonPath + "/children/" + std::to_string(i),
+                  inner);
         }
     }
 
 private:
     // The rows a behaviour fills the list with: in a window, each stays inside it; without one,
     // they all fit the list.
-    void Rows(engine::SceneObject& object, const engine::UiList& list, const UiBox& rect, const std::string& path,
-              const std::string& jsonPath, const std::optional<Window>& window) {
+    void Rows(engine::SceneObject& object, const engine::UiList& list, const UiBox& rect,
+              const std::string& path, const std::string& jsonPath, const std::optional<Window>& window) {
         const auto plan = plans_.find(&object);
         if (plan == plans_.end() || plan->second.rowTemplate == nullptr) return;
         const engine::SceneObject* row = plan->second.rowTemplate->Get();
@@ -104,7 +106,8 @@ private:
         // A catalogue the content does not give (it comes at run time): one row shows the fit.
         const std::size_t count = plan->second.rows > 0 ? plan->second.rows : (window ? 1 : 0);
         Vec2 fitted = rect.size;
-        const std::vector<UiBox> boxes = list.Place(rect.size, std::vector<Vec2>(count, rowRect->size), &fitted);
+        const std::vector<UiBox> boxes =
+            list.Place(rect.size, std::vector<Vec2>(count, rowRect->size), &fitted);
         if (window) {
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 Inside({rect.min + boxes[i].min, boxes[i].size}, *window,
@@ -116,28 +119,31 @@ private:
         for (const UiBox& box : boxes) reach = engine::UnionOf(reach, {rect.min + box.min, box.size});
         if (list.fitContent) reach = engine::UnionOf(reach, {rect.min, fitted});
         if (reach.size.x <= rect.size.x + kTolerance && reach.size.y <= rect.size.y + kTolerance) return;
-        throw engine::ContentError(fileName_, jsonPath,
-                                   "the " + std::to_string(count) + " rows of \"" + path + "\" reach " +
-                                       Span(reach, 0) + ", " + Span(reach, 1) + " but it is " + Span(rect, 0) +
-                                       ", " + Span(rect, 1) + Canvas() +
-                                       ", and it does not scroll: give it a UiScrollView or room for every row");
+        throw engine::ContentError(
+            fileName_, jsonPath,
+            "the " + std::to_string(count) + " rows of \"" + path + "\" reach " + Span(reach, 0) + ", " +
+                Span(reach, 1) + " but it is " + Span(rect, 0) + ", " + Span(rect, 1) + Canvas() +
+                ", and it does not scroll: give it a UiScrollView or room for every row");
     }
 
     // Across the way its view scrolls, a rectangle stays in the window (along it, it is content).
-    void Inside(const UiBox& rect, const Window& window, const std::string& path, const std::string& jsonPath) const {
+    void Inside(const UiBox& rect, const Window& window, const std::string& path,
+                const std::string& jsonPath) const {
         for (int axis = 0; axis < 2; ++axis) {
             if (axis == 0 ? window.view->horizontal : window.view->vertical) continue;
             if (rect.min[axis] >= window.rect.min[axis] - kTolerance &&
                 rect.Max()[axis] <= window.rect.Max()[axis] + kTolerance)
                 continue;
-            throw engine::ContentError(fileName_, jsonPath,
-                                       "\"" + path + "\" (" + Span(rect, axis) + ") leaves the window of the scroll view \"" +
-                                           window.path + "\" (" + Span(window.rect, axis) + ")" + Canvas() +
-                                           ", which cuts it off");
+            throw engine::ContentError(
+                fileName_, jsonPath,
+                "\"" + path + "\" (" + Span(rect, axis) + ") leaves the window of the scroll view \"" +
+                    window.path + "\" (" + Span(window.rect, axis) + ")" + Canvas() + ", which cuts it off");
         }
     }
 
-    std::string Canvas() const { return " on a " + Number(canvas_.x) + " x " + Number(canvas_.y) + " canvas"; }
+    std::string Canvas() const {
+        return " on a " + Number(canvas_.x) + " x " + Number(canvas_.y) + " canvas";
+    }
 
     const std::string& fileName_;
     Vec2 canvas_;

@@ -98,7 +98,11 @@ TEST_F(ScrollingMenuTest, TwentyLevelsScrollInTheirPanelAndThePadReachesTheLast)
     EXPECT_EQ(scroll.Offset(), scroll.MaxOffset()) << "the last row scrolled into view";
     auto& ui = world.GetService<engine::UiSystem>();
     ui.Layout();
-    const UiBox last = world.Find("Menu/Levels/List")->GetTransform().Children().back()->Owner()
+    const UiBox last = world.Find("Menu/Levels/List")
+                           ->GetTransform()
+                           .Children()
+                           .back()
+                           ->Owner()
                            .GetComponent<engine::UiRect>()
                            ->CanvasRect();
     EXPECT_GE(last.min.y, scroll.Window().min.y);
