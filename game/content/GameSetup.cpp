@@ -173,9 +173,11 @@ std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder) {
     const std::vector<std::filesystem::path> found = TemplateFilesIn(folder);
     std::vector<nlohmann::json> documents;
+    documents.reserve(found.size());
     for (const std::filesystem::path& file : found)
         documents.push_back(engine::ContentLoader::ReadJson(file));
     std::vector<const nlohmann::json*> pointers;
+    pointers.reserve(documents.size());
     for (const nlohmann::json& document : documents) pointers.push_back(&document);
     engine::ContentLoader loader(world);
     std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
