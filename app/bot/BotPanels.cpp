@@ -40,6 +40,9 @@ bool BotPanels::TapAt(engine::World& world, const engine::SceneObject& object) {
         if (node.object != &object) continue;
         const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
         const engine::Vec2 centre = screen.min + screen.size * 0.5f;
+        // A row scrolled out of its list's view is not there for a finger.
+        const engine::UiSystem::Hit hit = ui.HitTest(centre);
+        if (hit.component == nullptr || &hit.component->Owner() != &object) return false;
         world.GetService<engine::InputSystem>().TouchDown(kFinger, centre / ui.ScreenSize());
         fingerDown_ = true;
         return true;

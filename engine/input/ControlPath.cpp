@@ -42,7 +42,8 @@ std::vector<ControlInfo> MouseControls() {
     return {{"leftButton", ControlKind::Button},
             {"rightButton", ControlKind::Button},
             {"middleButton", ControlKind::Button},
-            {"position", ControlKind::Vector2}};
+            {"position", ControlKind::Vector2},
+            {"scroll", ControlKind::Vector2}};
 }
 
 std::vector<ControlInfo> TouchscreenControls() {

@@ -27,7 +27,8 @@ struct ControlId {
 //   Gamepad: buttonSouth, buttonEast, buttonWest, buttonNorth, leftShoulder, rightShoulder,
 //     leftTrigger, rightTrigger, start, select, leftStickPress, rightStickPress, dpad/up,
 //     dpad/down, dpad/left, dpad/right; vectors leftStick, rightStick, dpad
-//   Mouse: leftButton, rightButton, middleButton; vector position
+//   Mouse: leftButton, rightButton, middleButton; vectors position, scroll (the wheel's notches of
+//     one turn: a timeline's value event turns it, nothing holds it)
 //   Touchscreen: press (any touch), touch0-touch9; vector position (first touch)
 // Pointer positions are fractions of the window (of the screen when there is none): (0, 0) top
 // left, (1, 1) bottom right.

@@ -185,6 +185,12 @@ void InputSystem::Changed() {
 }
 
 void InputSystem::SetControl(ControlId control, Vec2 value, int source) {
+    // The wheel holds no value: a value set on it is a turn.
+    static const ControlId kWheel = *ControlPath::Parse("<Mouse>/scroll");
+    if (control == kWheel) {
+        MouseWheel(value);
+        return;
+    }
     // A pad's stick rests a little off centre and wears; the on-screen stick has its own dead zone.
     if (ControlPath::IsStick(control) && source != InputDeviceState::kOnScreenSource) {
         value = ApplyRadialDeadZone(value, stickDeadZoneMin, stickDeadZoneMax);
@@ -316,6 +322,13 @@ void InputSystem::MouseButton(int button, bool down) {
                                   mousePosition_});
     }
     Changed();
+}
+
+void InputSystem::MouseWheel(Vec2 notches) {
+    if (notches == Vec2(0.0f)) return;
+    PointerEvent event{PointerEvent::kMouse, PointerEvent::Phase::Wheel, mousePosition_};
+    event.delta = notches;
+    pointerEvents_.push_back(event);
 }
 
 void InputSystem::ReleaseScripted() {
@@ -509,6 +522,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
             MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            MouseWheel(Vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip);
             return;
         }
         case SDL_FINGERDOWN:

@@ -19,14 +19,16 @@ class InputAction;
 class World;
 struct TimelineEvent;
 
-// A press, drag or release of the mouse's left button or of one finger, for the UI.
+// A press, drag or release of the mouse's left button or of one finger, or a turn of the mouse
+// wheel, for the UI.
 struct PointerEvent {
     static constexpr int kMouse = -1;  // pointerId of the mouse; touches use their slot 0-9
-    enum class Phase { Down, Move, Up };
+    enum class Phase { Down, Move, Up, Wheel };
     int pointerId = kMouse;
     Phase phase = Phase::Down;
     Vec2 position{
         0.0f};  // fractions of the window (of the screen without one): (0, 0) top left, (1, 1) bottom right
+    Vec2 delta{0.0f};  // Wheel: notches, +y away from the player, +x to the right
 };
 
 // The input devices and the enabled actions. Devices are fed by SDL's events (through the
@@ -60,6 +62,9 @@ public:
     void TouchUp(int slot);
     void MouseMove(Vec2 position);
     void MouseButton(int button, bool down);  // 0 left, 1 right, 2 middle
+    // The wheel turned by notches (+y away from the player) where the mouse is; the timeline's
+    // "<Mouse>/scroll" value events come here too.
+    void MouseWheel(Vec2 notches);
     // Releases everything the timeline and the tests hold.
     void ReleaseScripted();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiList.h"
 #include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
     registry.Register<UiText>("UiText");
     registry.Register<UiButton>("UiButton");
     registry.Register<UiList>("UiList");
+    registry.Register<UiScrollView>("UiScrollView");
     registry.Register<UiNavigation>("UiNavigation");
     registry.Register<OnScreenStick>("OnScreenStick");
     registry.Register<OnScreenButton>("OnScreenButton");

@@ -1,11 +1,64 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
+namespace {
+
+UiVertex Between(const UiVertex& a, const UiVertex& b, float t) {
+    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+            a.color + (b.color - a.color) * t};
+}
+
+// The part of a convex polygon on the inner side of one edge of a box (Sutherland-Hodgman):
+// axis 0 or 1, keeping coordinates >= limit (sign +1) or <= limit (sign -1). At most 9 corners
+// come out of a triangle cut by four edges.
+struct Polygon {
+    std::array<UiVertex, 10> corners;
+    int count = 0;
+};
+Polygon CutBy(const Polygon& in, int axis, float limit, float sign) {
+    Polygon out;
+    for (int i = 0; i < in.count; ++i) {
+        const UiVertex& a = in.corners[static_cast<std::size_t>(i)];
+        const UiVertex& b = in.corners[static_cast<std::size_t>((i + 1) % in.count)];
+        const float da = (a.position[axis] - limit) * sign;
+        const float db = (b.position[axis] - limit) * sign;
+        if (da >= 0.0f) out.corners[static_cast<std::size_t>(out.count++)] = a;
+        if ((da >= 0.0f) != (db >= 0.0f) && out.count < static_cast<int>(out.corners.size()))
+            out.corners[static_cast<std::size_t>(out.count++)] = Between(a, b, da / (da - db));
+    }
+    return out;
+}
+
+bool Inside(const UiBox& box, Vec2 p) {
+    return p.x >= box.min.x && p.y >= box.min.y && p.x <= box.Max().x && p.y <= box.Max().y;
+}
+
+}  // namespace
 
 void UiDrawList::AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a,
                              const UiVertex& b, const UiVertex& c) {
+    if (clip_ && !(Inside(*clip_, a.position) && Inside(*clip_, b.position) && Inside(*clip_, c.position))) {
+        const UiBox box = *clip_;
+        Polygon polygon;
+        polygon.corners[0] = a;
+        polygon.corners[1] = b;
+        polygon.corners[2] = c;
+        polygon.count = 3;
+        polygon = CutBy(polygon, 0, box.min.x, 1.0f);
+        polygon = CutBy(polygon, 0, box.Max().x, -1.0f);
+        polygon = CutBy(polygon, 1, box.min.y, 1.0f);
+        polygon = CutBy(polygon, 1, box.Max().y, -1.0f);
+        const std::optional<UiBox> keep = clip_;
+        clip_.reset();  // what is left lies inside
+        const auto corners = static_cast<std::size_t>(polygon.count);
+        for (std::size_t i = 1; i + 1 < corners; ++i)
+            AddTriangle(sprite, polygon.corners[0], polygon.corners[i], polygon.corners[i + 1]);
+        clip_ = keep;
+        return;
+    }
     if (batches_.empty() || batches_.back().sprite != sprite)
         batches_.push_back({sprite, vertices_.size(), 0});
     vertices_.push_back(a);
@@ -17,6 +70,10 @@ void UiDrawList::AddTriangle(const std::shared_ptr<const Sprite>& sprite, const 
 void UiDrawList::AddQuad(const std::shared_ptr<const Sprite>& sprite, const UiBox& rect, const UiBox& uvRect,
                          Vec4 color) {
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    // Wholly cut away: nothing to add (a long list's rows far out of view cost nothing).
+    if (clip_ && (rect.Max().x <= clip_->min.x || rect.min.x >= clip_->Max().x ||
+                  rect.Max().y <= clip_->min.y || rect.min.y >= clip_->Max().y))
+        return;
     const Vec2 p0 = rect.min;
     const Vec2 p1 = rect.Max();
     const Vec2 t0 = uvRect.min;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -32,7 +33,13 @@ public:
     void Clear() {
         vertices_.clear();
         batches_.clear();
+        clip_.reset();
     }
+    // Geometry added from now on is cut to this rectangle (screen pixels), texture coordinates and
+    // colours following the cut, so that a scrolled list shows only what lies in its viewport;
+    // nullopt draws whole again.
+    void SetClip(std::optional<UiBox> clip) { clip_ = clip; }
+    const std::optional<UiBox>& Clip() const { return clip_; }
     void AddTriangle(const std::shared_ptr<const Sprite>& sprite, const UiVertex& a, const UiVertex& b,
                      const UiVertex& c);
     // Two triangles covering rect, uv spanning uvRect.
@@ -50,6 +57,7 @@ public:
 private:
     std::vector<UiVertex> vertices_;
     std::vector<UiDrawBatch> batches_;
+    std::optional<UiBox> clip_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/UiBox.h"
@@ -31,6 +33,10 @@ public:
     // Places the children inside a list rectangle of that size (canvas units); with
     // fitContent, returns the list's new size, else the given one.
     Vec2 Arrange(Vec2 listSize);
+    // Where items of these sizes (a size of 0 or less across a row or column fills it) would go
+    // in a list rectangle of that size: boxes from its top left, in item order. The size the list
+    // would fit to goes into fitted (along the list's direction; the given one across it).
+    std::vector<UiBox> Place(Vec2 listSize, const std::vector<Vec2>& sizes, Vec2* fitted = nullptr) const;
 
     static void DeclareFields(FieldBuilder<UiList>& fields);
 };

@@ -136,6 +136,12 @@ UiButton* UiNavigator::Focused(UiSystem& ui) {
     return focused != nullptr && Holds(*focused) ? focused : nullptr;
 }
 
+UiButton* UiNavigator::Settled() const {
+    if (!visible_ || unsettled_ || top_.Get() == nullptr) return nullptr;
+    UiButton* focused = focus_.Get();
+    return focused != nullptr && Holds(*focused) ? focused : nullptr;
+}
+
 bool UiNavigator::Holds(const UiButton& button) const {
     const UiNavigation* top = top_.Get();
     return top != nullptr && button.TakesClicks() && button.GetTransform().IsChildOf(top->GetTransform());

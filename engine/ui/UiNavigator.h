@@ -43,6 +43,8 @@ public:
     // The button the focus shows on, or nullptr while it is hidden; settles a focus that a new
     // screen left waiting for its buttons (the drawing asks, once the frame's objects exist).
     UiButton* Focused(UiSystem& ui);
+    // The same without settling: nullptr while the focus waits for a new screen's buttons.
+    UiButton* Settled() const;
     // The screen the keys act on, or nullptr.
     UiNavigation* Active() const { return top_.Get(); }
     // Whether the keys are the UI's this frame: a screen asks for them, or one had them in this

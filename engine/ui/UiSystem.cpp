@@ -20,6 +20,7 @@
 #include "engine/ui/UiPointerTarget.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRenderBridge.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
 
 namespace engine {
@@ -32,6 +33,17 @@ UiPointerTarget* PointerTargetOf(SceneObject& object, Component** owner) {
             if (owner != nullptr) *owner = component.get();
             return target;
         }
+    }
+    return nullptr;
+}
+
+// The innermost scroll view at or above object, within its canvas.
+UiScrollView* ScrollViewAround(SceneObject& object, const Canvas& canvas, bool scrollable) {
+    for (SceneObject* at = &object; at != nullptr; at = at->Parent()) {
+        if (auto* scroll = at->GetComponent<UiScrollView>();
+            scroll != nullptr && scroll->IsActiveAndEnabled() && (!scrollable || scroll->CanScroll()))
+            return scroll;
+        if (at == &canvas.Owner()) break;
     }
     return nullptr;
 }
@@ -75,7 +87,8 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
     return roots;
 }
 
-void UiSystem::LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& parent) {
+void UiSystem::LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& parent,
+                          const std::optional<UiBox>& clip) {
     if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
     UiBox rect = parent;
     if (auto* uiRect = object.GetComponent<UiRect>()) {
@@ -90,8 +103,35 @@ void UiSystem::LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& pare
         uiRect->SetCanvasRect(rect);
     }
     if (auto* button = object.GetComponent<UiButton>()) button->ApplyLook();
-    nodes_.push_back({&object, &canvas, rect});
-    for (Transform* child : object.GetTransform().Children()) LayoutTree(child->Owner(), canvas, rect);
+    nodes_.push_back({&object, &canvas, rect, clip});
+    auto* scroll = object.GetComponent<UiScrollView>();
+    if (scroll == nullptr || !scroll->IsActiveAndEnabled()) {
+        LayoutChildren(object, canvas, rect, clip);
+        return;
+    }
+    // The content is laid out at the offset it had; when its new extent moves the offset (the
+    // content shrank, or this is its first layout), it is laid out again at the settled one.
+    const std::optional<UiBox> window = clip ? IntersectionOf(*clip, rect) : rect;
+    const std::size_t first = nodes_.size();
+    Vec2 used = scroll->Offset();
+    for (int pass = 0; pass < 2; ++pass) {
+        nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end());
+        UiBox moved = rect;
+        moved.min -= used;
+        LayoutChildren(object, canvas, moved, window);
+        UiBox children;
+        for (std::size_t i = first; i < nodes_.size(); ++i) {
+            if (nodes_[i].object->Parent() == &object) children = UnionOf(children, nodes_[i].rect);
+        }
+        const Vec2 settled = scroll->Settle(rect, children, used);
+        if (settled == used) break;
+        used = settled;
+    }
+}
+
+void UiSystem::LayoutChildren(SceneObject& object, Canvas& canvas, const UiBox& rect,
+                              const std::optional<UiBox>& clip) {
+    for (Transform* child : object.GetTransform().Children()) LayoutTree(child->Owner(), canvas, rect, clip);
 }
 
 void UiSystem::EnsureLayout() {
@@ -106,13 +146,18 @@ void UiSystem::Layout() {
         SceneObject& root = canvas->Owner();
         if (!root.IsAlive() || !root.ActiveInHierarchy()) continue;
         const UiBox whole{{0.0f, 0.0f}, canvas->Size()};
-        nodes_.push_back({&root, canvas, whole});
-        for (Transform* child : root.GetTransform().Children()) LayoutTree(child->Owner(), *canvas, whole);
+        nodes_.push_back({&root, canvas, whole, std::nullopt});
+        LayoutChildren(root, *canvas, whole, std::nullopt);
     }
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
     Layout();
+    if (navigator_.Focused(*this) != nullptr) {
+        // A focus settled just now may lie out of a list's view.
+        FollowFocus();
+        if (stale_) Layout();
+    }
     list.Clear();
     // A button tints the image it targets, wherever that image is.
     std::map<const UiImage*, Vec4> tints;
@@ -135,6 +180,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
         const Node& node = nodes_[i];
         const UiBox screen = node.canvas->CanvasToScreen(node.rect);
         const float scale = node.canvas->Scale();
+        list.SetClip(node.clip ? std::optional(node.canvas->CanvasToScreen(*node.clip)) : std::nullopt);
         for (UiImage* image : node.object->GetComponents<UiImage>()) {
             if (!image->IsActiveAndEnabled()) continue;
             auto tint = tints.find(image);
@@ -147,11 +193,18 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
         for (UiText* text : node.object->GetComponents<UiText>()) {
             if (text->IsActiveAndEnabled()) text->AppendTo(list, screen, scale);
         }
+        if (auto* scroll = node.object->GetComponent<UiScrollView>();
+            scroll != nullptr && scroll->IsActiveAndEnabled()) {
+            scroll->AppendBar(list, screen, scale);
+        }
         if (i == ringAfter) {
+            list.SetClip(focus->clip ? std::optional(focus->canvas->CanvasToScreen(*focus->clip))
+                                     : std::nullopt);
             AppendFocusHighlight(list, focus->canvas->CanvasToScreen(focus->rect), focus->canvas->Scale(),
                                  navigator_.Active()->focusColor);
         }
     }
+    list.SetClip(std::nullopt);
 }
 
 UiSystem::Hit UiSystem::HitTest(Vec2 pixel) {
@@ -174,7 +227,7 @@ UiSystem::Hit UiSystem::HitTest(Vec2 pixel) {
                 takes = takes || (text->IsActiveAndEnabled() && text->raycastTarget);
             if (!takes) continue;
             const UiBox area = own != nullptr ? own->HitArea(node->rect, dpInUnits) : node->rect;
-            if (!area.Contains(point)) continue;
+            if (!area.Contains(point) || (node->clip && !node->clip->Contains(point))) continue;
             hit.object = &object;
             hit.canvas = *canvas;
             // The element's own target, or the nearest ancestor's (a button's label hits the button).
@@ -192,19 +245,46 @@ void UiSystem::PointerDown(int pointerId, Vec2 pixel) {
     captures_.erase(pointerId);
     const Hit hit = HitTest(pixel);
     if (hit.target == nullptr) return;
-    captures_[pointerId] = {hit.component->Id(), hit.target, hit.canvas->Id(), hit.canvas};
-    hit.target->OnPointerDown(pointerId, hit.canvas->ScreenToCanvas(pixel));
+    Capture capture;
+    capture.component = hit.component->Id();
+    capture.target = hit.target;
+    capture.canvas = hit.canvas->Id();
+    capture.canvasPtr = hit.canvas;
+    capture.downAt = hit.canvas->ScreenToCanvas(pixel);
+    capture.dpInUnits = dpInPixels / hit.canvas->Scale();
+    if (UiScrollView* scroll = ScrollViewAround(*hit.object, *hit.canvas, false)) {
+        capture.scroll = scroll->Id();
+        capture.scrollPtr = scroll;
+    }
+    captures_[pointerId] = capture;
+    hit.target->OnPointerDown(pointerId, capture.downAt);
 }
 
 void UiSystem::PointerMove(int pointerId, Vec2 pixel) {
     auto found = captures_.find(pointerId);
     if (found == captures_.end()) return;
-    const Capture capture = found->second;
-    if (!world_.IsAlive(capture.component) || !world_.IsAlive(capture.canvas)) {
+    Capture& capture = found->second;
+    if (!world_.IsAlive(capture.canvas) || (!capture.scrolling && !world_.IsAlive(capture.component))) {
         captures_.erase(found);
         return;
     }
-    capture.target->OnPointerDrag(pointerId, capture.canvasPtr->ScreenToCanvas(pixel));
+    const Vec2 point = capture.canvasPtr->ScreenToCanvas(pixel);
+    const bool scrollAlive = capture.scroll != 0 && world_.IsAlive(capture.scroll);
+    if (!capture.scrolling && scrollAlive &&
+        capture.scrollPtr->WantsDrag(capture.downAt, point, capture.dpInUnits)) {
+        // A drag, not a press: what was pressed lets go without a click.
+        if (world_.IsAlive(capture.component)) capture.target->OnPointerUp(pointerId, point, false);
+        capture.scrolling = true;
+        capture.scrollPtr->BeginDrag(point);
+        stale_ = true;
+        return;
+    }
+    if (capture.scrolling) {
+        if (scrollAlive) capture.scrollPtr->DragTo(point);
+        stale_ = true;
+        return;
+    }
+    capture.target->OnPointerDrag(pointerId, point);
 }
 
 void UiSystem::PointerUp(int pointerId, Vec2 pixel) {
@@ -212,10 +292,52 @@ void UiSystem::PointerUp(int pointerId, Vec2 pixel) {
     if (found == captures_.end()) return;
     const Capture capture = found->second;
     captures_.erase(found);
+    if (capture.scrolling) {
+        if (capture.scroll != 0 && world_.IsAlive(capture.scroll)) capture.scrollPtr->EndDrag();
+        return;
+    }
     if (!world_.IsAlive(capture.component) || !world_.IsAlive(capture.canvas)) return;
     const Hit hit = HitTest(pixel);
     const bool inside = hit.component != nullptr && hit.component->Id() == capture.component;
     capture.target->OnPointerUp(pointerId, capture.canvasPtr->ScreenToCanvas(pixel), inside);
+}
+
+void UiSystem::Wheel(Vec2 pixel, Vec2 notches) {
+    const Hit hit = HitTest(pixel);
+    if (hit.object == nullptr) return;
+    if (UiScrollView* scroll = ScrollViewAround(*hit.object, *hit.canvas, true)) {
+        scroll->Wheel(notches);
+        stale_ = true;
+    }
+}
+
+void UiSystem::FollowFocus() {
+    // Settling is the drawing's to do, once the frame's objects exist (a new screen's rows).
+    const UiButton* focused = navigator_.Settled();
+    if (focused == nullptr) {
+        followed_ = 0;
+        return;
+    }
+    if (focused->Id() == followed_) return;
+    followed_ = focused->Id();
+    EnsureLayout();
+    const auto node = std::find_if(nodes_.begin(), nodes_.end(),
+                                   [focused](const Node& n) { return n.object == &focused->Owner(); });
+    if (node == nodes_.end()) return;
+    UiBox rect = node->rect;
+    // Innermost first; each outer view then sees the inner window's share of the button.
+    bool moved = false;
+    for (SceneObject* at = focused->Owner().Parent(); at != nullptr; at = at->Parent()) {
+        auto* scroll = at->GetComponent<UiScrollView>();
+        if (scroll == nullptr || !scroll->IsActiveAndEnabled()) continue;
+        const Vec2 before = scroll->Offset();
+        scroll->ShowRect(rect);
+        const Vec2 shift = scroll->Offset() - before;
+        moved = moved || shift != Vec2(0.0f);
+        rect.min -= shift;
+        rect = IntersectionOf(rect, scroll->Window());
+    }
+    if (moved) stale_ = true;
 }
 
 bool UiSystem::Click(std::string_view path) {
@@ -264,6 +386,7 @@ void UiSystem::Step(FramePhase phase) {
         }
         for (const PointerEvent& event : events) {
             const Vec2 pixel = UiRenderBridge::PointerToScreen(world_, event.position, screenSize_);
+            if (stale_) Layout();  // a drag or the wheel moved a list: hit what is shown now
             switch (event.phase) {
                 case PointerEvent::Phase::Down:
                     PointerDown(event.pointerId, pixel);
@@ -274,9 +397,13 @@ void UiSystem::Step(FramePhase phase) {
                 case PointerEvent::Phase::Up:
                     PointerUp(event.pointerId, pixel);
                     break;
+                case PointerEvent::Phase::Wheel:
+                    Wheel(pixel, event.delta);
+                    break;
             }
         }
         navigator_.Step(*this, !events.empty());
+        FollowFocus();
     } else if (phase == FramePhase::Render) {
         UpdateScreen();
         BuildDrawList(drawList_);

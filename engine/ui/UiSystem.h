@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Canvas;
 class Component;
 class SceneObject;
 class UiPointerTarget;
+class UiScrollView;
 class World;
 
 // Lays out, draws and routes pointers to every canvas. Each frame, in the input phase (which
@@ -44,6 +46,8 @@ public:
         SceneObject* object;
         Canvas* canvas;
         UiBox rect;  // canvas units
+        // The window of the scroll views it lies in (canvas units): it is drawn and hit only there.
+        std::optional<UiBox> clip;
     };
     void Layout();
     // Lays out unless this frame already has.
@@ -66,10 +70,14 @@ public:
     };
     Hit HitTest(Vec2 pixel);
 
-    // Pointers in screen pixels (the input phase feeds these from the InputSystem).
+    // Pointers in screen pixels (the input phase feeds these from the InputSystem). A pointer
+    // that went down in a scroll view and moves past its slop scrolls it, and what it pressed
+    // there gets a release outside itself instead (no click).
     void PointerDown(int pointerId, Vec2 pixel);
     void PointerMove(int pointerId, Vec2 pixel);
     void PointerUp(int pointerId, Vec2 pixel);
+    // Wheel notches at a screen pixel: the innermost scroll view under it that can scroll moves.
+    void Wheel(Vec2 pixel, Vec2 notches);
 
     // Clicks the UiButton at an object path ("Canvas/Shop/Play"); false, with a line on
     // standard error, when there is none or it takes no click.
@@ -86,14 +94,26 @@ public:
 
 private:
     struct Capture {
-        InstanceId component;
-        UiPointerTarget* target;
-        InstanceId canvas;
-        Canvas* canvasPtr;
+        InstanceId component = 0;
+        UiPointerTarget* target = nullptr;
+        InstanceId canvas = 0;
+        Canvas* canvasPtr = nullptr;
+        // The innermost scroll view around what was pressed, which a drag hands the pointer to.
+        InstanceId scroll = 0;
+        UiScrollView* scrollPtr = nullptr;
+        Vec2 downAt{0.0f};  // canvas units
+        float dpInUnits = 1.0f;
+        bool scrolling = false;
     };
     std::vector<Canvas*> SortedCanvases() const;
-    void LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& parent);
+    void LayoutTree(SceneObject& object, Canvas& canvas, const UiBox& parent,
+                    const std::optional<UiBox>& clip);
+    void LayoutChildren(SceneObject& object, Canvas& canvas, const UiBox& rect,
+                        const std::optional<UiBox>& clip);
     void UpdateScreen();
+    // Scrolls the focused button into the windows of the scroll views it lies in, when the focus
+    // moves or shows.
+    void FollowFocus();
 
     World& world_;
     Vec2 screenSize_{1920.0f, 1080.0f};
@@ -105,6 +125,7 @@ private:
     bool densityRead_ = false;
     UiDrawList drawList_;
     UiNavigator navigator_;
+    InstanceId followed_ = 0;  // the focused button last scrolled into view
 };
 
 }  // namespace engine

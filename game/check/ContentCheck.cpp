@@ -147,8 +147,15 @@ private:
 
     void LoadTemplateFiles() {
         std::map<std::string, std::string> definedIn;
+        std::vector<const ContentFile*> templateFiles;
+        std::vector<const Json*> documents;
         for (const ContentFile& file : files_) {
             if (file.folder != "templates") continue;
+            templateFiles.push_back(&file);
+            documents.push_back(&file.json);
+        }
+        for (const std::size_t index : TemplateLoadOrder(documents)) {
+            const ContentFile& file = *templateFiles[index];
             ForEachObjectNode(file, [&](const ObjectNode& node) {
                 if (node.objectPath.find('/') != std::string::npos) return;
                 const auto [earlier, added] = definedIn.emplace(node.objectPath, file.name);

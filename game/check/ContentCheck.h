@@ -11,11 +11,11 @@ namespace game {
 // Files are found by folder, and component types, fields, state hooks and operations by the
 // game's registries, so new content and new behaviours need no change here:
 // - every *.json file parses;
-// - templates/: {"templates": [...]} files load in the order of their paths, as at start-up
-//   (component types and their fields, sound clip names, references by path, and the template
-//   steps: an environment piece's generators, whose solid scenery keeps out of the path's
-//   walkable corridor); no template name is defined twice; every template named by a field or
-//   a "template" key exists;
+// - templates/: {"templates": [...]} files load as at start-up, in the order of their paths but
+//   each after the files whose templates it copies (component types and their fields, sound clip names,
+//   references by path, and the template steps: an environment piece's generators, whose solid scenery keeps
+//   out of the path's walkable corridor); no template name is defined twice; every template named by a field
+//   or a "template" key exists;
 // - any other file with {"objects": [...]} loads as scene objects, with the same rules;
 // - anim/: every *.controller.json (its states, hooks and clips) and every *.clip.json loads;
 // - for every template with an Animator, each clip its controller plays names parts that

@@ -106,7 +106,49 @@ void RefuseRedefinitions(engine::World& world, const std::vector<DeclaredName>& 
     }
 }
 
+// The template names a document's objects copy, at any depth.
+void CopiedNames(const nlohmann::json& node, std::set<std::string>& names) {
+    if (!node.is_object()) return;
+    if (const auto from = node.find("template"); from != node.end() && from->is_string())
+        names.insert(from->get<std::string>());
+    if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const nlohmann::json& child : *children) CopiedNames(child, names);
+    }
+}
+
 }  // namespace
+
+std::vector<std::size_t> TemplateLoadOrder(const std::vector<const nlohmann::json*>& documents) {
+    std::map<std::string, std::size_t, std::less<>> definedBy;
+    std::vector<std::set<std::string>> copies(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        for (const DeclaredName& declared : DeclaredNames(*documents[i])) definedBy.emplace(declared.name, i);
+        const auto list = documents[i]->find("templates");
+        if (!documents[i]->is_object() || list == documents[i]->end() || !list->is_array()) continue;
+        for (const nlohmann::json& entry : *list) CopiedNames(entry, copies[i]);
+    }
+    std::vector<bool> loaded(documents.size(), false);
+    const auto ready = [&](std::size_t i) {
+        return std::all_of(copies[i].begin(), copies[i].end(), [&](const std::string& name) {
+            const auto by = definedBy.find(name);
+            return by == definedBy.end() || by->second == i || loaded[by->second];
+        });
+    };
+    std::vector<std::size_t> order;
+    while (order.size() < documents.size()) {
+        // The first in path order that can load; none (a cycle): the first left.
+        std::size_t next = documents.size();
+        for (std::size_t i = 0; i < documents.size() && next == documents.size(); ++i) {
+            if (!loaded[i] && ready(i)) next = i;
+        }
+        for (std::size_t i = 0; i < documents.size() && next == documents.size(); ++i) {
+            if (!loaded[i]) next = i;
+        }
+        loaded[next] = true;
+        order.push_back(next);
+    }
+    return order;
+}
 
 void RegisterContentTypes() {
     engine::RegisterPhysicsComponents();
@@ -132,12 +174,22 @@ void RegisterContentTypes() {
 
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files = TemplateFilesIn(folder);
+    const std::vector<std::filesystem::path> found = TemplateFilesIn(folder);
+    std::vector<nlohmann::json> documents;
+    documents.reserve(found.size());
+    for (const std::filesystem::path& file : found)
+        documents.push_back(engine::ContentLoader::ReadJson(file));
+    std::vector<const nlohmann::json*> pointers;
+    pointers.reserve(documents.size());
+    for (const nlohmann::json& document : documents) pointers.push_back(&document);
     engine::ContentLoader loader(world);
     std::map<std::string, std::string, std::less<>> definedIn;  // template name -> file
     MeshSharing meshes;
-    for (const std::filesystem::path& file : files) {
-        const nlohmann::json document = engine::ContentLoader::ReadJson(file);
+    std::vector<std::filesystem::path> files;
+    for (const std::size_t index : TemplateLoadOrder(pointers)) {
+        const std::filesystem::path& file = found[index];
+        files.push_back(file);
+        const nlohmann::json& document = documents[index];
         const std::vector<DeclaredName> names = DeclaredNames(document);
         RefuseRedefinitions(world, names, definedIn, file);
         loader.LoadTemplates(document, file.string());

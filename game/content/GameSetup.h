@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,14 +31,21 @@ void RegisterContentTypes();
 
 // Loads every template file into world.Templates(): each *.json file under folder, sub-folders
 // included, in the order of their paths relative to folder ("effects.json" before
-// "enemies/grunt.json" before "hero.json"). Each is {"templates": [...]}; a template may copy
-// one from a file loaded before it. Two files defining one template name is an error, and so is
+// "enemies/grunt.json" before "hero.json"), except that a file waits for the files whose
+// templates it copies (TemplateLoadOrder). Each is {"templates": [...]}; a template may copy one
+// of any other file. Two files defining one template name is an error, and so is
 // a template reference that names no template once every file is in. Other files are skipped.
 // Equal meshes of all the templates are made one (MeshSharing), so the renderer batches them.
 // Returns the files in the order they were loaded. Throws engine::ContentError naming the file,
 // the JSON path and the problem (or the folder, when it is missing).
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder);
+
+// The order in which to load template documents, given in the order of their paths: that order,
+// except that a document comes after the documents that define the templates it copies (its
+// objects' "template" keys, at any depth). Documents in a cycle keep their order; the first copy
+// that finds no template then fails, naming it.
+std::vector<std::size_t> TemplateLoadOrder(const std::vector<const nlohmann::json*>& documents);
 
 // Reads the tags content may use ({"tags": [...]}, the file the content checker reads too) and
 // refuses any other tag on an object loaded from then on.

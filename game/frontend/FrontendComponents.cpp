@@ -12,6 +12,7 @@
 #include "game/frontend/ShopUIList.h"
 #include "game/frontend/SkillButton.h"
 #include "game/frontend/UIControl.h"
+#include "game/frontend/UiLayoutCheck.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void RegisterFrontendComponents() {
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopUIList>("ShopUIList");
     AddInterfaceIcons();
+    InstallUiLayoutCheck();
     RegisterFlowComponents();
 }
 

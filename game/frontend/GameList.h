@@ -7,6 +7,7 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "game/frontend/GameDatabase.h"
+#include "game/frontend/ListRows.h"
 
 namespace engine {
 class SoundClip;
@@ -20,7 +21,7 @@ namespace game {
 // The more-games list: a row per catalogue entry with its title and icon; a row's button opens
 // that game's store page, then plays the click sound. Content type "GameList"; its field
 // "gameDataBase" is the path of the catalogue file, relative to the content file.
-class GameList : public engine::BehaviourOf<GameList> {
+class GameList : public engine::BehaviourOf<GameList>, public RowFiller {
 public:
     engine::TemplateRef prefabItem;  // a row carrying a GamesItemUI
     engine::Ref<engine::Transform> listRoot;
@@ -31,6 +32,10 @@ public:
     void Populate();
     void ClickButton(const GamesItem& g);
     void openGooglePlay(const std::string& googlePlayId);
+
+    Plan PlannedRows() const override {
+        return {listRoot.Raw(), &prefabItem, gameDataBase ? gameDataBase->gameItems.size() : 0};
+    }
 
     static void DeclareFields(engine::FieldBuilder<GameList>& fields);
 

@@ -14,6 +14,20 @@ class World;
 
 namespace game {
 
+// A behaviour that fills a list root with copies of a row template, one per entry of its
+// catalogue. The content check lays such a list out with as many rows as the catalogue holds
+// (UiLayoutCheck), so a list that cannot show them all is refused before anyone plays.
+class RowFiller {
+public:
+    struct Plan {
+        const engine::Transform* listRoot = nullptr;  // nullptr: none set
+        const engine::TemplateRef* rowTemplate = nullptr;
+        std::size_t rows = 0;  // as many as the catalogue the content sets holds (0: none set)
+    };
+    virtual ~RowFiller() = default;
+    virtual Plan PlannedRows() const = 0;
+};
+
 // Empties the list root (its children go at the end of the frame) and makes `count` rows from
 // the row template under it, keeping the template's local pose, in order. Returns each row's
 // component of type Row. Throws std::runtime_error naming the template when it is missing or

@@ -35,6 +35,10 @@ void MenuList::DeclareFields(engine::FieldBuilder<MenuList>& f) {
         .Add("wonText", &MenuList::wonText);
 }
 
+RowFiller::Plan MenuList::PlannedRows() const {
+    return {listRoot.Raw(), &prefabItem, menuDataBase ? menuDataBase->levels.size() : 0};
+}
+
 void MenuList::DeclareOperations(engine::OperationList::Builder<MenuList>& ops) {
     ops.Add("LoadingScene", &MenuList::LoadingScene);
     AddLinkOperations(ops);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "game/frontend/LinkOperations.h"
+#include "game/frontend/ListRows.h"
 
 namespace engine {
 class SoundClip;
@@ -27,9 +28,9 @@ struct PlayerData;
 // it is the first or the save's `levels` holds its position as a key (whatever the value); an
 // open row shows its check icon and starts its level, a locked one refuses clicks and keeps its
 // lock. A click plays the click sound, selects the entry's levelIndex and loads "Loading"
-// 0.25 s of game time later. The sharing and rating buttons call Constants' links through the
-// menu's named operations (LinkOperations), as the content binds them. Content type "MenuList".
-class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations {
+// 0.25 s of game time later. The sharing and rating buttons call Constants' links
+// (LinkOperations). Content type "MenuList".
+class MenuList : public engine::BehaviourOf<MenuList>, public LinkOperations, public RowFiller {
 public:
     engine::TemplateRef prefabItem;  // a row carrying a MenuItemUI
     engine::Ref<engine::Transform> listRoot;
@@ -46,6 +47,9 @@ public:
     void Populate();
     void ClickButton(const LevelConfigProperties& m);
     void LoadingScene();
+
+    // The catalogue comes at start, from the cross-scene state: the content sets none.
+    Plan PlannedRows() const override;
 
     // The unlock rule, for the menu and for whoever shows a level's state.
     static bool IsUnlocked(const PlayerData& data, int position);

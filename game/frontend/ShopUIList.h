@@ -9,6 +9,7 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "game/frontend/LinkOperations.h"
+#include "game/frontend/ListRows.h"
 #include "game/frontend/ShopDataBase.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class ShopItemUI;
 // also asks for the end-of-battle interstitial and banner.
 //
 // Content field "shopDataBase": the catalogue file's path, relative to the content file.
-class ShopUIList : public engine::BehaviourOf<ShopUIList>, public LinkOperations {
+class ShopUIList : public engine::BehaviourOf<ShopUIList>, public LinkOperations, public RowFiller {
 public:
     using RefreshCallback = std::vector<std::function<void()>>;
 
@@ -55,6 +56,10 @@ public:
     void RefreshInventory();
     void loadMenu();
     void loadGuide();
+
+    Plan PlannedRows() const override {
+        return {listRoot.Raw(), &prefabItem, shopDataBase ? shopDataBase->shopItems.size() : 0};
+    }
 
     static void DeclareFields(engine::FieldBuilder<ShopUIList>& fields);
     static void DeclareOperations(engine::OperationList::Builder<ShopUIList>& ops);

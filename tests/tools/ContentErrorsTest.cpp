@@ -58,7 +58,12 @@ void Break(const Json& patch, const fs::path& assets) {
         Json document = Json::parse(ReadText(assets / file));
         for (const auto& pointer : pointers) {
             const Json::json_pointer at(pointer.get<std::string>());
-            document[at.parent_pointer()].erase(at.back());
+            Json& parent = document[at.parent_pointer()];
+            if (parent.is_array()) {
+                parent.erase(std::stoul(at.back()));
+            } else {
+                parent.erase(at.back());
+            }
         }
         WriteText(assets / file, document.dump(1));
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiList.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST_F(UiContent, ComponentsLoadTheirFieldsByName) {
              {"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "size": [200, 200]},
              {"type": "UiImage", "sprite": "Ring", "imageType": "Filled"}]},
           {"name": "Lives", "components": [{"type": "UiText", "text": "3x", "alignment": "UpperLeft", "color": [1, 0, 0, 1]}]},
-          {"name": "List", "components": [{"type": "UiList", "layout": "Grid", "columns": 4}]},
+          {"name": "List", "components": [{"type": "UiList", "layout": "Grid", "columns": 4},
+                                          {"type": "UiScrollView", "horizontal": true, "wheelStep": 60}]},
           {"name": "Slam", "components": [{"type": "OnScreenButton", "controlPath": "<Gamepad>/buttonEast"},
                                           {"type": "UiButton", "interactable": false}]}]}]})");
     ASSERT_EQ(roots.size(), 1u);
@@ -48,6 +50,8 @@ TEST_F(UiContent, ComponentsLoadTheirFieldsByName) {
               engine::TextAnchor::UpperLeft);
     EXPECT_EQ(canvas.FindChild("Lives")->GetComponent<engine::UiText>()->text, "3x");
     EXPECT_EQ(canvas.FindChild("List")->GetComponent<engine::UiList>()->layout, engine::UiListLayout::Grid);
+    EXPECT_TRUE(canvas.FindChild("List")->GetComponent<engine::UiScrollView>()->horizontal);
+    EXPECT_EQ(canvas.FindChild("List")->GetComponent<engine::UiScrollView>()->wheelStep, 60.0f);
     EXPECT_EQ(canvas.FindChild("Slam")->GetComponent<engine::OnScreenButton>()->controlPath,
               "<Gamepad>/buttonEast");
     EXPECT_FALSE(canvas.FindChild("Slam")->GetComponent<engine::UiButton>()->interactable);

@@ -53,6 +53,28 @@ TEST_F(TemplateFilesTest, EveryJsonFileInEverySubFolderLoadsInTheOrderOfItsPath)
     EXPECT_EQ(world.Templates().Get("Grunt").Tag(), "Enemy");
 }
 
+TEST_F(TemplateFilesTest, AFileThatCopiesTemplatesOfAnotherLoadsAfterItWhateverItsName) {
+    Write("a-screen.json", R"({"templates": [{"name": "Screen", "children": [
+        {"template": "Panel", "name": "Shop"}, {"name": "Row", "children": [{"template": "Button", "name": "Buy"}]}]}]})");
+    Write("b-panel.json",
+          R"({"templates": [{"name": "Panel", "children": [{"template": "Button", "name": "Play"}]}]})");
+    Write("c-button.json", R"({"templates": [{"name": "Button", "tag": "Enemy"}]})");
+    Write("d-other.json", R"({"templates": [{"name": "Other"}]})");
+    std::vector<std::string> order;
+    for (const auto& file : LoadTemplateFiles(world, folder.Path())) order.push_back(Relative(file));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"c-button.json", "b-panel.json", "a-screen.json", "d-other.json"}));
+    EXPECT_EQ(world.Templates().Get("Screen").FindChild("Shop/Play")->Tag(), "Enemy");
+    // Two files that copy each other's templates: the first copy in path order names what it misses.
+    world.Templates().Clear();
+    Write("c-button.json",
+          R"({"templates": [{"name": "Button", "children": [{"template": "Screen", "name": "S"}]}]})");
+    const std::string message = ErrorOfLoading();
+    EXPECT_NE(message.find("a-screen.json: at /templates/0/children/0/template: no template named \"Panel\""),
+              std::string::npos)
+        << message;
+}
+
 // The renderer batches parts by mesh: a mesh per mention would cost a draw per part.
 TEST_F(TemplateFilesTest, EqualMeshesOfEveryTemplateAreOneMesh) {
     const std::string box = R"({"type": "MeshRenderer", "mesh": "box"})";
