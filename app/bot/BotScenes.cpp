@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/frontend/Guide.h"
@@ -58,9 +59,42 @@ std::optional<BotMove> BotScenes::Step() {
         return guide == nullptr ? std::nullopt : PlayGuide(*guide, now);
     }
     if (scene_ != "Menu") return std::nullopt;
+    if (drag_) {
+        StepScroll(now);
+        return std::nullopt;
+    }
     if (now - sceneSince_ < kLookSeconds || now - lastTap_ < kTapSeconds) return std::nullopt;
+    if (StartScroll()) return std::nullopt;
     if (const std::optional<SeenButton> button = Choose(VisibleButtons())) Tap(button->centre, now);
     return std::nullopt;
+}
+
+bool BotScenes::StartScroll() {
+    auto& ui = world_.GetService<engine::UiSystem>();
+    for (const engine::UiSystem::Node& node : ui.Nodes()) {
+        const auto* scroll = node.object->GetComponent<engine::UiScrollView>();
+        if (scroll == nullptr || !scroll->IsActiveAndEnabled()) continue;
+        if (scroll->Offset().y >= scroll->MaxOffset().y - 1.0f) continue;
+        const engine::UiBox screen = node.canvas->CanvasToScreen(scroll->Window());
+        drag_ = Drag{screen.min + screen.size * engine::Vec2(0.5f, 0.85f),
+                     screen.min + screen.size * engine::Vec2(0.5f, 0.15f)};
+        world_.GetService<engine::InputSystem>().TouchDown(kFinger, ToPointer(drag_->from));
+        return true;
+    }
+    return false;
+}
+
+void BotScenes::StepScroll(double now) {
+    constexpr int kMoveFrames = 6;
+    auto& input = world_.GetService<engine::InputSystem>();
+    if (++drag_->frame > kMoveFrames) {
+        input.TouchUp(kFinger);
+        drag_.reset();
+        lastTap_ = now;
+        return;
+    }
+    const float along = static_cast<float>(drag_->frame) / kMoveFrames;
+    input.TouchMove(kFinger, ToPointer(drag_->from + (drag_->to - drag_->from) * along));
 }
 
 std::optional<BotMove> BotScenes::PlayGuide(const game::Guide& guide, double now) {

@@ -21,7 +21,8 @@ namespace app {
 // The bot's hands outside the battle: on the tutorial and the level menu it looks at the
 // buttons a person would see (laid out, taking touches, not covered by anything) and taps one
 // with a finger, a press in one frame and the lift in the next, as a person taps. On the menu
-// it taps the open level with the highest number. On the tutorial it follows the hints: it
+// it drags the list on while rows lie below its window, then taps the open level with the
+// highest number in view. On the tutorial it follows the hints: it
 // steers the hero to the ring while the ring shows, leaves the dummy to the battle play (walk at
 // it, hold attack), and taps the skill button offered, hands off the stick and the attack
 // meanwhile so that the hero is free to act. It waits a moment after a scene comes up and
@@ -56,6 +57,11 @@ private:
     // Where an on-screen button is drawn, when a finger there would reach it.
     std::optional<engine::Vec2> Reachable(const engine::OnScreenButton& button) const;
     void Tap(engine::Vec2 pixel, double now);
+    // Starts a drag of a list that has rows below its window, from near its foot to near its
+    // head, a few frames long; false when no list shown has more to show.
+    bool StartScroll();
+    // One frame of a drag under way: the finger moves on, and lifts at the end.
+    void StepScroll(double now);
     engine::Vec2 ToPointer(engine::Vec2 pixel) const;
 
     engine::World& world_;
@@ -63,6 +69,12 @@ private:
     double sceneSince_ = 0.0;
     double lastTap_ = -1e9;
     bool fingerDown_ = false;
+    struct Drag {
+        engine::Vec2 from;
+        engine::Vec2 to;
+        int frame = 0;
+    };
+    std::optional<Drag> drag_;
 };
 
 }  // namespace app

@@ -22,9 +22,9 @@
 #include "game/battle/GameControl.h"
 #include "game/content/GameSetup.h"
 #include "game/enemies/EnemyAI.h"
-#include "tests/game/support/EnemyKinds.h"
 #include "game/enemies/EnemyComponents.h"
 #include "game/player/PlayerController.h"
+#include "tests/game/support/EnemyKinds.h"
 
 namespace game::test {
 

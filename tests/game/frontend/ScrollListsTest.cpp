@@ -117,9 +117,9 @@ TEST_F(ScrollingShopTest, ASixthOfferIsDraggedIntoViewAndBoughtWithATap) {
     save.Data().coins = 1000;
     StartLevel();
     ShopUIList& pause = *hub->shopPausePanel;
+    // Six offers, whatever the shipped catalogue holds: the sixth is the one bought.
     ShopDataBase six = *pause.shopDataBase;
-    six.shopItems.push_back(six.shopItems[0]);
-    six.shopItems.push_back(six.shopItems[1]);
+    six.shopItems.resize(6, six.shopItems[0]);
     six.shopItems.back().itemName = "Sixth";
     pause.shopDataBase = std::make_shared<const ShopDataBase>(six);
     ASSERT_TRUE(Click("BattleUI/HUD/Pause"));
