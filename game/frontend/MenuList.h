@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "game/frontend/LinkButtons.h"
+#include "game/frontend/UiLooksFile.h"
 
 namespace engine {
 class SoundClip;
@@ -40,8 +41,9 @@ public:
     engine::Ref<engine::UiButton> buttonFBShare;
     engine::Ref<engine::UiButton> buttonMessenger;
     engine::Ref<engine::UiButton> buttonRate;
-    // The colour of a locked row's button image (its title turns white).
-    engine::Vec4 lockedButtonColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // The colours of a locked row's button image and title; by default the looks'.
+    engine::Vec4 lockedButtonColor = FrontendLooks::Current().lockedButtonColor;
+    engine::Vec4 lockedTitleColor = FrontendLooks::Current().lockedTitleColor;
     // Optional texts of a row's status line.
     std::string lockedText = "Locked";
     std::string openText = "Play";

@@ -18,6 +18,7 @@
 #include "game/content/Layers.h"
 #include "game/data/LevelCatalogue.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/frontend/UiLooksFile.h"
 #include "game/player/PlayerController.h"
 
 namespace game::test {
@@ -58,6 +59,7 @@ protected:
 
     CloseRangeTest() {
         RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
         world.GetService<engine::PhysicsWorld>().SetSettings(
             engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
         LoadTemplateFiles(world, engine::AssetPath("templates"));
