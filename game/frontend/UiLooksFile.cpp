@@ -11,26 +11,26 @@
 namespace game {
 namespace {
 
-using Reader = std::function<void(const engine::Json&, engine::LoadContext&, const std::string&)>;
+using LooksReader = std::function<void(const engine::Json&, engine::LoadContext&, const std::string&)>;
 
-struct Key {
+struct LooksKey {
     const char* name;
-    Reader read;
+    LooksReader read;
 };
 
 // Reads an object whose keys are all optional and each known.
 void ReadObject(const engine::Json& json, engine::LoadContext& context, const std::string& path,
-                std::initializer_list<Key> keys) {
+                std::initializer_list<LooksKey> keys) {
     if (!json.is_object()) context.Fail(path, "expected an object");
     for (const auto& item : json.items()) {
         const auto key = std::find_if(keys.begin(), keys.end(),
-                                      [&](const Key& known) { return item.key() == known.name; });
+                                      [&](const LooksKey& known) { return item.key() == known.name; });
         if (key == keys.end()) context.Fail(path + "/" + item.key(), "unknown key \"" + item.key() + "\"");
         key->read(item.value(), context, path + "/" + item.key());
     }
 }
 
-Reader Colour(engine::Vec4& colour) {
+LooksReader Colour(engine::Vec4& colour) {
     return [&colour](const engine::Json& json, engine::LoadContext& context, const std::string& path) {
         engine::FieldCodec<engine::Vec4>::Load(colour, json, context, path);
         for (int i = 0; i < 4; ++i) {
@@ -40,7 +40,7 @@ Reader Colour(engine::Vec4& colour) {
     };
 }
 
-Reader Number(float& number, engine::Bounds bounds) {
+LooksReader Number(float& number, engine::Bounds bounds) {
     return
         [&number, bounds](const engine::Json& json, engine::LoadContext& context, const std::string& path) {
             engine::detail::LoadNumber(number, json, context, path);

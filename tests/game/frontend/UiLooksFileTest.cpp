@@ -63,7 +63,7 @@ TEST_F(UiLooksFileTest, TheGamesComponentsTakeTheLooksOfTheFileInUse) {
     nlohmann::json document = engine::ContentLoader::ReadJson(kLooks);
     document["shop"]["disabledPriceColor"] = {0.4, 0.4, 0.4, 1};
     document["menu"]["lockedButtonColor"] = {0.2, 0.2, 0.2, 1};
-    const std::string file = testing::TempDir() + "looks.json";
+    const std::string file = ::testing::TempDir() + "looks.json";
     std::ofstream(file) << document.dump();
     UseUiLooks(file);
     EXPECT_EQ(ShopItemUI().disabledPriceColor, engine::Vec4(0.4f, 0.4f, 0.4f, 1.0f));

@@ -72,9 +72,9 @@ TEST_P(JsonLayout, GivesTheStyleAndIsStableWhenFormattedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonLayout, testing::ValuesIn(kLayoutCases),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                         [](const testing::TestParamInfo<LayoutCase>& test) {
                              std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                             for (const char* c = test.param.name; *c != '\0'; ++c) {
                                  name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
                              }
                              return name;
