@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 
 const std::shared_ptr<const Sprite>& Ring() {
-    static const auto sprite = Sprite::Circle("StickRing", 128, Vec4(1.0f), 10.0f);
+    // The ring fills the sprite, so its radius is 64 pixels.
+    static const auto sprite =
+        Sprite::Circle("StickRing", 128, Vec4(1.0f), 64.0f * UiLooks::Current().stickRingWidth);
     return sprite;
 }
 const std::shared_ptr<const Sprite>& Knob() {
@@ -87,7 +89,7 @@ void OnScreenStick::AppendTo(UiDrawList& list, const UiBox& zone, float scale) c
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const float ring = radius * scale;
     list.AddQuad(Ring(), {centre - Vec2(ring), Vec2(ring * 2.0f)}, full, ringColor);
-    const float knobRadius = radius * 0.45f * scale;
+    const float knobRadius = radius * UiLooks::Current().stickKnobSize * scale;
     list.AddQuad(Knob(), {knob - Vec2(knobRadius), Vec2(knobRadius * 2.0f)}, full, knobColor);
 }
 

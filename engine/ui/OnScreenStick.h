@@ -6,6 +6,7 @@
 #include "engine/input/ControlPath.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/UiBox.h"
+#include "engine/ui/UiLooks.h"
 #include "engine/ui/UiPointerTarget.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ public:
     float radius = 110.0f;  // canvas units
     float deadZone = 0.1f;  // fraction of radius
     Vec2 restPosition{0.3f, 0.7f};
-    Vec4 ringColor{1.0f, 1.0f, 1.0f, 0.35f};
-    Vec4 knobColor{1.0f, 1.0f, 1.0f, 0.7f};
+    // By default the looks' (UiLooks); the ring's line and the knob's size are the looks' too.
+    Vec4 ringColor = UiLooks::Current().stickRing;
+    Vec4 knobColor = UiLooks::Current().stickKnob;
 
     // The current deflection, length at most 1.
     Vec2 Value() const { return value_; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiLooks.h"
 #include "engine/ui/UiPointerTarget.h"
 
 namespace engine {
@@ -27,8 +28,9 @@ public:
     Ref<UiImage> targetImage;
     std::shared_ptr<const Sprite> normalSprite;
     std::shared_ptr<const Sprite> disabledSprite;
-    Vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
-    Vec4 disabledTint{0.55f, 0.55f, 0.55f, 1.0f};
+    // By default the looks' (UiLooks).
+    Vec4 pressedTint = UiLooks::Current().pressedTint;
+    Vec4 disabledTint = UiLooks::Current().disabledTint;
 
     UiEvent onClick;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/UiLooks.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ public:
     // Clicked by Escape or the pad's east button, for a screen with an obvious way back; may be
     // left out.
     Ref<UiButton> backButton;
-    // The focus ring's colour.
-    Vec4 focusColor{1.0f, 0.84f, 0.36f, 1.0f};
+    // The focus ring's colour; by default the looks' (UiLooks::focus).
+    Vec4 focusColor = UiLooks::Current().focus.color;
 
     static void DeclareFields(FieldBuilder<UiNavigation>& fields);
 

@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiBox.h"
+#include "engine/ui/UiLooks.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ public:
     Vec4 color{1.0f};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
-    Vec4 outlineColor{0.04f, 0.06f, 0.12f, 0.9f};
+    Vec4 outlineColor = UiLooks::Current().textOutline;
     float outlineWidth = 0.0f;  // canvas units
     // Drawn this much larger or smaller about the rectangle's centre, from the lines as rendered
     // at fontSize: an animated size costs no new rendering of glyphs (and no new font size).

@@ -19,6 +19,7 @@
 #include "game/content/GameSetup.h"
 #include "game/data/LevelCatalogue.h"
 #include "game/data/LinkSettings.h"
+#include "game/frontend/UiLooksFile.h"
 
 namespace game {
 namespace {
@@ -57,6 +58,7 @@ public:
             CheckSettingsThere();
             CheckScenesThere();
         }
+        UseLooks();
         LoadTemplateFiles();
         LoadAnimationFiles();
         CheckTemplateNames();
@@ -118,6 +120,21 @@ private:
         if (Find("settings/links.json") == nullptr) return;
         try {
             LinkSettings::Load(assets_ / "settings/links.json");
+        } catch (const engine::ContentError& error) {
+            Fail(error);
+        }
+    }
+
+    // The UI's looks, read as the game reads them, before the templates that name its panels.
+    // A part of the content (a fixture) may go without them; the whole content may not.
+    void UseLooks() {
+        const std::filesystem::path file = assets_ / "ui/looks.json";
+        if (Find("ui/looks.json") == nullptr) {
+            if (whole_) breaches_.push_back(BreachLine(file.string(), "", "no such file; the game reads it"));
+            return;
+        }
+        try {
+            UseUiLooks(file);
         } catch (const engine::ContentError& error) {
             Fail(error);
         }

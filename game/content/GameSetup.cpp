@@ -44,6 +44,7 @@
 #include "game/enemies/EnemyComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/frontend/LaunchRule.h"
+#include "game/frontend/UiLooksFile.h"
 #include "game/player/PlayerComponents.h"
 #include "game/services/CrossScene.h"
 #include "game/services/ServiceComponents.h"
@@ -211,6 +212,8 @@ void RegisterGame(engine::World& world, const Setup&) {
 
     UseTagList(world, engine::AssetPath("settings/tags-and-layers.json"));
     UseSoundRecipes(world, engine::AssetPath("audio"));
+    // Before the templates: they name its panels, and their UI components take its colours.
+    UseUiLooks(engine::AssetPath("ui/looks.json"));
     LoadTemplateFiles(world, engine::AssetPath("templates"));
     // The catalogue against the templates, once at start-up: a level naming a missing piece or
     // enemy, or pieces that do not chain, stops the game here rather than in the middle of play.

@@ -193,7 +193,7 @@ bool Replay(engine::Vec2 p) {
 }  // namespace
 
 void AddInterfaceIcons() {
-    if (engine::SpriteLibrary::Find("UiPanel") != nullptr) return;
+    if (engine::SpriteLibrary::Find("IconHeart") != nullptr) return;
     engine::SpriteLibrary::Add(OutlinedIcon("IconHeart", Heart));
     engine::SpriteLibrary::Add(OutlinedIcon("IconCoin", Coin, CoinRim));
     engine::SpriteLibrary::Add(OutlinedIcon("IconLightning", Bolt));
@@ -202,16 +202,6 @@ void AddInterfaceIcons() {
     engine::SpriteLibrary::Add(OutlinedIcon("IconReplay", Replay));
     engine::SpriteLibrary::Add(OutlinedIcon("IconSlam", Slam));
     engine::SpriteLibrary::Add(OutlinedIcon("IconThrow", Throw));
-    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
-        "UiPanel", 96, 96, 28.0f, {0.5f, 0.5f, 0.5f, 0.9f}, {1.0f, 1.0f, 1.0f, 1.0f}, 4.0f));
-    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
-        "UiButton", 96, 96, 28.0f, {1.0f, 1.0f, 1.0f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}, 4.0f));
-    // The primary button in its own amber, for a button whose look is swapped by sprite.
-    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
-        "UiButtonPrimary", 96, 96, 28.0f, {0.98f, 0.7f, 0.16f, 1.0f}, {0.72f, 0.48f, 0.08f, 1.0f}, 4.0f));
-    // A button that takes no click: grey whatever the button's own tint.
-    engine::SpriteLibrary::Add(engine::Sprite::RoundedPanel(
-        "UiButtonOff", 96, 96, 28.0f, {0.42f, 0.43f, 0.46f, 1.0f}, {0.3f, 0.3f, 0.32f, 1.0f}, 4.0f));
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ void MenuList::DeclareFields(engine::FieldBuilder<MenuList>& f) {
         .Add("audioSource", &MenuList::audioSource)
         .Add("clickSound", &MenuList::clickSound)
         .Add("lockedButtonColor", &MenuList::lockedButtonColor)
+        .Add("lockedTitleColor", &MenuList::lockedTitleColor)
         .Add("lockedText", &MenuList::lockedText)
         .Add("openText", &MenuList::openText)
         .Add("wonText", &MenuList::wonText);
@@ -81,7 +82,7 @@ void MenuList::Populate() {
             row.button->interactable = false;
             if (engine::UiImage* image = row.button->Target()) image->color = lockedButtonColor;
             Show(row.checkIcon, false);
-            row.title->color = engine::Vec4(1.0f);
+            row.title->color = lockedTitleColor;
         }
     }
 }

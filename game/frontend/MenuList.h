@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "game/frontend/LinkOperations.h"
 #include "game/frontend/ListRows.h"
+#include "game/frontend/UiLooksFile.h"
 
 namespace engine {
 class SoundClip;
@@ -37,8 +38,9 @@ public:
     std::shared_ptr<const Levels> menuDataBase;  // replaced at start by the cross-scene state's
     engine::Ref<engine::SoundPlayer> audioSource;
     std::shared_ptr<const engine::SoundClip> clickSound;
-    // The colour of a locked row's button image (its title turns white).
-    engine::Vec4 lockedButtonColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // The colours of a locked row's button image and title; by default the looks'.
+    engine::Vec4 lockedButtonColor = FrontendLooks::Current().lockedButtonColor;
+    engine::Vec4 lockedTitleColor = FrontendLooks::Current().lockedTitleColor;
     // Optional texts of a row's status line.
     std::string lockedText = "Locked";
     std::string openText = "Play";

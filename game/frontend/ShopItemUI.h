@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "game/frontend/UiLooksFile.h"
 
 namespace engine {
 class Sprite;
@@ -28,7 +29,8 @@ public:
     engine::Ref<engine::UiButton> buttonAds;
     std::shared_ptr<const engine::Sprite> buyButtonSprite;       // the buy button that takes clicks
     std::shared_ptr<const engine::Sprite> disabledButtonSprite;  // and the one that does not
-    engine::Vec4 disabledPriceColor{0.62f, 0.64f, 0.68f, 1.0f};  // the price the balance does not reach
+    // The price the balance does not reach; by default the looks'.
+    engine::Vec4 disabledPriceColor = FrontendLooks::Current().disabledPriceColor;
     // The price text's own colour, taken when the row is populated, for a price reached again.
     engine::Vec4 priceColor{1.0f};
 

@@ -23,6 +23,7 @@ void TitlePresentation::DeclareFields(engine::FieldBuilder<TitlePresentation>& f
 void TitlePresentation::Start() {
     startTime_ = static_cast<float>(GetWorld().GetTime().gameTime);
     if (const engine::UiImage* image = bolt.Get()) boltAlpha_ = image->color.a;
+    outlineAlpha_ = title->outlineColor.a;
     Update();
 }
 
@@ -33,7 +34,7 @@ void TitlePresentation::Update() {
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     title->drawScale = growFrom + (1.0f - growFrom) * eased;
     title->color.a = eased;
-    title->outlineColor.a = 0.9f * eased;
+    title->outlineColor.a = outlineAlpha_ * eased;
     if (engine::UiImage* image = bolt.Get()) {
         // Two flashes, then it stays lit.
         const float flash = elapsed < 1.2f ? 0.5f + 0.5f * std::cos(elapsed * 10.5f) : 1.0f;

@@ -34,6 +34,7 @@ protected:
 private:
     float startTime_ = 0.0f;
     float boltAlpha_ = 1.0f;
+    float outlineAlpha_ = 1.0f;  // the title's own, as the looks or its content set it
     bool handedOver_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "game/content/GameSetup.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
+#include "game/frontend/UiLooksFile.h"
 
 namespace game::test {
 
@@ -28,6 +29,7 @@ protected:
 
     ContentFixture() {
         RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
         LoadTemplateFiles(world, engine::AssetPath("templates"));
     }
 

@@ -15,6 +15,7 @@
 #include "game/content/Layers.h"
 #include "game/content/LevelScene.h"
 #include "game/content/SceneFile.h"
+#include "game/frontend/UiLooksFile.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace game::test {
@@ -25,6 +26,7 @@ class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
         engine::SetAssetRoot(folder.Path());
     }
     void TearDown() override { engine::SetAssetRoot(gameAssets); }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/GameSetup.h"
+#include "game/frontend/UiLooksFile.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace game::test {
@@ -15,7 +16,10 @@ namespace {
 // A templates folder of hand-written files in a temporary folder.
 class TemplateFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterContentTypes(); }
+    void SetUp() override {
+        RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
+    }
 
     void Write(const std::string& relative, const std::string& text) {
         const std::filesystem::path file = folder.Path() / relative;

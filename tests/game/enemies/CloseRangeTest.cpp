@@ -16,6 +16,7 @@
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/frontend/UiLooksFile.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/support/EnemyKinds.h"
 
@@ -45,6 +46,7 @@ protected:
 
     CloseRangeTest() {
         RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
         world.GetService<engine::PhysicsWorld>().SetSettings(
             engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
         LoadTemplateFiles(world, engine::AssetPath("templates"));

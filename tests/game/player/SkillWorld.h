@@ -20,6 +20,7 @@
 #include "game/content/GameSetup.h"
 #include "game/content/HeroTemplate.h"
 #include "game/content/Layers.h"
+#include "game/frontend/UiLooksFile.h"
 #include "game/player/LightningTargets.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerController.h"
@@ -187,6 +188,7 @@ public:
 
     HeroSkillWorld() {
         RegisterContentTypes();
+        UseUiLooks(engine::AssetPath("ui/looks.json"));
         world.GetService<engine::PhysicsWorld>().SetSettings(
             engine::PhysicsSettings::Load(engine::AssetPath("settings/physics.json")));
         LoadTemplateFiles(world, engine::AssetPath("templates"));
