@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/ContentError.h"
@@ -84,6 +85,27 @@ bool PieceScenery::InCorridor(const Vec3& point) const {
 
 void PieceScenery::Solid(const engine::Mat4& box) {
     if (corridor_.halfWidth <= 0.0f || !breach_.first.empty()) return;
+    // Most solids stand well clear of the corridor (the cliffs, the pines off the path): a box
+    // whose bounds miss the corridor's bounds has no sample inside it, and sampling every solid
+    // of every piece was a third of the program's start. The margin covers rounding.
+    {
+        Vec3 low(std::numeric_limits<float>::max());
+        Vec3 high(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec4 local((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? 0.5f : -0.5f,
+                                     (corner & 4) != 0 ? 0.5f : -0.5f, 1.0f);
+            const Vec3 at = Vec3(box * local);
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+        constexpr float kMargin = 1e-3f;
+        const float reach = std::fabs(pathBend_) + corridor_.halfWidth + kMargin;
+        if (high.z < corridor_.z0 - kMargin || low.z > corridor_.z1 + kMargin || high.x < -reach ||
+            low.x > reach || high.y < MinY() + kCorridorFloor - kMargin ||
+            low.y > MaxY() + kCorridorTop + kMargin) {
+            return;
+        }
+    }
     // The box's surface, sampled every 0.2 m or closer: a box that enters the corridor without
     // holding all of it crosses it with a face, and the corridor is far thicker than that.
     constexpr float kSpacing = 0.2f;
