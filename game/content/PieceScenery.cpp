@@ -15,7 +15,6 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderCodecs.h"
 #include "game/content/GroundGenerator.h"
 #include "game/content/Layers.h"
 #include "game/content/SceneryGenerator.h"
@@ -137,11 +136,22 @@ void PieceScenery::Solid(const engine::Mat4& box) {
     }
 }
 
+namespace {
+bool SameLook(const engine::Material& a, const engine::Material& b) {
+    return a.color == b.color && a.mainTexture == b.mainTexture &&
+           a.mainTextureOffset == b.mainTextureOffset && a.mainTextureScale == b.mainTextureScale &&
+           a.shading == b.shading && a.blend == b.blend && a.doubleSided == b.doubleSided && a.fog == b.fog &&
+           a.name == b.name;
+}
+}  // namespace
+
 PartBuilder::Batch& PieceScenery::Batch(const engine::Material& material) {
-    const std::string key = engine::FieldCodec<engine::Material>::Dump(material).dump();
-    const auto [found, added] = batchIndex_.emplace(key, batches_.size());
-    if (added) batches_.emplace_back(material, PartBuilder::Batch{});
-    return batches_[found->second].second;
+    // A piece has a handful of materials and adds thousands of parts: a look-up by comparison,
+    // not by the material's JSON form.
+    for (auto& [look, batch] : batches_) {
+        if (SameLook(look, material)) return batch;
+    }
+    return batches_.emplace_back(material, PartBuilder::Batch{}).second;
 }
 
 void PieceScenery::Obstacle(const Vec3& center, const Vec3& size, float yaw) {
