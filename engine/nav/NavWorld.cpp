@@ -436,6 +436,20 @@ bool NavWorld::HasMesh() const {
     return impl_->mesh != nullptr;
 }
 
+std::uint64_t NavWorld::MeshHash() const {
+    if (impl_->mesh == nullptr) return 0;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const std::vector<unsigned char>& tile : impl_->data.tiles) {
+        for (unsigned char byte : tile) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        }
+        hash ^= tile.size();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 std::optional<Vec3> NavWorld::NearestPoint(const Vec3& point, const Vec3& halfExtents) const {
     dtPolyRef ref = 0;
     float nearest[3];
