@@ -324,8 +324,10 @@ struct NavWorld::Impl {
             unsigned char& flags = ag.params.updateFlags;
             // With no neighbour and no wall in range (as of the last step) there is nothing to
             // avoid: the agent takes its desired velocity as it is, instead of the nearest of
-            // Detour's sampled velocities, and skips the sampling.
-            if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+            // Detour's sampled velocities, and skips the sampling. With no neighbour far from
+            // its path's end, walls alone are no reason either: its path keeps it off them (the
+            // pieces' cliffs line every path, so this is most chasers on their way).
+            if (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far)) {
                 flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
