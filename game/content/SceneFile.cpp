@@ -101,8 +101,8 @@ engine::SceneDefinition SceneFromFile(std::string name, SceneStep step, ScenePre
     auto prepare = [file, document, prepared, more = std::move(more)](engine::World& world) {
         std::vector<engine::PrepareStep> steps = PrepareSteps(world, file, document, prepared);
         if (more) {
-            for (engine::PrepareStep& step : more(world, *document, file.string()))
-                steps.push_back(std::move(step));
+            for (engine::PrepareStep& extra : more(world, *document, file.string()))
+                steps.push_back(std::move(extra));
         }
         return steps;
     };
