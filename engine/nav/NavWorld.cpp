@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <iostream>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -143,10 +144,13 @@ struct NavWorld::Impl {
     dtQueryFilter filter;
     std::uint64_t frame = 0;                                   // crowd steps so far
     std::map<InstanceId, std::unique_ptr<AgentState>> agents;  // by id: a repeatable order
+    // The same states hashed: every enemy asks for its velocity each frame, and a walk down a
+    // tree of two hundred agents cost more than the answer.
+    std::unordered_map<InstanceId, AgentState*> byId;
 
     AgentState* Find(const NavAgent& agent) const {
-        auto found = agents.find(agent.Id());
-        return found == agents.end() ? nullptr : found->second.get();
+        auto found = byId.find(agent.Id());
+        return found == byId.end() ? nullptr : found->second;
     }
 
     static dtCrowdAgentParams ParamsOf(const NavAgent& agent, AgentState* state) {
@@ -500,6 +504,7 @@ void NavWorld::Add(NavAgent& agent) {
     state->agent = &agent;
     Impl::AgentState& ref = *state;
     impl_->agents[agent.Id()] = std::move(state);
+    impl_->byId[agent.Id()] = &ref;
     impl_->Place(ref);
 }
 
@@ -507,6 +512,7 @@ void NavWorld::Remove(NavAgent& agent) {
     auto found = impl_->agents.find(agent.Id());
     if (found == impl_->agents.end()) return;
     impl_->Unplace(*found->second);
+    impl_->byId.erase(agent.Id());
     impl_->agents.erase(found);
 }
 
