@@ -15,6 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/ClipCache.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
@@ -77,7 +78,7 @@ void BM_ReadEveryClipCold(benchmark::State& state) {
     }
     for (auto _ : state) {
         engine::ClipCache clips(folder);
-        for (const std::string& name : names) benchmark::DoNotOptimize(clips.Find(name));
+        for (const std::string& name : names) benchmark::DoNotOptimize(clips.Find(name)->Samples().data());
     }
     state.counters["clips"] = static_cast<double>(names.size());
 }

@@ -1,6 +1,5 @@
 #include "engine/audio/ClipCache.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "engine/audio/SoundClip.h"
@@ -43,16 +42,8 @@ std::shared_ptr<const SoundClip> ClipCache::Find(std::string_view name) {
     }
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nullptr;
-    // Read without the lock: a clip of a second or more takes milliseconds, and the other thread
-    // may want a clip that is already in.
-    std::shared_ptr<const SoundClip> clip;
-    try {
-        clip = SoundClip::Load(file, std::string(name));
-    } catch (const std::runtime_error& fault) {
-        // A broken file must not stop the game: it plays on without that sound, as without a device.
-        std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
-        clip = SoundClip::Silence(std::string(name));
-    }
+    // Read at its first use (SoundClip::FromFile): a scene names many more clips than it plays.
+    std::shared_ptr<const SoundClip> clip = SoundClip::FromFile(std::move(file), std::string(name));
     const std::lock_guard lock(mutex_);
     return clips_.emplace(std::string(name), std::move(clip)).first->second;
 }

@@ -13,10 +13,10 @@ namespace engine {
 
 class SoundClip;
 
-// Clips by name: those added, else the clip file "<name>.wav" of the clip folder, read the first
-// time it is asked for and kept. Safe from any thread, so that a background scene preparation
-// can read the files a scene will play before the scene is built: the file is read outside the
-// lock, and when two threads read one file at once the first to finish is kept and both get it.
+// Clips by name: those added, else the clip file "<name>.wav" of the clip folder, kept from the
+// first time it is asked for. A clip of a file reads it at its first use (SoundClip::FromFile).
+// Safe from any thread, so that a background scene preparation can read the files a scene will
+// play before the scene is built; when two threads ask for a new name at once, both get one clip.
 class ClipCache {
 public:
     explicit ClipCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -34,7 +34,7 @@ public:
     // A later clip of the same name replaces the earlier one.
     void Add(std::shared_ptr<const SoundClip> clip);
     // Null when the name is neither added nor a file of the clip folder. A file that cannot be
-    // read plays silent, and standard error says once which file and why.
+    // read plays silent, and standard error says once which file and why, when it is first used.
     std::shared_ptr<const SoundClip> Find(std::string_view name);
 
 private:

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 namespace engine {
 
 SoundClip::SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
+    : name_(std::move(name)), pcm_{std::move(samples), sampleRate} {
+    std::call_once(read_, [] {});
+}
+
+SoundClip::SoundClip(Key, std::string name, std::filesystem::path file)
+    : name_(std::move(name)), file_(std::move(file)) {}
 
 std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<float> samples,
                                                   int sampleRate) {
@@ -22,6 +28,29 @@ std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, std::string name) {
+    Pcm pcm = ReadWav(file);
+    return FromSamples(std::move(name), std::move(pcm.samples), pcm.sampleRate);
+}
+
+std::shared_ptr<SoundClip> SoundClip::FromFile(std::filesystem::path file, std::string name) {
+    if (name.empty()) throw std::invalid_argument("SoundClip: a clip needs a name");
+    return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(file));
+}
+
+const SoundClip::Pcm& SoundClip::Read() const {
+    std::call_once(read_, [this] {
+        try {
+            pcm_ = ReadWav(file_);
+        } catch (const std::runtime_error& fault) {
+            // A broken file must not stop the game: it plays on without that sound, as without a device.
+            std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
+            pcm_ = Pcm{std::vector<float>(kDefaultSampleRate / 10, 0.0f), kDefaultSampleRate};
+        }
+    });
+    return pcm_;
+}
+
+SoundClip::Pcm SoundClip::ReadWav(const std::filesystem::path& file) {
     const std::string where = file.string();
     SDL_AudioSpec spec{};
     Uint8* bytes = nullptr;
@@ -30,6 +59,7 @@ std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, st
         throw std::runtime_error(where + ": " + SDL_GetError());
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(bytes, SDL_FreeWAV);
     if (length == 0) throw std::runtime_error(where + ": no samples");
+    if (spec.freq < 1) throw std::runtime_error(where + ": sample rate " + std::to_string(spec.freq));
     // SDL converts the samples to mono floats at the file's own rate, in place in the buffer
     // the clip keeps, so they are not copied again.
     SDL_AudioCVT cvt;
@@ -44,7 +74,8 @@ std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, st
     if (SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(where + ": " + SDL_GetError());
     samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
     samples.shrink_to_fit();
-    return FromSamples(std::move(name), std::move(samples), spec.freq);
+    if (samples.empty()) throw std::runtime_error(where + ": no samples");
+    return {std::move(samples), spec.freq};
 }
 
 std::shared_ptr<SoundClip> SoundClip::Silence(std::string name) {
@@ -60,14 +91,14 @@ bool SoundClip::IsFileName(std::string_view name) {
 
 float SoundClip::Peak() const {
     float peak = 0.0f;
-    for (float s : samples_) peak = std::max(peak, std::abs(s));
+    for (float s : Samples()) peak = std::max(peak, std::abs(s));
     return peak;
 }
 
 float SoundClip::Rms() const {
     double sum = 0.0;
-    for (float s : samples_) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+    for (float s : Samples()) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(FrameCount())));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ public:
     // Reads a WAV file (any format SDL reads; channels are mixed down to mono). Throws
     // std::runtime_error naming the file and what is wrong with it.
     static std::shared_ptr<SoundClip> Load(const std::filesystem::path& file, std::string name);
+    // The clip of a WAV file, read the first time anything of it is asked for (its samples, its
+    // length), from any thread: a start that names every sound of the game reads none of them, and
+    // a scene's preparation reads those it plays ahead (Samples()). A file that cannot be read
+    // then plays as Silence(), and standard error says once which file and why.
+    static std::shared_ptr<SoundClip> FromFile(std::filesystem::path file, std::string name);
     // A tenth of a second of silence: what plays in place of a clip that could not be read.
     static std::shared_ptr<SoundClip> Silence(std::string name);
 
@@ -30,11 +36,11 @@ public:
     static std::string FileName(std::string_view name) { return std::string(name) + ".wav"; }
 
     const std::string& Name() const { return name_; }
-    int SampleRate() const { return sampleRate_; }
-    const std::vector<float>& Samples() const { return samples_; }
-    std::size_t FrameCount() const { return samples_.size(); }
-    double Length() const { return static_cast<double>(samples_.size()) / sampleRate_; }  // seconds
-    float Peak() const;                                                                   // largest magnitude
+    int SampleRate() const { return Read().sampleRate; }
+    const std::vector<float>& Samples() const { return Read().samples; }
+    std::size_t FrameCount() const { return Samples().size(); }
+    double Length() const { return static_cast<double>(FrameCount()) / SampleRate(); }  // seconds
+    float Peak() const;                                                                 // largest magnitude
     float Rms() const;  // root mean square, 0 for silence
 
     // Storage for the playback backend's converted copy of the samples (made at first play).
@@ -49,11 +55,20 @@ private:
 
 public:
     SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate);
+    SoundClip(Key, std::string name, std::filesystem::path file);
 
 private:
+    struct Pcm {
+        std::vector<float> samples;
+        int sampleRate = kDefaultSampleRate;
+    };
+    static Pcm ReadWav(const std::filesystem::path& file);
+    const Pcm& Read() const;
+
     std::string name_;
-    std::vector<float> samples_;
-    int sampleRate_;
+    std::filesystem::path file_;  // empty once read, or for a clip made from samples
+    mutable std::once_flag read_;
+    mutable Pcm pcm_;
     mutable std::unique_ptr<Cache> cache_;
 };
 

@@ -85,6 +85,7 @@ std::unique_ptr<SceneObject> World::CreateTemplate(std::string name) {
 void World::Register(SceneObject& object) {
     ++lookupVersion_;
     objectsById_[object.id_] = &object;
+    MarkLive(object.id_, true);
 }
 
 namespace {
@@ -153,6 +154,7 @@ void World::Destroy(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) sequences_.StopAllOf(behaviour->Id());
     component.destroyed_ = true;
     componentsById_.erase(component.id_);
+    MarkLive(component.id_, false);
     component.OnDestroy();
     freePending_ = true;
 }
@@ -169,6 +171,7 @@ void World::DestroyNow(SceneObject& object) {
         o->destroyed_ = true;
         o->activeInHierarchy_ = false;
         objectsById_.erase(o->id_);
+        MarkLive(o->id_, false);
     }
     for (SceneObject* o : subtree) {
         for (auto& component : o->components_) {
@@ -182,6 +185,7 @@ void World::DestroyNow(SceneObject& object) {
             if (component->destroyed_) continue;
             component->destroyed_ = true;
             componentsById_.erase(component->id_);
+            MarkLive(component->id_, false);
             component->OnDestroy();
         }
     }
@@ -189,7 +193,20 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 bool World::IsAlive(InstanceId id) const {
-    return objectsById_.count(id) != 0 || componentsById_.count(id) != 0;
+    if (id <= 0) return false;  // templates are never in play
+    const auto word = static_cast<std::size_t>(id) / 64;
+    return word < liveIds_.size() && (liveIds_[word] >> (static_cast<std::uint64_t>(id) % 64) & 1u) != 0;
+}
+
+void World::MarkLive(InstanceId id, bool live) {
+    if (id <= 0) return;
+    const auto word = static_cast<std::size_t>(id) / 64;
+    if (word >= liveIds_.size()) {
+        if (!live) return;
+        liveIds_.resize(std::max(word + 1, 2 * liveIds_.size()));
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint64_t>(id) % 64);
+    liveIds_[word] = live ? liveIds_[word] | bit : liveIds_[word] & ~bit;
 }
 
 SceneObject* World::FindObject(InstanceId id) const {
@@ -293,6 +310,7 @@ void World::OnComponentAdded(Component& component) {
     if (owner.IsTemplate()) return;
     ++lookupVersion_;
     componentsById_[component.id_] = &component;
+    MarkLive(component.id_, true);
     if (buildDepth_ > 0) {
         heldRoots_.push_back(&owner);
         return;

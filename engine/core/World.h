@@ -183,6 +183,10 @@ private:
     std::uint64_t lookupVersion_ = 0;
     std::unordered_map<InstanceId, SceneObject*> objectsById_;
     std::unordered_map<InstanceId, Component*> componentsById_;
+    // The ids of both maps, a bit each: Ref::Get asks on every use, and live ids are handed out
+    // rising and never again, so the bits stay dense and the answer costs a shift, not two probes.
+    std::vector<std::uint64_t> liveIds_;
+    void MarkLive(InstanceId id, bool live);
     std::vector<std::unique_ptr<Component>> destroyedComponents_;
     bool freePending_ = false;
 

@@ -102,6 +102,37 @@ void NavMeshBuilder::AddObstacleVolume(const std::vector<Vec3>& vertices) {
     if (vertices.size() >= 3) volumes_.push_back(vertices);
 }
 
+namespace {
+// FNV-1a over the bytes of a run of plain values.
+template <class T>
+void Mix(std::uint64_t& hash, const T* values, std::size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    for (std::size_t i = 0; i < count * sizeof(T); ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+}
+}  // namespace
+
+std::uint64_t NavMeshBuilder::InputKey(const NavBakeSettings& s) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,
+                              s.agentSlope,  s.cellSize,    s.cellHeight};
+    Mix(hash, settings, std::size(settings));
+    // The sizes too, so that the same numbers split differently give another key.
+    const std::size_t sizes[] = {vertices_.size(), walkable_.size(), blocking_.size(), volumes_.size()};
+    Mix(hash, sizes, std::size(sizes));
+    Mix(hash, vertices_.data(), vertices_.size());
+    Mix(hash, walkable_.data(), walkable_.size());
+    Mix(hash, blocking_.data(), blocking_.size());
+    for (const std::vector<Vec3>& volume : volumes_) {
+        const std::size_t count = volume.size();
+        Mix(hash, &count, 1);
+        Mix(hash, volume.data(), volume.size());
+    }
+    return hash;
+}
+
 struct NavMeshBuilder::TileInput {
     const NavMeshBuilder& builder;
     rcConfig config;  // of the whole grid; a tile narrows its bounds

@@ -26,6 +26,9 @@ public:
 
     // Fills data with a Detour navigation mesh; on failure says why and leaves data empty.
     NavBakeResult Build(const NavBakeSettings& settings, NavMeshData& data) const;
+    // A hash of the added input and the settings: equal keys, one mesh. For a bake done ahead
+    // (NavBakeCache), found again by the bake that would otherwise run.
+    std::uint64_t InputKey(const NavBakeSettings& settings) const;
 
 private:
     struct TileInput;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavBakeResult.h"
@@ -9,6 +11,10 @@ namespace engine {
 
 template <class C>
 class FieldBuilder;
+class NavMeshBuilder;
+class World;
+struct ColliderGeometry;
+struct NavBakeSettings;
 
 // The navigation surface of a scene. Bake() gathers the solid colliders of the scene that take
 // part (not triggers, not character movers) on walkableLayers and obstacleLayers, bakes a mesh
@@ -28,13 +34,26 @@ public:
 
     // Synchronous (the mesh is built in tiles on a few threads, and ready on return). A failure
     // (no walkable surface, bad settings) is returned and written to standard error; the mesh
-    // from before stays.
+    // from before stays. A mesh baked ahead from the same geometry (BakeAhead) is taken instead
+    // of baking.
     NavBakeResult Bake();
+
+    // The work of a later Bake() of this surface's settings, for a scene preparation to do off
+    // the main thread: geometry is what PhysicsWorld::GatherGeometry will give then (see
+    // TemplateGeometry). The bake keeps its mesh in the world's NavWorld::BakeCache(), where
+    // Bake() finds it when the scene it gathers has the same geometry; otherwise the mesh is
+    // never used. Call on the main thread; the step reaches no world.
+    static std::function<void()> BakeAhead(World& world, const NavSurface& settings,
+                                           const std::vector<ColliderGeometry>& geometry);
 
     static void DeclareFields(FieldBuilder<NavSurface>& fields);
 
 protected:
     void OnDisable() override;
+
+private:
+    NavBakeSettings Settings() const;
+    void AddGeometry(NavMeshBuilder& builder, const std::vector<ColliderGeometry>& geometry) const;
 };
 
 }  // namespace engine

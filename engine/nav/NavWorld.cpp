@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <iostream>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -143,10 +144,13 @@ struct NavWorld::Impl {
     dtQueryFilter filter;
     std::uint64_t frame = 0;                                   // crowd steps so far
     std::map<InstanceId, std::unique_ptr<AgentState>> agents;  // by id: a repeatable order
+    // The same states hashed: every enemy asks for its velocity each frame, and a walk down a
+    // tree of two hundred agents cost more than the answer.
+    std::unordered_map<InstanceId, AgentState*> byId;
 
     AgentState* Find(const NavAgent& agent) const {
-        auto found = agents.find(agent.Id());
-        return found == agents.end() ? nullptr : found->second.get();
+        auto found = byId.find(agent.Id());
+        return found == byId.end() ? nullptr : found->second;
     }
 
     static dtCrowdAgentParams ParamsOf(const NavAgent& agent, AgentState* state) {
@@ -324,8 +328,10 @@ struct NavWorld::Impl {
             unsigned char& flags = ag.params.updateFlags;
             // With no neighbour and no wall in range (as of the last step) there is nothing to
             // avoid: the agent takes its desired velocity as it is, instead of the nearest of
-            // Detour's sampled velocities, and skips the sampling.
-            if (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0) {
+            // Detour's sampled velocities, and skips the sampling. With no neighbour far from
+            // its path's end, walls alone are no reason either: its path keeps it off them (the
+            // pieces' cliffs line every path, so this is most chasers on their way).
+            if (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far)) {
                 flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -436,6 +442,20 @@ bool NavWorld::HasMesh() const {
     return impl_->mesh != nullptr;
 }
 
+std::uint64_t NavWorld::MeshHash() const {
+    if (impl_->mesh == nullptr) return 0;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const std::vector<unsigned char>& tile : impl_->data.tiles) {
+        for (unsigned char byte : tile) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        }
+        hash ^= tile.size();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 std::optional<Vec3> NavWorld::NearestPoint(const Vec3& point, const Vec3& halfExtents) const {
     dtPolyRef ref = 0;
     float nearest[3];
@@ -484,6 +504,7 @@ void NavWorld::Add(NavAgent& agent) {
     state->agent = &agent;
     Impl::AgentState& ref = *state;
     impl_->agents[agent.Id()] = std::move(state);
+    impl_->byId[agent.Id()] = &ref;
     impl_->Place(ref);
 }
 
@@ -491,6 +512,7 @@ void NavWorld::Remove(NavAgent& agent) {
     auto found = impl_->agents.find(agent.Id());
     if (found == impl_->agents.end()) return;
     impl_->Unplace(*found->second);
+    impl_->byId.erase(agent.Id());
     impl_->agents.erase(found);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/InstanceId.h"
 #include "engine/core/Service.h"
 #include "engine/math/Vector.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavPathStatus.h"
 
@@ -40,6 +42,12 @@ public:
     // Drops the mesh if owner made it; agents then stand.
     void ClearMesh(InstanceId owner);
     bool HasMesh() const;
+    // A hash of the current mesh's tiles, byte for byte (0 without a mesh): two bakes made the
+    // same mesh when their hashes are equal.
+    std::uint64_t MeshHash() const;
+    // Meshes baked ahead, for the surfaces' bakes to take (see NavBakeCache); shared with the
+    // scene preparations that fill it off the main thread.
+    const std::shared_ptr<NavBakeCache>& BakeCache() const { return bakeCache_; }
 
     // The nearest point of the mesh within halfExtents (metres) of point.
     std::optional<Vec3> NearestPoint(const Vec3& point, const Vec3& halfExtents = {2.0f, 4.0f, 2.0f}) const;
@@ -63,6 +71,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<NavBakeCache> bakeCache_ = std::make_shared<NavBakeCache>();
 };
 
 }  // namespace engine

@@ -38,11 +38,33 @@ Vec4 Over(Vec4 under, Vec4 over, float coverage) {
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Vec4 border)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)), border_(border) {
-    if (width <= 0 || height <= 0 ||
-        rgba_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw std::invalid_argument("sprite " + name_ + ": pixels do not match " + std::to_string(width) +
-                                    " x " + std::to_string(height));
+    std::call_once(painted_, [] {});
+    CheckSize();
+}
+
+Sprite::Sprite(std::string name, int width, int height, Painter paint, Vec4 border)
+    : name_(std::move(name)), width_(width), height_(height), paint_(std::move(paint)), border_(border) {
+    if (width <= 0 || height <= 0 || !paint_) {
+        throw std::invalid_argument("sprite " + name_ + ": no size or nothing to paint it with");
     }
+}
+
+void Sprite::CheckSize() const {
+    if (width_ <= 0 || height_ <= 0 ||
+        rgba_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
+        throw std::invalid_argument("sprite " + name_ + ": pixels do not match " + std::to_string(width_) +
+                                    " x " + std::to_string(height_));
+    }
+}
+
+const std::vector<std::uint8_t>& Sprite::Pixels() const {
+    // A painter that throws leaves the flag unset, and the next call tries again.
+    std::call_once(painted_, [this] {
+        rgba_ = paint_();
+        CheckSize();
+        paint_ = nullptr;
+    });
+    return rgba_;
 }
 
 std::shared_ptr<const Sprite> Sprite::Solid(std::string name, int width, int height, Vec4 color) {
@@ -55,45 +77,53 @@ std::shared_ptr<const Sprite> Sprite::Solid(std::string name, int width, int hei
 
 std::shared_ptr<const Sprite> Sprite::RoundedPanel(std::string name, int width, int height, float radius,
                                                    Vec4 fill, Vec4 line, float lineWidth) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const Vec2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Signed distance to a rounded box centred in the sprite.
-            const Vec2 p = glm::abs(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) -
-                           (half - radius);
-            const float outside =
-                glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
-            Vec4 color = Over(Vec4(0.0f), fill, Coverage(outside + lineWidth));
-            if (lineWidth > 0.0f) {
-                // The border line: inside the shape, within lineWidth of its edge.
-                const float band = std::max(outside, -(outside + lineWidth));
-                color = Over(color, line, Coverage(band) * Coverage(outside));
-            } else {
-                color.a *= Coverage(outside);
-            }
-            Put(rgba, width, x, y, color);
-        }
-    }
     const float slice = std::ceil(radius + lineWidth);
-    return std::make_shared<const Sprite>(std::move(name), width, height, std::move(rgba), Vec4(slice));
+    auto paint = [=] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                       4);
+        const Vec2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Signed distance to a rounded box centred in the sprite.
+                const Vec2 p =
+                    glm::abs(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half) -
+                    (half - radius);
+                const float outside =
+                    glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
+                Vec4 color = Over(Vec4(0.0f), fill, Coverage(outside + lineWidth));
+                if (lineWidth > 0.0f) {
+                    // The border line: inside the shape, within lineWidth of its edge.
+                    const float band = std::max(outside, -(outside + lineWidth));
+                    color = Over(color, line, Coverage(band) * Coverage(outside));
+                } else {
+                    color.a *= Coverage(outside);
+                }
+                Put(rgba, width, x, y, color);
+            }
+        }
+        return rgba;
+    };
+    return std::make_shared<const Sprite>(std::move(name), width, height, Painter(paint), Vec4(slice));
 }
 
 std::shared_ptr<const Sprite> Sprite::Circle(std::string name, int diameter, Vec4 color, float lineWidth) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(diameter) * static_cast<std::size_t>(diameter) *
-                                   4);
-    const float r = static_cast<float>(diameter) * 0.5f;
-    for (int y = 0; y < diameter; ++y) {
-        for (int x = 0; x < diameter; ++x) {
-            const float d =
-                glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r)) -
-                (r - 0.5f);
-            float coverage = Coverage(d);
-            if (lineWidth > 0.0f) coverage = std::min(coverage, Coverage(-(d + lineWidth)));
-            Put(rgba, diameter, x, y, Vec4(Vec3(color), color.a * coverage));
+    auto paint = [=] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(diameter) *
+                                       static_cast<std::size_t>(diameter) * 4);
+        const float r = static_cast<float>(diameter) * 0.5f;
+        for (int y = 0; y < diameter; ++y) {
+            for (int x = 0; x < diameter; ++x) {
+                const float d =
+                    glm::length(Vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r)) -
+                    (r - 0.5f);
+                float coverage = Coverage(d);
+                if (lineWidth > 0.0f) coverage = std::min(coverage, Coverage(-(d + lineWidth)));
+                Put(rgba, diameter, x, y, Vec4(Vec3(color), color.a * coverage));
+            }
         }
-    }
-    return std::make_shared<const Sprite>(std::move(name), diameter, diameter, std::move(rgba));
+        return rgba;
+    };
+    return std::make_shared<const Sprite>(std::move(name), diameter, diameter, Painter(paint));
 }
 
 std::mutex& SpriteLibrary::Mutex() {

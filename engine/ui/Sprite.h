@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,12 +18,19 @@ namespace engine {
 // image stretches only the middle. Immutable once made; shared by the images that show it.
 class Sprite {
 public:
+    // Makes the pixels, width x height x 4 bytes.
+    using Painter = std::function<std::vector<std::uint8_t>()>;
+
     Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba, Vec4 border = Vec4(0.0f));
+    // Painted the first time its pixels are asked for (the first draw), from any thread: a
+    // program that starts with dozens of icons and shows a few, or none when headless, pays for
+    // those it shows. Throws std::invalid_argument from Pixels() when paint gives the wrong size.
+    Sprite(std::string name, int width, int height, Painter paint, Vec4 border = Vec4(0.0f));
 
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
+    const std::vector<std::uint8_t>& Pixels() const;
     const Vec4& Border() const { return border_; }
 
     // One colour; a 1 x 1 white sprite tints to any colour.
@@ -36,10 +44,14 @@ public:
                                                 float lineWidth = 0.0f);
 
 private:
+    void CheckSize() const;
+
     std::string name_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::once_flag painted_;
+    mutable Painter paint_;  // empty once painted
+    mutable std::vector<std::uint8_t> rgba_;
     Vec4 border_;
 };
 

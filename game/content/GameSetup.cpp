@@ -26,6 +26,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/ads/AdsComponents.h"
 #include "game/battle/BattleComponents.h"
+#include "game/battle/LevelNavigation.h"
 #include "game/content/EnemiesReport.h"
 #include "game/content/EnemyLightningStrike.h"
 #include "game/content/EnvironmentKit.h"
@@ -226,7 +227,11 @@ void RegisterGame(engine::World& world, const Setup&) {
     for (const std::string& name : ScenesOpenedByName()) {
         if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) throw MissingSceneFault(name);
     }
-    for (const std::string& scene : scenes) world.Scenes().Register(SceneFromFile(scene));
+    for (const std::string& scene : scenes) {
+        // The battle's navigation is baked while the loading screen shows.
+        world.Scenes().Register(scene == kLevelScene ? SceneFromFile(scene, {}, PrepareLevelNavigation)
+                                                     : SceneFromFile(scene));
+    }
     AddEnemiesReportSection(world);
     KeepTheGameWhenAway(world);
 }

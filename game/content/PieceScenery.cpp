@@ -15,7 +15,6 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderCodecs.h"
 #include "game/content/GroundGenerator.h"
 #include "game/content/Layers.h"
 #include "game/content/SceneryGenerator.h"
@@ -85,20 +84,26 @@ bool PieceScenery::InCorridor(const Vec3& point) const {
 
 void PieceScenery::Solid(const engine::Mat4& box) {
     if (corridor_.halfWidth <= 0.0f || !breach_.first.empty()) return;
-    // Most solids (the cliffs' boulders, the rocks and pines aside) lie wholly outside the box
-    // round the corridor: their corners tell at once, before the surface is sampled.
-    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local{(corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? 0.5f : -0.5f,
-                         (corner & 4) != 0 ? 0.5f : -0.5f};
-        const Vec3 at = Vec3(box * engine::Vec4(local, 1.0f));
-        low = glm::min(low, at);
-        high = glm::max(high, at);
-    }
-    const float reach = std::fabs(pathBend_) + corridor_.halfWidth;
-    if (high.x <= -reach || low.x >= reach || high.z <= corridor_.z0 || low.z >= corridor_.z1 ||
-        high.y <= MinY() + kCorridorFloor || low.y >= MaxY() + kCorridorTop) {
-        return;
+    // Most solids stand well clear of the corridor (the cliffs, the pines off the path): a box
+    // whose bounds miss the corridor's bounds has no sample inside it, and sampling every solid
+    // of every piece was a third of the program's start. The margin covers rounding.
+    {
+        Vec3 low(std::numeric_limits<float>::max());
+        Vec3 high(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec4 local((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? 0.5f : -0.5f,
+                                     (corner & 4) != 0 ? 0.5f : -0.5f, 1.0f);
+            const Vec3 at = Vec3(box * local);
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+        constexpr float kMargin = 1e-3f;
+        const float reach = std::fabs(pathBend_) + corridor_.halfWidth + kMargin;
+        if (high.z < corridor_.z0 - kMargin || low.z > corridor_.z1 + kMargin || high.x < -reach ||
+            low.x > reach || high.y < MinY() + kCorridorFloor - kMargin ||
+            low.y > MaxY() + kCorridorTop + kMargin) {
+            return;
+        }
     }
     // The box's surface, sampled every 0.2 m or closer: a box that enters the corridor without
     // holding all of it crosses it with a face, and the corridor is far thicker than that.
@@ -131,11 +136,22 @@ void PieceScenery::Solid(const engine::Mat4& box) {
     }
 }
 
+namespace {
+bool SameLook(const engine::Material& a, const engine::Material& b) {
+    return a.color == b.color && a.mainTexture == b.mainTexture &&
+           a.mainTextureOffset == b.mainTextureOffset && a.mainTextureScale == b.mainTextureScale &&
+           a.shading == b.shading && a.blend == b.blend && a.doubleSided == b.doubleSided && a.fog == b.fog &&
+           a.name == b.name;
+}
+}  // namespace
+
 PartBuilder::Batch& PieceScenery::Batch(const engine::Material& material) {
-    const std::string key = engine::FieldCodec<engine::Material>::Dump(material).dump();
-    const auto [found, added] = batchIndex_.emplace(key, batches_.size());
-    if (added) batches_.emplace_back(material, PartBuilder::Batch{});
-    return batches_[found->second].second;
+    // A piece has a handful of materials and adds thousands of parts: a look-up by comparison,
+    // not by the material's JSON form.
+    for (auto& [look, batch] : batches_) {
+        if (SameLook(look, material)) return batch;
+    }
+    return batches_.emplace_back(material, PartBuilder::Batch{}).second;
 }
 
 void PieceScenery::Obstacle(const Vec3& center, const Vec3& size, float yaw) {

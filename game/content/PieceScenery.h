@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,8 +97,7 @@ private:
     std::vector<engine::Vec2> profile_;
     float pathBend_;
     engine::TriangleMesh walk_;
-    // By material (its JSON form), in the order first used, so child names stay stable.
-    std::map<std::string, std::size_t> batchIndex_;
+    // By material, in the order first used, so child names stay stable.
     std::vector<std::pair<engine::Material, PartBuilder::Batch>> batches_;
     int obstacles_ = 0;
     PathCorridor corridor_;

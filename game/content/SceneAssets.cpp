@@ -96,7 +96,10 @@ void SceneAssets::AddTemplates(const Json& document, const engine::TemplateStore
 }
 
 void SceneAssets::LoadClips(engine::ClipCache& clips) const {
-    for (const std::string& name : clipNames) clips.Find(name);
+    // Read now, off the main thread, rather than at the first play in the scene.
+    for (const std::string& name : clipNames) {
+        if (const auto clip = clips.Find(name)) clip->Samples();
+    }
 }
 
 void SceneAssets::OpenFonts() const {

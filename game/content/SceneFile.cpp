@@ -77,7 +77,7 @@ std::vector<engine::PrepareStep> PrepareSteps(engine::World& world, const std::f
 
 }  // namespace
 
-engine::SceneDefinition SceneFromFile(std::string name, SceneStep step) {
+engine::SceneDefinition SceneFromFile(std::string name, SceneStep step, ScenePrepare more) {
     const std::filesystem::path file = engine::AssetPath("scenes/" + name + ".json");
     auto document = std::make_shared<const Json>(engine::ContentLoader::ReadJson(file));
     auto prepared = std::make_shared<PreparedDocument>();
@@ -98,8 +98,13 @@ engine::SceneDefinition SceneFromFile(std::string name, SceneStep step) {
         }
         if (step) step(world, roots);
     };
-    auto prepare = [file, document, prepared](engine::World& world) {
-        return PrepareSteps(world, file, document, prepared);
+    auto prepare = [file, document, prepared, more = std::move(more)](engine::World& world) {
+        std::vector<engine::PrepareStep> steps = PrepareSteps(world, file, document, prepared);
+        if (more) {
+            for (engine::PrepareStep& extra : more(world, *document, file.string()))
+                steps.push_back(std::move(extra));
+        }
+        return steps;
     };
     return {std::move(name), std::move(build), std::move(prepare)};
 }

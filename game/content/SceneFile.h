@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace game {
 // A step of C++ that a scene needs beyond its file, run on the scene's root objects once every
 // object of the file exists and has been created, before any of them starts.
 using SceneStep = std::function<void(engine::World&, const std::vector<engine::SceneObject*>& roots)>;
+// Work of C++ that a scene's background load can do ahead beyond its file's: called on the main
+// thread as the load starts, with the file as registered and its path, it returns more steps.
+using ScenePrepare = std::function<std::vector<engine::PrepareStep>(
+    engine::World&, const nlohmann::json& document, const std::string& file)>;
 
 // The scene `name` made from assets/scenes/<name>.json: {"objects": [object, ...]} in the
 // content loader's format (see docs/content.md), then `step` when given. The file is read and
@@ -26,7 +31,7 @@ using SceneStep = std::function<void(engine::World&, const std::vector<engine::S
 // again, so that a scene edited since start-up comes up as it now stands (a file that no longer
 // parses there falls back on the registered one), reads the clips the file names into the
 // world's clip cache, and opens the font sizes of the texts of the file and of the templates it
-// instantiates (see SceneAssets).
-engine::SceneDefinition SceneFromFile(std::string name, SceneStep step = {});
+// instantiates (see SceneAssets); then the steps of `prepare`, when given.
+engine::SceneDefinition SceneFromFile(std::string name, SceneStep step = {}, ScenePrepare prepare = {});
 
 }  // namespace game

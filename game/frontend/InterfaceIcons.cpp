@@ -68,8 +68,7 @@ using Shade = std::function<float(engine::Vec2)>;
 
 // The shape in white, ringed by the same shape slightly larger in black; shade darkens parts of
 // the white, so that a detail stays visible whatever colour tints the icon.
-std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape& inside,
-                                                   const Shade& shade = {}) {
+std::vector<std::uint8_t> PaintOutlined(const Shape& inside, const Shade& shade) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconPixels * kIconPixels) * 4);
     const std::vector<char> outerCorners = CornersInside(inside, 1.0f);
     const std::vector<char> innerCorners = CornersInside(inside, kOutlineScale);
@@ -86,7 +85,14 @@ std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape
             rgba[at + 3] = static_cast<std::uint8_t>(std::lround(255.0f * outer));
         }
     }
-    return std::make_shared<const engine::Sprite>(name, kIconPixels, kIconPixels, std::move(rgba));
+    return rgba;
+}
+
+// Painted at its first draw (engine::Sprite's painter).
+std::shared_ptr<const engine::Sprite> OutlinedIcon(const char* name, const Shape& inside,
+                                                   const Shade& shade = {}) {
+    return std::make_shared<const engine::Sprite>(name, kIconPixels, kIconPixels,
+                                                  [inside, shade] { return PaintOutlined(inside, shade); });
 }
 
 bool Heart(engine::Vec2 p) {

@@ -111,22 +111,26 @@ float Kite(engine::Vec2 p) {
     return std::min({diamond, tail, bows});
 }
 
+// Painted at its first draw (engine::Sprite's painter).
 std::shared_ptr<const engine::Sprite> EdgedIcon(const char* name, const Distance& distance) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kPixels * kPixels) * 4);
-    const float pixel = 2.0f / kPixels;
-    for (int y = 0; y < kPixels; ++y) {
-        for (int x = 0; x < kPixels; ++x) {
-            const engine::Vec2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
-                                 1.0f - (static_cast<float>(y) + 0.5f) * pixel};
-            const float d = distance(p / 0.86f) * 0.86f;
-            const float cover = std::clamp(0.5f - (d - kEdge) / pixel, 0.0f, 1.0f);
-            const float white = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
-            const auto at = static_cast<std::size_t>(y * kPixels + x) * 4;
-            rgba[at] = rgba[at + 1] = rgba[at + 2] = static_cast<std::uint8_t>(std::lround(255.0f * white));
-            rgba[at + 3] = static_cast<std::uint8_t>(std::lround(255.0f * cover));
+    return std::make_shared<const engine::Sprite>(name, kPixels, kPixels, [distance] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kPixels * kPixels) * 4);
+        const float pixel = 2.0f / kPixels;
+        for (int y = 0; y < kPixels; ++y) {
+            for (int x = 0; x < kPixels; ++x) {
+                const engine::Vec2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                                     1.0f - (static_cast<float>(y) + 0.5f) * pixel};
+                const float d = distance(p / 0.86f) * 0.86f;
+                const float cover = std::clamp(0.5f - (d - kEdge) / pixel, 0.0f, 1.0f);
+                const float white = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
+                const auto at = static_cast<std::size_t>(y * kPixels + x) * 4;
+                rgba[at] = rgba[at + 1] = rgba[at + 2] =
+                    static_cast<std::uint8_t>(std::lround(255.0f * white));
+                rgba[at + 3] = static_cast<std::uint8_t>(std::lround(255.0f * cover));
+            }
         }
-    }
-    return std::make_shared<const engine::Sprite>(name, kPixels, kPixels, std::move(rgba));
+        return rgba;
+    });
 }
 
 }  // namespace

@@ -84,10 +84,14 @@ TEST(AudioTest, AClipFileThatCannotBeReadPlaysSilentWithOneNoticeNamingIt) {
         ::testing::internal::CaptureStderr();
         const auto clip = audio.FindClip(name);
         audio.FindClip(name);
+        // The file is read at the clip's first use, once.
+        const float peak = clip == nullptr ? -1.0f : clip->Peak();
+        const double length = clip == nullptr ? 0.0 : clip->Length();
         const std::string said = ::testing::internal::GetCapturedStderr();
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->Name(), name);
-        EXPECT_EQ(clip->Peak(), 0.0f) << name;
+        EXPECT_EQ(peak, 0.0f) << name;
+        EXPECT_GT(length, 0.0) << name;
         EXPECT_EQ(said.rfind("kelm: " + (kFixtures / (std::string(name) + ".wav")).string() + ": ", 0), 0u)
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/World.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
@@ -143,6 +146,30 @@ TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
     list.Clear();
     image.AppendTo(list, {{0, 0}, {40, 40}}, 2.0f);
     EXPECT_NEAR(list.Area(), 40.0 * 40.0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PaintedSprite, IsPaintedOnceAtTheFirstAskForItsPixelsFromAnyThread) {
+    std::atomic<int> paints{0};
+    const auto sprite = std::make_shared<const engine::Sprite>("Late", 2, 1, [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    });
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(sprite->Width(), 2);
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&sprite] { EXPECT_EQ(sprite->Pixels().size(), 8u); });
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(sprite->Pixels()[4], 5);
+
+    // A painter that gives the wrong size is refused where the pixels are asked for, each time.
+    const engine::Sprite wrong("Wrong", 2, 2, [] { return std::vector<std::uint8_t>(3); });
+    EXPECT_THROW(wrong.Pixels(), std::invalid_argument);
+    EXPECT_THROW(wrong.Pixels(), std::invalid_argument);
 }
 
 }  // namespace
