@@ -16,7 +16,7 @@ using test::Frames;
 using test::kStep;
 using test::MakeRig;
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public testing::Test {
 protected:
     World world;
 };
@@ -377,7 +377,7 @@ TEST_F(AnimatorTest, ACopyOfAPlayingAnimatorAndClipPlayerKeepsTheirAssetsAndStar
     ASSERT_TRUE(animator.CurrentState().IsName("Walk"));
     ASSERT_TRUE(glow.IsPlaying());
 
-    SceneObject& copy = testing::CopyKeepingFields(world, *rig.root);
+    SceneObject& copy = kelm_test::CopyKeepingFields(world, *rig.root);
     auto* copied = copy.GetComponent<Animator>();
     EXPECT_EQ(copied->Controller(), animator.Controller());
     EXPECT_FLOAT_EQ(copied->GetFloat("Move"), 0.25f) << "the defaults, not the original's values";

@@ -156,8 +156,8 @@ TEST_F(SoundPlayerTest, ACopyKeepsEveryFieldAndNoneOfTheVoicesSounding) {
     stored.loop = true;
     stored.volume = 0.7f;
 
-    CopyKeepingFields(world, *made);
-    const auto* copy = CopyKeepingFields(world, player.Owner()).GetComponent<SoundPlayer>();
+    kelm_test::CopyKeepingFields(world, *made);
+    const auto* copy = kelm_test::CopyKeepingFields(world, player.Owner()).GetComponent<SoundPlayer>();
     EXPECT_FALSE(copy->IsPaused()) << "the pause belongs to the original";
     EXPECT_FALSE(copy->IsPlaying());
     EXPECT_EQ(copy->OneShotCount(), 0u);

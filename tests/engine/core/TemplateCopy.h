@@ -11,7 +11,12 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/World.h"
 
-namespace engine::testing {
+namespace kelm_test {
+
+using engine::ComponentRegistry;
+using engine::ContentLoader;
+using engine::SceneObject;
+using engine::World;
 
 // Every component of the object as content would write it, in order.
 inline nlohmann::json WriteComponents(const SceneObject& object) {
@@ -41,4 +46,4 @@ inline SceneObject& CopyKeepingFields(World& world, const SceneObject& source) {
     return copy;
 }
 
-}  // namespace engine::testing
+}  // namespace kelm_test

@@ -110,7 +110,7 @@ TEST_F(ShaderTest, AShaderThatDoesNotCompileIsAClearError) {
 }
 
 TEST_F(RenderContentTest, ACopyOfAnEffectKeepsEveryFieldAndNoneOfItsParticlesOrPoints) {
-    const SceneObject& effect = LoadTemplate(world, R"([
+    const SceneObject& effect = kelm_test::LoadTemplate(world, R"([
         {"type": "ParticleSystem", "duration": 2.5, "looping": false, "startLifetime": 3, "lifetimeJitter": 0.2,
          "startSpeed": 4, "speedJitter": 0.3, "startVelocity": [0, 1, 0], "startSize": 0.7, "sizeJitter": 0.1,
          "startColor": [1, 0.5, 0, 1], "sizeAtBirth": 0.5, "sizeAtDeath": 2, "colorAtBirth": [1, 1, 0, 1],
@@ -130,8 +130,8 @@ TEST_F(RenderContentTest, ACopyOfAnEffectKeepsEveryFieldAndNoneOfItsParticlesOrP
     ASSERT_GT(playing->ParticleCount(), 0u);
     ASSERT_GT(live.GetComponent<TrailRenderer>()->Points().size(), 1u);
 
-    CopyKeepingFields(world, effect);
-    SceneObject& copy = CopyKeepingFields(world, live);
+    kelm_test::CopyKeepingFields(world, effect);
+    SceneObject& copy = kelm_test::CopyKeepingFields(world, live);
     const auto* particles = copy.GetComponent<ParticleSystem>();
     EXPECT_EQ(particles->ParticleCount(), 0u);
     EXPECT_FALSE(particles->IsPlaying());

@@ -89,8 +89,8 @@ TEST_F(UiContent, ACopyOfAButtonAndATextKeepsEveryFieldButNoPointerHoldingIt) {
     live.GetComponent<engine::UiButton>()->OnPointerDown(1, {0, 0});
     ASSERT_TRUE(live.GetComponent<engine::UiButton>()->IsHeld());
 
-    engine::testing::CopyKeepingFields(world, button);
-    engine::SceneObject& copy = engine::testing::CopyKeepingFields(world, live);
+    kelm_test::CopyKeepingFields(world, button);
+    engine::SceneObject& copy = kelm_test::CopyKeepingFields(world, live);
     const auto* copied = copy.GetComponent<engine::UiButton>();
     EXPECT_FALSE(copied->IsHeld()) << "the finger is on the original";
     EXPECT_EQ(copied->Target(), copy.FindChild("Face")->GetComponent<engine::UiImage>()) << "its own face";
