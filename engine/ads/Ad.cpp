@@ -13,6 +13,10 @@ void Ad::LoadAd(const AdRequest& request) {
     if (auto client = Client()) client->Load(*this, request);
 }
 
+void Ad::Show() {
+    if (auto client = Client()) client->Show(*this);
+}
+
 void Ad::Destroy() {
     if (auto client = Client()) client->Destroy(*this);
     state_ = State::Destroyed;

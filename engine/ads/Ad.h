@@ -3,16 +3,23 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/AdEvent.h"
 #include "engine/ads/AdTypes.h"
 
 namespace engine {
 
 class AdsClient;
 
-// The common part of the three kinds of advertisement handle. Handles are made by a client
-// (AdsClient::CreateBanner and friends) and shared with it; the client only keeps weak
+// An advertisement handle of any kind, with the events of every kind. Handles are made by a
+// client (AdsClient::CreateBanner and friends) and shared with it; the client only keeps weak
 // references, so dropping the last handle drops the advertisement and its pending events.
 // Calls on a handle whose client is gone, or after Destroy, do nothing.
+//
+// Each event reaches its handlers on the main thread with the ad as the sender. Which come:
+// a banner: loaded, failed to load, opening (the player tapped it);
+// an interstitial: loaded, failed to load, then opening and closed, or failed to show;
+// a rewarded ad: as an interstitial, with user earned reward between opening and closed
+// when it was watched long enough.
 class Ad : public std::enable_shared_from_this<Ad> {
 public:
     enum class Kind { Banner, Interstitial, Rewarded };
@@ -37,7 +44,17 @@ public:
 
     // Asks the service for an advertisement; loaded or failed-to-load follows, later.
     void LoadAd(const AdRequest& request);
+    // A banner: on screen (once loaded). A full-screen ad: shown when loaded; otherwise
+    // failed-to-show follows.
+    void Show();
     void Destroy();
+
+    AdEvent<Ad, AdEventArgs> onAdLoaded;
+    AdEvent<Ad, AdError> onAdFailedToLoad;
+    AdEvent<Ad, AdEventArgs> onAdOpening;
+    AdEvent<Ad, AdError> onAdFailedToShow;
+    AdEvent<Ad, AdReward> onUserEarnedReward;
+    AdEvent<Ad, AdEventArgs> onAdClosed;
 
     // For clients.
     void SetState(State state) { state_ = state; }

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-void BannerView::Show() {
-    if (auto client = Client()) client->Show(*this);
-}
-
 void BannerView::Hide() {
     if (auto client = Client()) client->Hide(*this);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ads/Ad.h"
-#include "engine/ads/AdEvent.h"
 
 namespace engine {
 
@@ -14,15 +13,9 @@ public:
     AdSize Size() const { return size_; }
     AdPosition Position() const { return position_; }
 
-    void Show();
     void Hide();
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }  // for clients
-
-    AdEvent<BannerView, AdEventArgs> onAdLoaded;
-    AdEvent<BannerView, AdError> onAdFailedToLoad;
-    AdEvent<BannerView, AdEventArgs> onAdOpening;  // the player tapped it
-    AdEvent<BannerView, AdEventArgs> onAdClosed;
 
 private:
     AdSize size_;

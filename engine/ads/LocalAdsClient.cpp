@@ -50,8 +50,14 @@ AdsService& LocalAdsClient::Service() {
     return world_.GetService<AdsService>();
 }
 
-void LocalAdsClient::Deliver(const std::shared_ptr<Ad>& ad, const char* event) {
-    Service().Record(ad->UnitId(), event);
+void LocalAdsClient::Post(Ad& ad, const char* event, std::function<void(Ad&)> deliver) {
+    // The handlers run at the next dispatch, on the main thread, with the ad kept alive for them.
+    Service().Post([this, weak = ad.weak_from_this(), event, deliver = std::move(deliver)] {
+        auto sender = weak.lock();
+        if (!sender || sender->GetState() == Ad::State::Destroyed) return;
+        Service().Record(sender->UnitId(), event);
+        deliver(*sender);
+    });
 }
 
 void LocalAdsClient::Initialize(InitializationCallback done) {
@@ -97,29 +103,13 @@ void LocalAdsClient::FinishLoad(const PendingLoad& load) {
         error = {AdError::NoFill, "no advertisement to show"};
     }
     ad->SetState(loaded ? Ad::State::Loaded : Ad::State::Failed);
-    // The handlers run at the next dispatch, on the main thread, with the ad kept alive for them.
-    Service().Post([this, weak = load.ad, loaded, error] {
-        auto sender = weak.lock();
-        if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-        Deliver(sender, loaded ? "loaded" : "failedToLoad");
-        switch (sender->GetKind()) {
-            case Ad::Kind::Banner: {
-                auto& banner = static_cast<BannerView&>(*sender);
-                if (loaded) UpdateBanner(banner);
-                loaded ? banner.onAdLoaded.Invoke(banner, {}) : banner.onAdFailedToLoad.Invoke(banner, error);
-                break;
-            }
-            case Ad::Kind::Interstitial: {
-                auto& ad2 = static_cast<InterstitialAd&>(*sender);
-                loaded ? ad2.onAdLoaded.Invoke(ad2, {}) : ad2.onAdFailedToLoad.Invoke(ad2, error);
-                break;
-            }
-            case Ad::Kind::Rewarded: {
-                auto& ad2 = static_cast<RewardedAd&>(*sender);
-                loaded ? ad2.onAdLoaded.Invoke(ad2, {}) : ad2.onAdFailedToLoad.Invoke(ad2, error);
-                break;
-            }
+    Post(*ad, loaded ? "loaded" : "failedToLoad", [this, loaded, error](Ad& sender) {
+        if (!loaded) {
+            sender.onAdFailedToLoad.Invoke(sender, error);
+            return;
         }
+        if (sender.GetKind() == Ad::Kind::Banner) UpdateBanner(static_cast<BannerView&>(sender));
+        sender.onAdLoaded.Invoke(sender, {});
     });
 }
 
@@ -130,42 +120,19 @@ void LocalAdsClient::Show(Ad& ad) {
         UpdateBanner(banner);
         return;
     }
-    std::shared_ptr<Ad> self = ad.shared_from_this();
     if (!ad.IsLoaded() || overlay_.Get() != nullptr || outcome_ == Outcome::FailToShow) {
         const AdError error = !ad.IsLoaded() ? AdError{AdError::NotReady, "the advertisement has not loaded"}
                               : outcome_ == Outcome::FailToShow
                                   ? AdError{AdError::Internal, "the advertisement could not be shown"}
                                   : AdError{AdError::Internal, "another advertisement is showing"};
-        Service().Post([this, weak = std::weak_ptr<Ad>(self), error] {
-            auto sender = weak.lock();
-            if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-            Deliver(sender, "failedToShow");
-            if (sender->GetKind() == Ad::Kind::Rewarded) {
-                auto& rewarded = static_cast<RewardedAd&>(*sender);
-                rewarded.onAdFailedToShow.Invoke(rewarded, error);
-            } else {
-                auto& interstitial = static_cast<InterstitialAd&>(*sender);
-                interstitial.onAdFailedToShow.Invoke(interstitial, error);
-            }
-        });
+        Post(ad, "failedToShow", [error](Ad& sender) { sender.onAdFailedToShow.Invoke(sender, error); });
         return;
     }
     ad.SetState(Ad::State::Showing);
-    showing_ = self;
+    showing_ = ad.weak_from_this();
     shownAt_ = world_.GetTime().realTime;
     rewardPaid_ = false;
-    Service().Post([this, weak = std::weak_ptr<Ad>(self)] {
-        auto sender = weak.lock();
-        if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-        Deliver(sender, "opening");
-        if (sender->GetKind() == Ad::Kind::Rewarded) {
-            auto& rewarded = static_cast<RewardedAd&>(*sender);
-            rewarded.onAdOpening.Invoke(rewarded, {});
-        } else {
-            auto& interstitial = static_cast<InterstitialAd&>(*sender);
-            interstitial.onAdOpening.Invoke(interstitial, {});
-        }
-    });
+    Post(ad, "opening", [](Ad& sender) { sender.onAdOpening.Invoke(sender, {}); });
     OpenOverlay(ad);  // after opening is posted: a reward due at once must follow it
 }
 
@@ -211,18 +178,7 @@ bool LocalAdsClient::CloseOverlay() {
     showing_.reset();
     if (!ad || ad->GetState() == Ad::State::Destroyed) return true;
     ad->SetState(Ad::State::Shown);
-    Service().Post([this, weak = std::weak_ptr<Ad>(ad)] {
-        auto sender = weak.lock();
-        if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-        Deliver(sender, "closed");
-        if (sender->GetKind() == Ad::Kind::Rewarded) {
-            auto& rewarded = static_cast<RewardedAd&>(*sender);
-            rewarded.onAdClosed.Invoke(rewarded, {});
-        } else {
-            auto& interstitial = static_cast<InterstitialAd&>(*sender);
-            interstitial.onAdClosed.Invoke(interstitial, {});
-        }
-    });
+    Post(*ad, "closed", [](Ad& sender) { sender.onAdClosed.Invoke(sender, {}); });
     return true;
 }
 
@@ -247,16 +203,10 @@ void LocalAdsClient::UpdateBanner(BannerView& banner) {
         // 320 x 50 dp at the reference canvas's density.
         made.AddComponent<UiRect>().Place(Vec2(0.5f, top ? 0.0f : 1.0f), Vec2(640.0f, 100.0f));
         made.AddComponent<UiImage>().color = Vec4(0.96f, 0.96f, 0.9f, 1.0f);
-        made.AddComponent<UiButton>().onClick.Add(
-            [this, weak = std::weak_ptr<Ad>(banner.shared_from_this())] {
-                Service().Post([this, weak] {
-                    auto sender = weak.lock();
-                    if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-                    Deliver(sender, "opening");
-                    auto& view = static_cast<BannerView&>(*sender);
-                    view.onAdOpening.Invoke(view, {});
-                });
-            });
+        made.AddComponent<UiButton>().onClick.Add([this, weak = banner.weak_from_this()] {
+            if (auto tapped = weak.lock())
+                Post(*tapped, "opening", [](Ad& sender) { sender.onAdOpening.Invoke(sender, {}); });
+        });
         UiText& label =
             AddText(made, "Label", "Advertisement", 40.0f, Vec2(0.5f), Vec2(640.0f, 100.0f), Vec2(0.0f));
         label.color = Vec4(0.1f, 0.1f, 0.15f, 1.0f);
@@ -329,13 +279,7 @@ void LocalAdsClient::Tick() {
     if (left > 0.0 || rewardPaid_) return;
     rewardPaid_ = true;
     const AdReward reward{unit.rewardType, unit.rewardAmount};
-    Service().Post([this, weak = std::weak_ptr<Ad>(ad), reward] {
-        auto sender = weak.lock();
-        if (!sender || sender->GetState() == Ad::State::Destroyed) return;
-        Deliver(sender, "earnedReward");
-        auto& rewarded = static_cast<RewardedAd&>(*sender);
-        rewarded.onUserEarnedReward.Invoke(rewarded, reward);
-    });
+    Post(*ad, "earnedReward", [reward](Ad& sender) { sender.onUserEarnedReward.Invoke(sender, reward); });
     if (!closing_ && outcome_ == Outcome::RewardThenClose) CloseOverlay();
 }
 

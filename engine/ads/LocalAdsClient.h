@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -70,7 +71,9 @@ private:
         Ref<SceneObject> strip;
     };
     AdsService& Service();
-    void Deliver(const std::shared_ptr<Ad>& ad, const char* event);
+    // Hands event to ad's handlers at the service's next dispatch, recording it, unless the ad
+    // is gone or destroyed by then.
+    void Post(Ad& ad, const char* event, std::function<void(Ad&)> deliver);
     void FinishLoad(const PendingLoad& load);
     void OpenOverlay(Ad& ad);
     void UpdateBanner(BannerView& banner);

@@ -64,22 +64,14 @@ void ScriptedAdsClient::Load(Ad& ad, const AdRequest&) {
                                   ? AdError{AdError::NoFill, "no fill"}
                                   : AdError{AdError::NetworkError, "no network connection"};
         sender.SetState(loaded ? Ad::State::Loaded : Ad::State::Failed);
-        if (auto* banner = dynamic_cast<BannerView*>(&sender)) {
-            loaded ? banner->onAdLoaded.Invoke(*banner, {}) : banner->onAdFailedToLoad.Invoke(*banner, error);
-        } else if (auto* interstitial = dynamic_cast<InterstitialAd*>(&sender)) {
-            loaded ? interstitial->onAdLoaded.Invoke(*interstitial, {})
-                   : interstitial->onAdFailedToLoad.Invoke(*interstitial, error);
-        } else if (auto* rewarded = dynamic_cast<RewardedAd*>(&sender)) {
-            loaded ? rewarded->onAdLoaded.Invoke(*rewarded, {})
-                   : rewarded->onAdFailedToLoad.Invoke(*rewarded, error);
-        }
+        loaded ? sender.onAdLoaded.Invoke(sender, {}) : sender.onAdFailedToLoad.Invoke(sender, error);
     });
 }
 
 void ScriptedAdsClient::Show(Ad& ad) {
     calls_.push_back("Show " + ad.UnitId());
-    if (auto* banner = dynamic_cast<BannerView*>(&ad)) {
-        banner->SetVisible(true);
+    if (ad.GetKind() == Ad::Kind::Banner) {
+        static_cast<BannerView&>(ad).SetVisible(true);
         return;
     }
     const auto found = shows_.find(ad.UnitId());
@@ -94,25 +86,15 @@ void ScriptedAdsClient::Show(Ad& ad) {
     }
     if (outcome != ShowOutcome::FailToShow) ad.SetState(Ad::State::Showing);
     Post(ad, [outcome, reward](Ad& sender) {
-        const AdError error{AdError::NotReady, "scripted failure to show"};
-        if (auto* interstitial = dynamic_cast<InterstitialAd*>(&sender)) {
-            if (outcome == ShowOutcome::FailToShow) {
-                interstitial->onAdFailedToShow.Invoke(*interstitial, error);
-                return;
-            }
-            interstitial->onAdOpening.Invoke(*interstitial, {});
-            sender.SetState(Ad::State::Shown);
-            interstitial->onAdClosed.Invoke(*interstitial, {});
-        } else if (auto* rewarded = dynamic_cast<RewardedAd*>(&sender)) {
-            if (outcome == ShowOutcome::FailToShow) {
-                rewarded->onAdFailedToShow.Invoke(*rewarded, error);
-                return;
-            }
-            rewarded->onAdOpening.Invoke(*rewarded, {});
-            if (outcome == ShowOutcome::EarnAndClose) rewarded->onUserEarnedReward.Invoke(*rewarded, reward);
-            sender.SetState(Ad::State::Shown);
-            rewarded->onAdClosed.Invoke(*rewarded, {});
+        if (outcome == ShowOutcome::FailToShow) {
+            sender.onAdFailedToShow.Invoke(sender, {AdError::NotReady, "scripted failure to show"});
+            return;
         }
+        sender.onAdOpening.Invoke(sender, {});
+        if (outcome == ShowOutcome::EarnAndClose && sender.GetKind() == Ad::Kind::Rewarded)
+            sender.onUserEarnedReward.Invoke(sender, reward);
+        sender.SetState(Ad::State::Shown);
+        sender.onAdClosed.Invoke(sender, {});
     });
 }
 

@@ -171,6 +171,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& document, con
             auto curves = ReadCurves<3>(*keys, context, entry.PathOf("rotation"), mode, lastTime);
             std::move(curves.begin(), curves.end(), track.rotation.begin());
             track.hasRotation = true;
+            track.BakeRotation();
         }
         if (!track.hasPosition && !track.hasRotation)
             entry.FailHere("a transform track needs \"position\" or \"rotation\"");

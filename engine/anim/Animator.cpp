@@ -14,19 +14,14 @@
 
 namespace engine {
 
-Animator::Animator() : binding_(std::make_unique<PoseBinding>()) {}
+Animator::Animator() = default;
 
 Animator::Animator(std::shared_ptr<const AnimationController> controller)
-    : controller_(std::move(controller)), binding_(std::make_unique<PoseBinding>()) {
+    : controller_(std::move(controller)) {
     BuildRuntime();
 }
 
-Animator::Animator(const Animator& other)
-    : ComponentOf<Animator>(other),
-      controller_(other.controller_),
-      binding_(std::make_unique<PoseBinding>()) {
-    BuildRuntime();
-}
+Animator::Animator(const Animator& other) = default;
 
 Animator::~Animator() = default;
 
@@ -54,43 +49,63 @@ void Animator::DeclareFields(FieldBuilder<Animator>& fields) {
 // ---------------------------------------------------------------- setup
 
 void Animator::SetController(std::shared_ptr<const AnimationController> controller) {
-    if (stepping_) throw std::logic_error("an animator's controller cannot change inside its own step");
+    if (state_->stepping)
+        throw std::logic_error("an animator's controller cannot change inside its own step");
     controller_ = std::move(controller);
     BuildRuntime();
     if (IsActiveAndEnabled()) Restart();
 }
 
 void Animator::BuildRuntime() {
-    values_.clear();
-    hooks_.clear();
-    binding_->Clear();
-    current_ = {};
-    next_ = {};
-    blending_ = false;
-    pendingExits_.clear();
-    ++serial_;
+    Runtime& runtime = *state_;
+    runtime.builtFor = controller_.get();
+    runtime.values.clear();
+    runtime.hooks.clear();
+    Binding().Clear();
+    runtime.current = {};
+    runtime.next = {};
+    runtime.blending = false;
+    runtime.pendingExits.clear();
+    ++runtime.serial;
     if (!controller_) return;
     for (const AnimatorParameterDef& parameter : controller_->Parameters())
-        values_.push_back(parameter.defaultValue);
+        runtime.values.push_back(parameter.defaultValue);
     for (const AnimatorStateDef& state : controller_->States()) {
-        auto& copies = hooks_.emplace_back();
+        auto& copies = runtime.hooks.emplace_back();
         for (const auto& hook : state.hooks) copies.push_back(hook->Clone());
     }
 }
 
+Animator::Runtime& Animator::Live() {
+    if (state_->builtFor != controller_.get()) BuildRuntime();
+    return *state_;
+}
+
+PoseBinding& Animator::Binding() {
+    if (!state_->binding) state_->binding = std::make_unique<PoseBinding>();
+    return *state_->binding;
+}
+
+float Animator::ValueOf(int parameter) const {
+    const auto index = static_cast<std::size_t>(parameter);
+    return state_->builtFor == controller_.get() ? state_->values[index]
+                                                 : controller_->Parameters()[index].defaultValue;
+}
+
 void Animator::Restart() {
     if (!controller_) return;
-    current_ = {};
-    current_.state = controller_->DefaultState();
-    next_ = {};
-    blending_ = false;
-    pendingExits_.clear();
-    ++serial_;
+    Live();
+    state_->current = {};
+    state_->current.state = controller_->DefaultState();
+    state_->next = {};
+    state_->blending = false;
+    state_->pendingExits.clear();
+    ++state_->serial;
     WritePose();
 }
 
 void Animator::Rebind() {
-    binding_->Clear();
+    Binding().Clear();
 }
 
 void Animator::OnEnable() {
@@ -114,44 +129,44 @@ int Animator::ParameterOf(std::string_view name, AnimatorParameterType type) con
 bool Animator::SetFloat(std::string_view name, float value) {
     const int index = ParameterOf(name, AnimatorParameterType::Float);
     if (index < 0) return false;
-    values_[static_cast<std::size_t>(index)] = value;
+    Live().values[static_cast<std::size_t>(index)] = value;
     return true;
 }
 
 float Animator::GetFloat(std::string_view name) const {
     const int index = ParameterOf(name, AnimatorParameterType::Float);
-    return index < 0 ? 0.0f : values_[static_cast<std::size_t>(index)];
+    return index < 0 ? 0.0f : ValueOf(index);
 }
 
 bool Animator::SetBool(std::string_view name, bool value) {
     const int index = ParameterOf(name, AnimatorParameterType::Bool);
     if (index < 0) return false;
-    values_[static_cast<std::size_t>(index)] = value ? 1.0f : 0.0f;
+    Live().values[static_cast<std::size_t>(index)] = value ? 1.0f : 0.0f;
     return true;
 }
 
 bool Animator::GetBool(std::string_view name) const {
     const int index = ParameterOf(name, AnimatorParameterType::Bool);
-    return index >= 0 && values_[static_cast<std::size_t>(index)] != 0.0f;
+    return index >= 0 && ValueOf(index) != 0.0f;
 }
 
 bool Animator::SetTrigger(std::string_view name) {
     const int index = ParameterOf(name, AnimatorParameterType::Trigger);
     if (index < 0) return false;
-    values_[static_cast<std::size_t>(index)] = 1.0f;
+    Live().values[static_cast<std::size_t>(index)] = 1.0f;
     return true;
 }
 
 bool Animator::ResetTrigger(std::string_view name) {
     const int index = ParameterOf(name, AnimatorParameterType::Trigger);
     if (index < 0) return false;
-    values_[static_cast<std::size_t>(index)] = 0.0f;
+    Live().values[static_cast<std::size_t>(index)] = 0.0f;
     return true;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     const int index = ParameterOf(name, AnimatorParameterType::Trigger);
-    return index >= 0 && values_[static_cast<std::size_t>(index)] != 0.0f;
+    return index >= 0 && ValueOf(index) != 0.0f;
 }
 
 // ---------------------------------------------------------------- queries and Play
@@ -167,16 +182,16 @@ AnimatorStateInfo Animator::InfoOf(const Slot& slot) const {
 }
 
 AnimatorStateInfo Animator::CurrentState() const {
-    return InfoOf(current_);
+    return InfoOf(state_->current);
 }
 
 AnimatorStateInfo Animator::NextState() const {
-    return blending_ ? InfoOf(next_) : AnimatorStateInfo{};
+    return state_->blending ? InfoOf(state_->next) : AnimatorStateInfo{};
 }
 
 void Animator::QueueExit(const Slot& slot) {
-    if (slot.state >= 0 && slot.entered && !hooks_[static_cast<std::size_t>(slot.state)].empty()) {
-        pendingExits_.push_back({slot.state, Normalized(slot)});
+    if (slot.state >= 0 && slot.entered && !state_->hooks[static_cast<std::size_t>(slot.state)].empty()) {
+        state_->pendingExits.push_back({slot.state, Normalized(slot)});
     }
 }
 
@@ -184,13 +199,14 @@ bool Animator::Play(std::string_view state) {
     if (!controller_) return false;
     const int index = controller_->FindState(state);
     if (index < 0) return false;
-    QueueExit(current_);
-    if (blending_) QueueExit(next_);
-    current_ = {};
-    current_.state = index;
-    next_ = {};
-    blending_ = false;
-    ++serial_;
+    Live();
+    QueueExit(state_->current);
+    if (state_->blending) QueueExit(state_->next);
+    state_->current = {};
+    state_->current.state = index;
+    state_->next = {};
+    state_->blending = false;
+    ++state_->serial;
     WritePose();
     return true;
 }
@@ -199,41 +215,42 @@ bool Animator::Play(std::string_view state) {
 
 void Animator::Step(float dt) {
     if (!controller_) return;
-    if (!binding_->IsBound()) {
+    Live();
+    if (!Binding().IsBound()) {
         std::vector<const AnimationClip*> clips;
         for (const auto& clip : controller_->Clips()) clips.push_back(clip.get());
-        binding_->Bind(Owner(), clips);
+        Binding().Bind(Owner(), clips);
     }
-    stepping_ = true;
+    state_->stepping = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
-    } done{stepping_};
+    } done{state_->stepping};
     if (StepPhases(dt)) WritePose();
 }
 
 bool Animator::StillRunning() const {
-    return IsActiveAndEnabled() && serial_ == stepSerial_;
+    return IsActiveAndEnabled() && state_->serial == state_->stepSerial;
 }
 
 // False when a hook or event switched the animator off or replayed it: the rest of the step
 // belongs to a state that is no longer playing.
 bool Animator::StepPhases(float dt) {
-    stepSerial_ = serial_;
+    state_->stepSerial = state_->serial;
 
     // Exits of the states that Play left.
-    for (std::size_t i = 0; i < pendingExits_.size(); ++i) {
-        const PendingExit exit = pendingExits_[i];
+    for (std::size_t i = 0; i < state_->pendingExits.size(); ++i) {
+        const PendingExit exit = state_->pendingExits[i];
         if (!ExitHooks(exit.state, exit.normalizedTime)) {
-            pendingExits_.erase(pendingExits_.begin(),
-                                pendingExits_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            state_->pendingExits.erase(state_->pendingExits.begin(),
+                                       state_->pendingExits.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             return false;
         }
     }
-    pendingExits_.clear();
+    state_->pendingExits.clear();
 
     // 1. transitions
-    if (!blending_) {
+    if (!state_->blending) {
         if (const AnimatorTransitionDef* transition = FindTransition()) {
             if (!Begin(*transition)) return false;
         }
@@ -245,38 +262,38 @@ bool Animator::StepPhases(float dt) {
         slot.time +=
             static_cast<double>(dt) * controller_->States()[static_cast<std::size_t>(slot.state)].speed;
     };
-    advance(current_);
-    if (blending_) {
-        advance(next_);
-        blendElapsed_ += dt;
+    advance(state_->current);
+    if (state_->blending) {
+        advance(state_->next);
+        state_->blendElapsed += dt;
     }
 
     // 3. hooks
-    if (!RunHooks(current_)) return false;
-    if (blending_ && !RunHooks(next_)) return false;
+    if (!RunHooks(state_->current)) return false;
+    if (state_->blending && !RunHooks(state_->next)) return false;
 
     // 4. events, gathered first so that a callback cannot disturb the walk over the clips
-    events_.clear();
+    state_->events.clear();
     const auto collect = [this](Slot& slot) {
         const AnimatorStateDef& state = controller_->States()[static_cast<std::size_t>(slot.state)];
         if (const AnimationClip* clip = controller_->ClipOf(slot.state)) {
-            clip->CollectEvents(slot.previous, slot.time, slot.fresh, state.loop, events_);
+            clip->CollectEvents(slot.previous, slot.time, slot.fresh, state.loop, state_->events);
         }
         slot.fresh = false;
     };
-    collect(current_);
-    if (blending_) collect(next_);
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        FireEvent(*events_[i]);
+    collect(state_->current);
+    if (state_->blending) collect(state_->next);
+    for (std::size_t i = 0; i < state_->events.size(); ++i) {
+        FireEvent(*state_->events[i]);
         if (!StillRunning()) return false;
     }
 
     // 5. a finished blend hands over
-    if (blending_ && blendElapsed_ >= blendDuration_) {
-        const Slot leaving = current_;
-        current_ = next_;
-        next_ = {};
-        blending_ = false;
+    if (state_->blending && state_->blendElapsed >= state_->blendDuration) {
+        const Slot leaving = state_->current;
+        state_->current = state_->next;
+        state_->next = {};
+        state_->blending = false;
         if (leaving.entered && !ExitHooks(leaving.state, Normalized(leaving))) return false;
     }
     return true;
@@ -286,10 +303,10 @@ const AnimatorTransitionDef* Animator::FindTransition() const {
     const auto& transitions = controller_->Transitions();
     for (int index : controller_->AnyStateTransitions()) {
         const AnimatorTransitionDef& transition = transitions[static_cast<std::size_t>(index)];
-        if (transition.to == current_.state && !transition.canReenter) continue;
+        if (transition.to == state_->current.state && !transition.canReenter) continue;
         if (Holds(transition)) return &transition;
     }
-    for (int index : controller_->States()[static_cast<std::size_t>(current_.state)].transitions) {
+    for (int index : controller_->States()[static_cast<std::size_t>(state_->current.state)].transitions) {
         const AnimatorTransitionDef& transition = transitions[static_cast<std::size_t>(index)];
         if (Holds(transition)) return &transition;
     }
@@ -298,18 +315,18 @@ const AnimatorTransitionDef* Animator::FindTransition() const {
 
 bool Animator::Holds(const AnimatorTransitionDef& transition) const {
     if (transition.exitTime) {
-        const double length = controller_->LengthOf(current_.state);
-        const double now = current_.time / length;
+        const double length = controller_->LengthOf(state_->current.state);
+        const double now = state_->current.time / length;
         const double exit = *transition.exitTime;
         if (now < exit) return false;
-        if (controller_->States()[static_cast<std::size_t>(current_.state)].loop) {
+        if (controller_->States()[static_cast<std::size_t>(state_->current.state)].loop) {
             // Once per pass: only in the step that carried the time over exit + k.
             const double crossed = exit + std::floor(now - exit);
-            if (crossed <= current_.previous / length) return false;
+            if (crossed <= state_->current.previous / length) return false;
         }
     }
     for (const AnimatorConditionDef& condition : transition.conditions) {
-        const float value = values_[static_cast<std::size_t>(condition.parameter)];
+        const float value = ValueOf(condition.parameter);
         bool holds = false;
         switch (condition.test) {
             case AnimatorConditionDef::Test::Greater:
@@ -334,26 +351,26 @@ bool Animator::Holds(const AnimatorTransitionDef& transition) const {
 bool Animator::Begin(const AnimatorTransitionDef& transition) {
     for (const AnimatorConditionDef& condition : transition.conditions) {
         if (condition.test == AnimatorConditionDef::Test::TriggerSet) {
-            values_[static_cast<std::size_t>(condition.parameter)] = 0.0f;
+            state_->values[static_cast<std::size_t>(condition.parameter)] = 0.0f;
         }
     }
     Slot entering;
     entering.state = transition.to;
     // Into the playing state itself there is nothing to blend from: it restarts.
-    if (transition.blend <= 0.0f || transition.to == current_.state) {
-        const Slot leaving = current_;
-        current_ = entering;
+    if (transition.blend <= 0.0f || transition.to == state_->current.state) {
+        const Slot leaving = state_->current;
+        state_->current = entering;
         return !leaving.entered || ExitHooks(leaving.state, Normalized(leaving));
     }
-    next_ = entering;
-    blending_ = true;
-    blendElapsed_ = 0.0;
-    blendDuration_ = transition.blend;
+    state_->next = entering;
+    state_->blending = true;
+    state_->blendElapsed = 0.0;
+    state_->blendDuration = transition.blend;
     return true;
 }
 
 bool Animator::RunHooks(Slot& slot) {
-    auto& hooks = hooks_[static_cast<std::size_t>(slot.state)];
+    auto& hooks = state_->hooks[static_cast<std::size_t>(slot.state)];
     const float normalized = Normalized(slot);
     if (!slot.entered) {
         slot.entered = true;
@@ -370,7 +387,7 @@ bool Animator::RunHooks(Slot& slot) {
 }
 
 bool Animator::ExitHooks(int state, float normalizedTime) {
-    for (auto& hook : hooks_[static_cast<std::size_t>(state)]) {
+    for (auto& hook : state_->hooks[static_cast<std::size_t>(state)]) {
         hook->OnStateExit(*this, normalizedTime);
         if (!StillRunning()) return false;
     }
@@ -387,7 +404,7 @@ void Animator::FireEvent(const AnimationEvent& event) {
 }
 
 void Animator::WritePose() {
-    if (!controller_ || !binding_->IsBound() || current_.state < 0) return;
+    if (!controller_ || !Binding().IsBound() || state_->current.state < 0) return;
     const auto& states = controller_->States();
     const auto sample = [&](const Slot& slot) {
         const AnimationClip* clip = controller_->ClipOf(slot.state);
@@ -395,13 +412,15 @@ void Animator::WritePose() {
                    ? 0.0f
                    : clip->SampleTime(slot.time, states[static_cast<std::size_t>(slot.state)].loop);
     };
-    const int a = states[static_cast<std::size_t>(current_.state)].clip;
-    if (blending_) {
-        const float weight = blendDuration_ > 0.0 ? static_cast<float>(blendElapsed_ / blendDuration_) : 1.0f;
-        binding_->Apply(a, sample(current_), states[static_cast<std::size_t>(next_.state)].clip,
-                        sample(next_), weight);
+    const int a = states[static_cast<std::size_t>(state_->current.state)].clip;
+    if (state_->blending) {
+        const float weight = state_->blendDuration > 0.0
+                                 ? static_cast<float>(state_->blendElapsed / state_->blendDuration)
+                                 : 1.0f;
+        Binding().Apply(a, sample(state_->current), states[static_cast<std::size_t>(state_->next.state)].clip,
+                        sample(state_->next), weight);
     } else {
-        binding_->Apply(a, sample(current_), -1, 0.0f, 0.0f);
+        Binding().Apply(a, sample(state_->current), -1, 0.0f, 0.0f);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorParameterDef.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ public:
     AnimatorStateInfo CurrentState() const;
     // The blend's target state; not valid when no blend runs.
     AnimatorStateInfo NextState() const;
-    bool IsInTransition() const { return blending_; }
+    bool IsInTransition() const { return state_->blending; }
 
     // Binds the parts again in the next step, taking their poses then as the rest poses.
     void Rebind();
@@ -94,9 +95,32 @@ private:
         float normalizedTime;
     };
 
+    // Everything an animator plays with; a copy starts from nothing and builds its own from
+    // the controller when first used.
+    struct Runtime {
+        const AnimationController* builtFor = nullptr;  // the controller values and hooks are for
+        std::vector<float> values;                      // per parameter; bools and triggers 0 or 1
+        std::vector<std::vector<std::unique_ptr<StateHook>>> hooks;  // per state
+        std::unique_ptr<PoseBinding> binding;                        // made at the first bind
+        Slot current;
+        Slot next;
+        bool blending = false;
+        double blendElapsed = 0.0;
+        double blendDuration = 0.0;
+        std::vector<PendingExit> pendingExits;
+        std::vector<const AnimationEvent*> events;
+        std::uint64_t serial = 0;      // bumped by Play and restarts; a step stops when it changes
+        std::uint64_t stepSerial = 0;  // serial when the running step began
+        bool stepping = false;
+    };
+
     void Step(float dt);
     bool StepPhases(float dt);
     void BuildRuntime();
+    // The runtime, built for the current controller.
+    Runtime& Live();
+    PoseBinding& Binding();
+    float ValueOf(int parameter) const;
     void Restart();
     void WritePose();
     const AnimatorTransitionDef* FindTransition() const;
@@ -112,19 +136,7 @@ private:
     int ParameterOf(std::string_view name, AnimatorParameterType type) const;
 
     std::shared_ptr<const AnimationController> controller_;
-    std::vector<float> values_;                                   // per parameter; bools and triggers 0 or 1
-    std::vector<std::vector<std::unique_ptr<StateHook>>> hooks_;  // per state
-    std::unique_ptr<PoseBinding> binding_;
-    Slot current_;
-    Slot next_;
-    bool blending_ = false;
-    double blendElapsed_ = 0.0;
-    double blendDuration_ = 0.0;
-    std::vector<PendingExit> pendingExits_;
-    std::vector<const AnimationEvent*> events_;
-    std::uint64_t serial_ = 0;      // bumped by Play and restarts; a step stops when it changes
-    std::uint64_t stepSerial_ = 0;  // serial_ when the running step began
-    bool stepping_ = false;
+    InstanceOnly<Runtime> state_;
 };
 
 }  // namespace engine

@@ -12,15 +12,8 @@
 
 namespace engine {
 
-ClipPlayer::ClipPlayer() : binding_(std::make_unique<PoseBinding>()) {}
-
-ClipPlayer::ClipPlayer(const ClipPlayer& other)
-    : ComponentOf<ClipPlayer>(other),
-      loop(other.loop),
-      playOnEnable(other.playOnEnable),
-      speed(other.speed),
-      clip_(other.clip_),
-      binding_(std::make_unique<PoseBinding>()) {}
+ClipPlayer::ClipPlayer() = default;
+ClipPlayer::ClipPlayer(const ClipPlayer& other) = default;
 
 ClipPlayer::~ClipPlayer() = default;
 
@@ -52,27 +45,32 @@ void ClipPlayer::DeclareFields(FieldBuilder<ClipPlayer>& fields) {
         [](const ClipPlayer& player) { return Json(player.speed); });
 }
 
+PoseBinding& ClipPlayer::Binding() {
+    if (!state_->binding) state_->binding = std::make_unique<PoseBinding>();
+    return *state_->binding;
+}
+
 void ClipPlayer::SetClip(std::shared_ptr<const AnimationClip> clip) {
     clip_ = std::move(clip);
-    binding_->Clear();
-    playing_ = false;
-    time_ = 0.0;
+    Binding().Clear();
+    state_->playing = false;
+    state_->time = 0.0;
 }
 
 void ClipPlayer::Rebind() {
-    binding_->Clear();
+    Binding().Clear();
 }
 
 void ClipPlayer::Play() {
     if (!clip_) return;
-    playing_ = true;
-    fresh_ = true;
-    time_ = 0.0;
+    state_->playing = true;
+    state_->fresh = true;
+    state_->time = 0.0;
     Write();
 }
 
 void ClipPlayer::Stop() {
-    playing_ = false;
+    state_->playing = false;
 }
 
 void ClipPlayer::OnEnable() {
@@ -85,34 +83,35 @@ void ClipPlayer::OnDisable() {
 }
 
 void ClipPlayer::Write() {
-    if (clip_ && binding_->IsBound()) binding_->Apply(0, clip_->SampleTime(time_, loop), -1, 0.0f, 0.0f);
+    if (clip_ && Binding().IsBound())
+        Binding().Apply(0, clip_->SampleTime(state_->time, loop), -1, 0.0f, 0.0f);
 }
 
 void ClipPlayer::Step(float dt) {
-    if (!playing_ || !clip_) return;
-    if (!binding_->IsBound()) binding_->Bind(Owner(), {clip_.get()});
+    if (!state_->playing || !clip_) return;
+    if (!Binding().IsBound()) Binding().Bind(Owner(), {clip_.get()});
     // Held so that a callback that replaces the clip cannot free the one being walked.
     const std::shared_ptr<const AnimationClip> clip = clip_;
-    const double from = time_;
-    time_ += static_cast<double>(dt) * speed;
+    const double from = state_->time;
+    state_->time += static_cast<double>(dt) * speed;
     const double length = clip->Length();
-    const bool ends = !loop && time_ >= length;
-    if (ends) time_ = length;
+    const bool ends = !loop && state_->time >= length;
+    if (ends) state_->time = length;
     Write();
-    if (ends) playing_ = false;
+    if (ends) state_->playing = false;
 
-    events_.clear();
-    clip->CollectEvents(from, time_, fresh_, loop, events_);
-    fresh_ = false;
-    const double playedTo = time_;
-    for (const AnimationEvent* event : events_) {
+    state_->events.clear();
+    clip->CollectEvents(from, state_->time, state_->fresh, loop, state_->events);
+    state_->fresh = false;
+    const double playedTo = state_->time;
+    for (const AnimationEvent* event : state_->events) {
         for (Behaviour* behaviour : Owner().GetComponents<Behaviour>()) {
             if (behaviour->IsAlive() && behaviour->HasOperation(event->operation)) {
                 behaviour->CallOperation(event->operation, event->argument);
             }
         }
         // Switched off, replayed or given another clip: the rest belongs to a playback that is over.
-        if (!IsActiveAndEnabled() || clip_ != clip || time_ != playedTo) break;
+        if (!IsActiveAndEnabled() || clip_ != clip || state_->time != playedTo) break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 
 namespace engine {
 
@@ -42,9 +43,9 @@ public:
     void Play();
     // Stops where it is; the values stay as they are.
     void Stop();
-    bool IsPlaying() const { return playing_; }
+    bool IsPlaying() const { return state_->playing; }
     // Seconds played since Play (unwrapped: above the length once a loop repeats).
-    double Time() const { return time_; }
+    double Time() const { return state_->time; }
 
     void Rebind();
 
@@ -54,15 +55,20 @@ protected:
 
 private:
     friend class AnimationSystem;
+    struct Playback {
+        std::unique_ptr<PoseBinding> binding;  // made at the first bind
+        bool playing = false;
+        bool fresh = true;  // no events collected since Play: one exactly at 0 still counts
+        double time = 0.0;
+        std::vector<const AnimationEvent*> events;
+    };
+
     void Step(float dt);
     void Write();
+    PoseBinding& Binding();
 
     std::shared_ptr<const AnimationClip> clip_;
-    std::unique_ptr<PoseBinding> binding_;
-    bool playing_ = false;
-    bool fresh_ = true;  // no events collected since Play: one exactly at 0 still counts
-    double time_ = 0.0;
-    std::vector<const AnimationEvent*> events_;
+    InstanceOnly<Playback> state_;  // a copy is not playing and binds its own parts
 };
 
 }  // namespace engine

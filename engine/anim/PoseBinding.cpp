@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void PoseBinding::Clear() {
 void PoseBinding::Bind(SceneObject& root, const std::vector<const AnimationClip*>& clips) {
     Clear();
     bound_ = true;
+    checked_ = World::Current().LookupVersion();
     for (const AnimationClip* clip : clips) {
         ClipMap map;
         map.clip = clip;
@@ -65,6 +67,7 @@ void PoseBinding::Bind(SceneObject& root, const std::vector<const AnimationClip*
             transforms_[static_cast<std::size_t>(index)].rotation |= track.hasRotation;
             map.transforms.push_back(index);
         }
+        map.segments.assign(map.transforms.size(), 0);
         for (const PropertyTrack& track : clip->PropertyTracks()) {
             SceneObject* object = ObjectAt(root, track.path);
             Component* component = nullptr;
@@ -115,10 +118,10 @@ void PoseBinding::Reset(Pose& pose) const {
     for (std::size_t i = 0; i < floats_.size(); ++i) pose.values[i] = floats_[i].rest;
 }
 
-void PoseBinding::Sample(int clip, float time, Pose& pose) const {
+void PoseBinding::Sample(int clip, float time, Pose& pose) {
     Reset(pose);
     if (clip < 0) return;
-    const ClipMap& map = clips_[static_cast<std::size_t>(clip)];
+    ClipMap& map = clips_[static_cast<std::size_t>(clip)];
     if (map.clip == nullptr) return;
     const auto& tracks = map.clip->TransformTracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
@@ -127,7 +130,7 @@ void PoseBinding::Sample(int clip, float time, Pose& pose) const {
         if (tracks[i].hasPosition)
             pose.positions[static_cast<std::size_t>(target)] = tracks[i].PositionAt(time);
         if (tracks[i].hasRotation)
-            pose.rotations[static_cast<std::size_t>(target)] = tracks[i].RotationAt(time);
+            pose.rotations[static_cast<std::size_t>(target)] = tracks[i].RotationAt(time, map.segments[i]);
     }
     const auto& properties = map.clip->PropertyTracks();
     for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -136,8 +139,20 @@ void PoseBinding::Sample(int clip, float time, Pose& pose) const {
     }
 }
 
+void PoseBinding::Check() {
+    const std::uint64_t version = World::Current().LookupVersion();
+    if (version == checked_) return;
+    checked_ = version;
+    for (TransformTarget& target : transforms_) {
+        const Transform* transform = target.transform.Get();
+        target.writable = transform != nullptr && transform->Parent() == target.parent;
+    }
+    for (FloatTarget& target : floats_) target.writable = target.component.Get() != nullptr;
+}
+
 void PoseBinding::Apply(int a, float ta, int b, float tb, float weight) {
     if (!bound_) return;
+    Check();
     Sample(a, ta, a_);
     if (weight > 0.0f) {
         Sample(b, tb, b_);
@@ -148,18 +163,18 @@ void PoseBinding::Apply(int a, float ta, int b, float tb, float weight) {
         }
         for (std::size_t i = 0; i < floats_.size(); ++i) a_.values[i] += (b_.values[i] - a_.values[i]) * w;
     }
+    // The pointers hold while the hierarchy stays as Check saw it.
     for (std::size_t i = 0; i < transforms_.size(); ++i) {
         const TransformTarget& target = transforms_[i];
-        Transform* transform = target.transform.Get();
-        if (transform == nullptr || transform->Parent() != target.parent) continue;
+        if (!target.writable) continue;
+        Transform* transform = target.transform.Raw();
         if (target.position) transform->SetLocalPosition(a_.positions[i]);
         if (target.rotation) transform->SetLocalRotation(a_.rotations[i]);
     }
     for (std::size_t i = 0; i < floats_.size(); ++i) {
         const FloatTarget& target = floats_[i];
-        if (Component* component = target.component.Get()) {
-            target.field->load(*component, Json(a_.values[i]), context_, target.field->name);
-        }
+        if (target.writable)
+            target.field->load(*target.component.Raw(), Json(a_.values[i]), context_, target.field->name);
     }
 }
 

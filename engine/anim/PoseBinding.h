@@ -1,6 +1,7 @@
 #pragma once
 
 // Module-internal: include from .cpp files of engine/anim only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class Transform;
 // the clip's value where it has a track for it, the rest value where it has none, so a state
 // that leaves a part alone brings it back to its rest pose.
 // A part that was moved to another parent after binding (a thrown weapon) is left alone.
+// Parts are resolved by path once, at Bind; which of them are still there and under the same
+// parent is asked again only when the world's hierarchy has changed (World::LookupVersion),
+// so a frame writes straight through the pointers it holds.
 class PoseBinding {
 public:
     // Resolves the tracks of clips (nullptr entries allowed) below root; a track whose object or
@@ -37,6 +41,7 @@ private:
     struct TransformTarget {
         Ref<Transform> transform;
         Transform* parent = nullptr;
+        bool writable = true;  // alive and under parent, as of checked_
         bool position = false;
         bool rotation = false;
         Vec3 restPosition{0.0f};
@@ -46,11 +51,13 @@ private:
         Ref<Component> component;
         const FieldTable::Field* field = nullptr;
         float rest = 0.0f;
+        bool writable = true;  // alive, as of checked_
     };
     struct ClipMap {
         const AnimationClip* clip = nullptr;
-        std::vector<int> transforms;  // target per transform track, -1 unbound
-        std::vector<int> floats;      // target per property track, -1 unbound
+        std::vector<int> transforms;        // target per transform track, -1 unbound
+        std::vector<int> floats;            // target per property track, -1 unbound
+        std::vector<std::size_t> segments;  // per transform track: the rotation segment sampled last
     };
     struct Pose {
         std::vector<Vec3> positions;
@@ -58,10 +65,13 @@ private:
         std::vector<float> values;
     };
 
-    void Sample(int clip, float time, Pose& pose) const;
+    void Sample(int clip, float time, Pose& pose);
     void Reset(Pose& pose) const;
+    // Asks each target again whether it may be written, when the hierarchy changed since.
+    void Check();
 
     bool bound_ = false;
+    std::uint64_t checked_ = 0;  // the world's lookup version when the targets were last asked
     std::vector<TransformTarget> transforms_;
     std::vector<FloatTarget> floats_;
     std::vector<ClipMap> clips_;

@@ -10,14 +10,6 @@
 
 namespace engine {
 
-// A copy plays nothing yet: sounding voices belong to the original.
-SoundPlayer::SoundPlayer(const SoundPlayer& other)
-    : ComponentOf(other),
-      clip(other.clip),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      volume(other.volume) {}
-
 SoundPlayer::~SoundPlayer() = default;
 
 AudioBackend* SoundPlayer::Backend() const {
@@ -46,15 +38,15 @@ void SoundPlayer::Log(const char* op, const SoundClip* logged, float at) const {
 void SoundPlayer::Play() {
     AudioBackend* backend = Backend();
     if (backend == nullptr) return;
-    if (paused_) {
-        paused_ = false;
-        backend->Resume(voice_);
-        for (VoiceId shot : oneShots_) backend->Resume(shot);
+    if (voices_->paused) {
+        voices_->paused = false;
+        backend->Resume(voices_->clip);
+        for (VoiceId shot : voices_->oneShots) backend->Resume(shot);
         Log("resume", clip.get(), volume);
         return;
     }
-    if (voice_ != 0) backend->Stop(voice_);
-    voice_ = clip ? backend->Start(clip, volume, loop) : 0;
+    if (voices_->clip != 0) backend->Stop(voices_->clip);
+    voices_->clip = clip ? backend->Start(clip, volume, loop) : 0;
     Log("play", clip.get(), volume);
 }
 
@@ -62,23 +54,23 @@ void SoundPlayer::Pause() {
     AudioBackend* backend = Backend();
     if (backend == nullptr) return;
     Log("pause", clip.get(), volume);
-    if (paused_) return;
-    const bool sounding = backend->IsActive(voice_) || OneShotCount() > 0;
+    if (voices_->paused) return;
+    const bool sounding = backend->IsActive(voices_->clip) || OneShotCount() > 0;
     if (!sounding) return;
-    paused_ = true;
-    backend->Pause(voice_);
-    for (VoiceId shot : oneShots_) backend->Pause(shot);
+    voices_->paused = true;
+    backend->Pause(voices_->clip);
+    for (VoiceId shot : voices_->oneShots) backend->Pause(shot);
 }
 
 void SoundPlayer::Stop() {
     AudioBackend* backend = Backend();
     if (backend == nullptr) return;
     Log("stop", clip.get(), volume);
-    if (voice_ != 0) backend->Stop(voice_);
-    for (VoiceId shot : oneShots_) backend->Stop(shot);
-    voice_ = 0;
-    oneShots_.clear();
-    paused_ = false;
+    if (voices_->clip != 0) backend->Stop(voices_->clip);
+    for (VoiceId shot : voices_->oneShots) backend->Stop(shot);
+    voices_->clip = 0;
+    voices_->oneShots.clear();
+    voices_->paused = false;
 }
 
 void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, float volumeScale) {
@@ -87,35 +79,35 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
     if (backend == nullptr) return;
     const float at = volume * volumeScale;
     Log("oneShot", oneShot.get(), at);
-    std::erase_if(oneShots_, [backend](VoiceId shot) { return !backend->IsActive(shot); });
+    std::erase_if(voices_->oneShots, [backend](VoiceId shot) { return !backend->IsActive(shot); });
     if (const VoiceId shot = backend->Start(oneShot, at, false); shot != 0) {
-        oneShots_.push_back(shot);
+        voices_->oneShots.push_back(shot);
         // A paused player holds its one-shots too.
-        if (paused_) backend->Pause(shot);
+        if (voices_->paused) backend->Pause(shot);
     }
 }
 
 void SoundPlayer::SetVolume(float value) {
     volume = value;
-    if (AudioBackend* backend = Backend(); backend != nullptr && voice_ != 0)
-        backend->SetVolume(voice_, volume);
+    if (AudioBackend* backend = Backend(); backend != nullptr && voices_->clip != 0)
+        backend->SetVolume(voices_->clip, volume);
 }
 
 bool SoundPlayer::IsPlaying() const {
     const AudioBackend* backend = ExistingBackend();
-    return backend != nullptr && !paused_ && backend->IsActive(voice_);
+    return backend != nullptr && !voices_->paused && backend->IsActive(voices_->clip);
 }
 
 double SoundPlayer::Time() const {
     const AudioBackend* backend = ExistingBackend();
-    return backend != nullptr ? backend->Position(voice_) : 0.0;
+    return backend != nullptr ? backend->Position(voices_->clip) : 0.0;
 }
 
 std::size_t SoundPlayer::OneShotCount() const {
     const AudioBackend* backend = ExistingBackend();
     if (backend == nullptr) return 0;
     std::size_t count = 0;
-    for (VoiceId shot : oneShots_) count += backend->IsActive(shot) ? 1 : 0;
+    for (VoiceId shot : voices_->oneShots) count += backend->IsActive(shot) ? 1 : 0;
     return count;
 }
 
@@ -134,11 +126,11 @@ void SoundPlayer::OnDisable() {
     // Silence without a log line: nobody called Stop.
     AudioBackend* backend = ExistingBackend();
     if (backend == nullptr) return;
-    if (voice_ != 0) backend->Stop(voice_);
-    for (VoiceId shot : oneShots_) backend->Stop(shot);
-    voice_ = 0;
-    oneShots_.clear();
-    paused_ = false;
+    if (voices_->clip != 0) backend->Stop(voices_->clip);
+    for (VoiceId shot : voices_->oneShots) backend->Stop(shot);
+    voices_->clip = 0;
+    voices_->oneShots.clear();
+    voices_->paused = false;
 }
 
 }  // namespace engine

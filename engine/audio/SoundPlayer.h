@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class SoundClip;
 class SoundPlayer : public ComponentOf<SoundPlayer> {
 public:
     SoundPlayer() = default;
-    SoundPlayer(const SoundPlayer& other);
+    SoundPlayer(const SoundPlayer& other) = default;
     ~SoundPlayer() override;
 
     std::shared_ptr<const SoundClip> clip;  // the player's own clip; null: one-shots only
@@ -39,7 +40,7 @@ public:
 
     // The player's own clip is sounding (not paused, not finished).
     bool IsPlaying() const;
-    bool IsPaused() const { return paused_; }
+    bool IsPaused() const { return voices_->paused; }
     // Seconds into the player's own clip.
     double Time() const;
     // One-shots still sounding.
@@ -56,9 +57,13 @@ private:
     AudioBackend* Backend() const;          // makes the Audio service if need be
     AudioBackend* ExistingBackend() const;  // null while no Audio service exists
 
-    VoiceId voice_ = 0;
-    std::vector<VoiceId> oneShots_;
-    bool paused_ = false;
+    // What this player has sounding; a copy plays nothing yet, the voices are the original's.
+    struct Voices {
+        VoiceId clip = 0;  // 0: none
+        std::vector<VoiceId> oneShots;
+        bool paused = false;
+    };
+    InstanceOnly<Voices> voices_;
 };
 
 }  // namespace engine

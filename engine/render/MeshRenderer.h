@@ -17,8 +17,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material)
         : mesh(std::move(mesh)), material(std::move(material)) {}
-    MeshRenderer(const MeshRenderer& other)
-        : ComponentOf(other), mesh(other.mesh), material(other.material) {}
+    MeshRenderer(const MeshRenderer& other) = default;
 
     std::shared_ptr<const Mesh> mesh;  // null draws nothing
     Material material;

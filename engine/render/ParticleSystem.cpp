@@ -17,66 +17,35 @@ ParticleSystem::ParticleSystem() {
     material.mainTexture = TextureLibrary::Instance().Get("softCircle");
 }
 
-// A copy plays its own particles: none are carried over.
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : ComponentOf(other),
-      duration(other.duration),
-      looping(other.looping),
-      playOnAwake(other.playOnAwake),
-      startLifetime(other.startLifetime),
-      lifetimeJitter(other.lifetimeJitter),
-      startSpeed(other.startSpeed),
-      speedJitter(other.speedJitter),
-      startVelocity(other.startVelocity),
-      startSize(other.startSize),
-      sizeJitter(other.sizeJitter),
-      startColor(other.startColor),
-      sizeAtBirth(other.sizeAtBirth),
-      sizeAtDeath(other.sizeAtDeath),
-      colorAtBirth(other.colorAtBirth),
-      colorAtDeath(other.colorAtDeath),
-      gravity(other.gravity),
-      drag(other.drag),
-      rateOverTime(other.rateOverTime),
-      bursts(other.bursts),
-      shape(other.shape),
-      shapeRadius(other.shapeRadius),
-      coneAngle(other.coneAngle),
-      simulationSpace(other.simulationSpace),
-      renderMode(other.renderMode),
-      velocityScale(other.velocityScale),
-      maxParticles(other.maxParticles),
-      material(other.material) {}
-
 float ParticleSystem::Random01() {
-    random_ ^= random_ << 13;
-    random_ ^= random_ >> 17;
-    random_ ^= random_ << 5;
-    return static_cast<float>(random_ & 0xffffffu) / static_cast<float>(0x1000000);
+    state_->random ^= state_->random << 13;
+    state_->random ^= state_->random >> 17;
+    state_->random ^= state_->random << 5;
+    return static_cast<float>(state_->random & 0xffffffu) / static_cast<float>(0x1000000);
 }
 
 void ParticleSystem::Play() {
-    if (paused_) {
-        paused_ = false;
+    if (state_->paused) {
+        state_->paused = false;
         return;
     }
-    if (playing_ && emitting_) return;
-    playing_ = true;
-    emitting_ = true;
-    time_ = 0.0f;
-    emitDebt_ = 0.0f;
-    nextBurst_ = 0;
+    if (state_->playing && state_->emitting) return;
+    state_->playing = true;
+    state_->emitting = true;
+    state_->time = 0.0f;
+    state_->emitDebt = 0.0f;
+    state_->nextBurst = 0;
 }
 
 void ParticleSystem::Stop(bool clear) {
-    playing_ = false;
-    emitting_ = false;
-    paused_ = false;
-    if (clear) particles_.clear();
+    state_->playing = false;
+    state_->emitting = false;
+    state_->paused = false;
+    if (clear) state_->particles.clear();
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(state_->particles.size()) < maxParticles; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -124,13 +93,13 @@ void ParticleSystem::EmitOne() {
     p.baseColor = startColor;
     p.size = p.baseSize * sizeAtBirth;
     p.color = p.baseColor * colorAtBirth;
-    particles_.push_back(p);
+    state_->particles.push_back(p);
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (paused_ || dt <= 0.0f) return;
+    if (state_->paused || dt <= 0.0f) return;
     const float damping = std::max(0.0f, 1.0f - drag * dt);
-    std::erase_if(particles_, [&](Particle& p) {
+    std::erase_if(state_->particles, [&](Particle& p) {
         p.age += dt;
         if (p.age >= p.lifetime) return true;
         p.velocity.y -= gravity * dt;
@@ -142,7 +111,7 @@ void ParticleSystem::Simulate(float dt) {
         return false;
     });
 
-    if (playing_ && emitting_) {
+    if (state_->playing && state_->emitting) {
         // Bursts may have been set after Play.
         auto earlier = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
         if (!std::is_sorted(bursts.begin(), bursts.end(), earlier))
@@ -150,33 +119,33 @@ void ParticleSystem::Simulate(float dt) {
         const float cycle = std::max(duration, 1e-3f);
         float remaining = dt;
         // Walk the step through cycle ends, so a long step still fires every burst once per cycle.
-        while (remaining > 0.0f && emitting_) {
-            const float step = std::min(remaining, cycle - time_);
-            time_ += step;
+        while (remaining > 0.0f && state_->emitting) {
+            const float step = std::min(remaining, cycle - state_->time);
+            state_->time += step;
             remaining -= step;
-            emitDebt_ += rateOverTime * step;
-            const int count = static_cast<int>(emitDebt_);
-            emitDebt_ -= static_cast<float>(count);
+            state_->emitDebt += rateOverTime * step;
+            const int count = static_cast<int>(state_->emitDebt);
+            state_->emitDebt -= static_cast<float>(count);
             Emit(count);
-            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_)
-                Emit(bursts[nextBurst_++].count);
+            while (state_->nextBurst < bursts.size() && bursts[state_->nextBurst].time <= state_->time)
+                Emit(bursts[state_->nextBurst++].count);
             // A tolerance: sixty steps of 1/60 s make a whole second.
-            if (time_ >= cycle - 1e-5f) {
-                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycle)
-                    Emit(bursts[nextBurst_++].count);
+            if (state_->time >= cycle - 1e-5f) {
+                while (state_->nextBurst < bursts.size() && bursts[state_->nextBurst].time <= cycle)
+                    Emit(bursts[state_->nextBurst++].count);
                 if (looping) {
-                    time_ = 0.0f;
-                    nextBurst_ = 0;
+                    state_->time = 0.0f;
+                    state_->nextBurst = 0;
                     // A burst at time 0 of the next cycle fires with it.
-                    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= 0.0f)
-                        Emit(bursts[nextBurst_++].count);
+                    while (state_->nextBurst < bursts.size() && bursts[state_->nextBurst].time <= 0.0f)
+                        Emit(bursts[state_->nextBurst++].count);
                 } else {
-                    emitting_ = false;
+                    state_->emitting = false;
                 }
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (state_->playing && !state_->emitting && state_->particles.empty()) state_->playing = false;
 }
 
 void ParticleSystem::DeclareFields(FieldBuilder<ParticleSystem>& fields) {
@@ -211,8 +180,8 @@ void ParticleSystem::DeclareFields(FieldBuilder<ParticleSystem>& fields) {
 
 void ParticleSystem::OnEnable() {
     // The effect's own sequence, the same on every run of the same content.
-    random_ = 0x9e3779b9u ^ (static_cast<std::uint32_t>(Id()) * 2654435761u);
-    if (random_ == 0) random_ = 1;
+    state_->random = 0x9e3779b9u ^ (static_cast<std::uint32_t>(Id()) * 2654435761u);
+    if (state_->random == 0) state_->random = 1;
     GetWorld().GetService<Renderer>().Add(*this);
     if (playOnAwake) {
         Stop(true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -39,7 +40,6 @@ struct ParticleBurst {
 class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
     ParticleSystem();
-    ParticleSystem(const ParticleSystem& other);
 
     float duration = 1.0f;  // seconds of one cycle, > 0
     bool looping = true;
@@ -85,19 +85,19 @@ public:
     void Play();
     // Ends emission; living particles finish their lives unless clear is true.
     void Stop(bool clear = false);
-    void Pause() { paused_ = true; }
-    void Clear() { particles_.clear(); }
+    void Pause() { state_->paused = true; }
+    void Clear() { state_->particles.clear(); }
     // Adds count particles now.
     void Emit(int count);
     // True from Play until Stop, or until a non-looping effect has emitted its cycle and its
     // last particle has died.
-    bool IsPlaying() const { return playing_; }
-    bool IsEmitting() const { return playing_ && emitting_; }
+    bool IsPlaying() const { return state_->playing; }
+    bool IsEmitting() const { return state_->playing && state_->emitting; }
     // Playing or has living particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
-    float Time() const { return time_; }  // seconds into the current cycle
-    std::size_t ParticleCount() const { return particles_.size(); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    bool IsAlive() const { return state_->playing || !state_->particles.empty(); }
+    float Time() const { return state_->time; }  // seconds into the current cycle
+    std::size_t ParticleCount() const { return state_->particles.size(); }
+    const std::vector<Particle>& Particles() const { return state_->particles; }
 
     // Advances the effect by dt seconds of game time; the renderer calls it every frame.
     void Simulate(float dt);
@@ -113,14 +113,18 @@ private:
     float Random01();
     float Jitter(float value, float jitter) { return value * (1.0f - jitter * Random01()); }
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool emitting_ = false;
-    bool paused_ = false;
-    float time_ = 0.0f;
-    float emitDebt_ = 0.0f;               // fractional particles owed to the rate
-    std::size_t nextBurst_ = 0;           // first burst of this cycle not yet fired
-    std::uint32_t random_ = 0x9e3779b9u;  // the effect's own generator: no draw on the game's
+    // A copy plays its own particles: none are carried over, and it starts stopped.
+    struct Playback {
+        std::vector<Particle> particles;
+        bool playing = false;
+        bool emitting = false;
+        bool paused = false;
+        float time = 0.0f;
+        float emitDebt = 0.0f;               // fractional particles owed to the rate
+        std::size_t nextBurst = 0;           // first burst of this cycle not yet fired
+        std::uint32_t random = 0x9e3779b9u;  // the effect's own generator: no draw on the game's
+    };
+    InstanceOnly<Playback> state_;
 };
 
 }  // namespace engine

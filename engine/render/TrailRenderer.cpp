@@ -14,27 +14,16 @@ TrailRenderer::TrailRenderer() {
     material.mainTexture = TextureLibrary::Instance().Get("white");
 }
 
-// A copy starts with no points of its own: it has not moved yet.
-TrailRenderer::TrailRenderer(const TrailRenderer& other)
-    : ComponentOf(other),
-      time(other.time),
-      startWidth(other.startWidth),
-      endWidth(other.endWidth),
-      minVertexDistance(other.minVertexDistance),
-      emitting(other.emitting),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      material(other.material) {}
-
 void TrailRenderer::Sample(double now) {
     // Points older than their life are gone; the newest is kept until a farther one replaces it.
     std::size_t dead = 0;
-    while (dead < points_.size() && now - points_[dead].birth > time) ++dead;
-    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(dead));
+    std::vector<Point>& points = *points_;
+    while (dead < points.size() && now - points[dead].birth > time) ++dead;
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(dead));
     if (!emitting) return;
     const Vec3 position = GetTransform().Position();
-    if (points_.empty() || glm::length(position - points_.back().position) >= minVertexDistance) {
-        points_.push_back({position, now});
+    if (points.empty() || glm::length(position - points.back().position) >= minVertexDistance) {
+        points.push_back({position, now});
     }
 }
 
@@ -50,7 +39,7 @@ void TrailRenderer::DeclareFields(FieldBuilder<TrailRenderer>& fields) {
 }
 
 void TrailRenderer::OnEnable() {
-    points_.clear();
+    points_->clear();
     GetWorld().GetService<Renderer>().Add(*this);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -17,7 +18,6 @@ class FieldBuilder;
 class TrailRenderer : public ComponentOf<TrailRenderer> {
 public:
     TrailRenderer();
-    TrailRenderer(const TrailRenderer& other);
 
     float time = 0.5f;               // seconds a point lives, > 0
     float startWidth = 0.2f;         // metres, at the object
@@ -33,8 +33,8 @@ public:
         double birth;  // game time
     };
     // Oldest first; the object's current position follows as the head when drawn.
-    const std::vector<Point>& Points() const { return points_; }
-    void Clear() { points_.clear(); }
+    const std::vector<Point>& Points() const { return *points_; }
+    void Clear() { points_->clear(); }
 
     // Samples the object's position at game time now; called by the renderer each frame.
     void Sample(double now);
@@ -46,7 +46,8 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<Point> points_;
+    // A copy starts with no points of its own: it has not moved yet.
+    InstanceOnly<std::vector<Point>> points_;
 };
 
 }  // namespace engine

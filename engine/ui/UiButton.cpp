@@ -6,16 +6,6 @@
 
 namespace engine {
 
-UiButton::UiButton(const UiButton& other)
-    : ComponentOf<UiButton>(other),
-      UiPointerTarget(other),
-      interactable(other.interactable),
-      targetImage(other.targetImage),
-      normalSprite(other.normalSprite),
-      disabledSprite(other.disabledSprite),
-      pressedTint(other.pressedTint),
-      disabledTint(other.disabledTint) {}
-
 bool UiButton::Click() {
     if (!TakesClicks()) return false;
     onClick.Invoke();
@@ -40,11 +30,11 @@ void UiButton::ApplyLook() {
 }
 
 void UiButton::OnPointerDown(int pointerId, Vec2) {
-    if (TakesClicks()) pointers_.insert(pointerId);
+    if (TakesClicks()) pointers_->insert(pointerId);
 }
 
 void UiButton::OnPointerUp(int pointerId, Vec2, bool inside) {
-    const bool wasDown = pointers_.erase(pointerId) != 0;
+    const bool wasDown = pointers_->erase(pointerId) != 0;
     if (wasDown && inside) Click();
 }
 

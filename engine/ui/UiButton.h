@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Sprite.h"
@@ -38,7 +39,7 @@ public:
     // runs nothing, when it takes no click.
     bool Click();
     bool TakesClicks() const { return interactable && IsActiveAndEnabled(); }
-    bool IsHeld() const { return !pointers_.empty(); }
+    bool IsHeld() const { return !pointers_->empty(); }
 
     // The image the look applies to, and its colour factor for this frame.
     UiImage* Target() const;
@@ -49,16 +50,14 @@ public:
     void OnPointerDown(int pointerId, Vec2 point) override;
     void OnPointerUp(int pointerId, Vec2 point, bool inside) override;
 
-    UiButton() = default;
-    UiButton(const UiButton& other);
-
     static void DeclareFields(FieldBuilder<UiButton>& fields);
 
 protected:
-    void OnDisable() override { pointers_.clear(); }
+    void OnDisable() override { pointers_->clear(); }
 
 private:
-    std::set<int> pointers_;  // pointers that went down on the button and are still down
+    // Pointers that went down on this button and are still down; a copy is held by none.
+    InstanceOnly<std::set<int>> pointers_;
 };
 
 }  // namespace engine

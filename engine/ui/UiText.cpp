@@ -55,19 +55,6 @@ std::vector<std::string> BreakLines(const std::string& text, bool wrap, float wi
 
 }  // namespace
 
-UiText::UiText(const UiText& other)
-    : ComponentOf<UiText>(other),
-      text(other.text),
-      font(other.font),
-      fontSize(other.fontSize),
-      color(other.color),
-      alignment(other.alignment),
-      wrap(other.wrap),
-      outlineColor(other.outlineColor),
-      outlineWidth(other.outlineWidth),
-      drawScale(other.drawScale),
-      raycastTarget(other.raycastTarget) {}
-
 float UiText::LineHeight() const {
     return Font::Get(font).LineHeight(PixelSize(fontSize));
 }
@@ -104,15 +91,16 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
     const std::string key = text + '\x1f' + font + '\x1f' + std::to_string(pixels) + '\x1f' +
                             std::to_string(outline) + '\x1f' + std::to_string(PixelSize(fontSize)) +
                             (wrap ? "w" : "n") + std::to_string(static_cast<int>(screenRect.size.x / scale));
-    if (cache_.key != key) {
-        cache_.key = key;
-        cache_.glyphs.clear();
-        cache_.outlines.clear();
-        cache_.outlinePixels = outline;
+    Cache& cache = *cache_;
+    if (cache.key != key) {
+        cache.key = key;
+        cache.glyphs.clear();
+        cache.outlines.clear();
+        cache.outlinePixels = outline;
         Font& face = Font::Get(font);
         for (const Line& line : lines) {
-            cache_.glyphs.push_back(face.Render(line.text, pixels));
-            cache_.outlines.push_back(outline > 0 ? face.Render(line.text, pixels, outline) : nullptr);
+            cache.glyphs.push_back(face.Render(line.text, pixels));
+            cache.outlines.push_back(outline > 0 ? face.Render(line.text, pixels, outline) : nullptr);
         }
     }
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
@@ -122,14 +110,14 @@ void UiText::AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) co
         if (drawScale == 1.0f) return UiBox{min, size};
         return UiBox{centre + (min - centre) * drawScale, size * drawScale};
     };
-    for (std::size_t i = 0; i < lines.size() && i < cache_.glyphs.size(); ++i) {
-        const auto& glyphs = cache_.glyphs[i];
+    for (std::size_t i = 0; i < lines.size() && i < cache.glyphs.size(); ++i) {
+        const auto& glyphs = cache.glyphs[i];
         if (glyphs == nullptr) continue;
         // Pixel-aligned so that glyphs stay sharp.
         const Vec2 at = glm::round(screenRect.min + lines[i].position * scale);
-        if (const auto& ring = cache_.outlines[i]) {
+        if (const auto& ring = cache.outlines[i]) {
             const Vec2 ringSize(static_cast<float>(ring->Width()), static_cast<float>(ring->Height()));
-            list.AddQuad(ring, placed(at - Vec2(static_cast<float>(cache_.outlinePixels)), ringSize), full,
+            list.AddQuad(ring, placed(at - Vec2(static_cast<float>(cache.outlinePixels)), ringSize), full,
                          Vec4(Vec3(outlineColor), outlineColor.a * color.a));
         }
         list.AddQuad(

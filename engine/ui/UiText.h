@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceOnly.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiBox.h"
@@ -63,20 +64,17 @@ public:
     // Adds the text's glyph quads for a rectangle in screen pixels at scale pixels per unit.
     void AppendTo(UiDrawList& list, const UiBox& screenRect, float scale) const;
 
-    UiText() = default;
-    UiText(const UiText& other);
-
     static void DeclareFields(FieldBuilder<UiText>& fields);
 
 private:
-    // Rendered lines, kept while text, size and scale stay the same.
+    // Rendered lines, kept while text, size and scale stay the same; a copy renders its own.
     struct Cache {
         std::string key;
         std::vector<std::shared_ptr<const Sprite>> glyphs;
         std::vector<std::shared_ptr<const Sprite>> outlines;
         int outlinePixels = 0;
     };
-    mutable Cache cache_;
+    mutable InstanceOnly<Cache> cache_;
 };
 
 }  // namespace engine

@@ -88,15 +88,9 @@ void AdsManager::RequestBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView = Client().CreateBanner(units.bannerAdUnit, engine::AdSize::Banner, engine::AdPosition::Top);
     Note(units.bannerAdUnit, "request");
-    bannerView->onAdLoaded.Add([this](engine::BannerView& banner, const engine::AdEventArgs&) {
-        Note(banner.UnitId(), "loaded");
-        ShowBanner(true);
-    });
-    bannerView->onAdFailedToLoad.Add([this](engine::BannerView& banner, const engine::AdError&) {
-        Note(banner.UnitId(), "failedToLoad");
-    });
-    bannerView->onAdOpening.Add(
-        [this](engine::BannerView& banner, const engine::AdEventArgs&) { Note(banner.UnitId(), "opening"); });
+    bannerView->onAdLoaded.Add(*this, &AdsManager::HandleAdLoaded);
+    bannerView->onAdFailedToLoad.Add(*this, &AdsManager::HandleAdFailedToLoad);
+    bannerView->onAdOpening.Add(*this, &AdsManager::HandleAdOpening);
     bannerView->LoadAd(CreateAdsRequest());
 }
 
@@ -112,45 +106,65 @@ void AdsManager::ShowBanner(bool show) {
     bannerView->Show();
 }
 
+void AdsManager::HandleAdLoaded(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "loaded");
+    ShowBanner(true);
+}
+
+void AdsManager::HandleAdFailedToLoad(engine::Ad& sender, const engine::AdError&) {
+    Note(sender.UnitId(), "failedToLoad");
+}
+
+void AdsManager::HandleAdOpening(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "opening");
+}
+
+// ---------------------------------------------------------------- full-screen ads
+
+void AdsManager::ShowLoaded(engine::Ad& ad, const engine::Ref<GameControl>& battle) {
+    Note(ad.UnitId(), "loaded");
+    HideIndicator(battle);
+    Note(ad.UnitId(), "show");
+    ad.Show();
+}
+
+void AdsManager::Failed(engine::Ad& ad, const char* what, const engine::Ref<GameControl>& battle) {
+    Note(ad.UnitId(), what);
+    HideIndicator(battle);
+}
+
 // ---------------------------------------------------------------- the interstitial
 
 void AdsManager::RequestInterstitial(bool gameWin) {
     if (interstitial) interstitial->Destroy();
     const std::string& unit = gameWin ? units.interstitialWinAdUnit : units.interstitialLoseAdUnit;
     interstitial = Client().CreateInterstitial(unit);
+    interstitialBattle_ = engine::Ref<GameControl>(GameControl::Instance());
     Note(unit, "request");
-    const engine::Ref<GameControl> battle(GameControl::Instance());
-    interstitial->onAdLoaded.Add([this, battle](engine::InterstitialAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "loaded");
-        HideIndicator(battle);
-        Note(ad.UnitId(), "show");
-        ad.Show();
-    });
-    interstitial->onAdFailedToLoad.Add([this, battle](engine::InterstitialAd& ad, const engine::AdError&) {
-        Note(ad.UnitId(), "failedToLoad");
-        HideIndicator(battle);
-    });
-    interstitial->onAdFailedToShow.Add([this, battle](engine::InterstitialAd& ad, const engine::AdError&) {
-        Note(ad.UnitId(), "failedToShow");
-        HideIndicator(battle);
-    });
-    interstitial->onAdClosed.Add(
-        [this](engine::InterstitialAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "closed"); });
+    interstitial->onAdLoaded.Add(*this, &AdsManager::HandleOnAdLoaded);
+    interstitial->onAdFailedToLoad.Add(*this, &AdsManager::HandleOnAdFailedToLoad);
+    interstitial->onAdFailedToShow.Add(*this, &AdsManager::HandleOnAdFailedToShow);
+    interstitial->onAdClosed.Add(*this, &AdsManager::HandleOnAdClosed);
     interstitial->LoadAd(CreateAdsRequest());
 }
 
-// ---------------------------------------------------------------- rewarded: charges
-
-void AdsManager::ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<GameControl>& battle) {
-    rewarded.onAdLoaded.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "loaded");
-        HideIndicator(battle);
-        Note(ad.UnitId(), "show");
-        ad.Show();
-    });
-    rewarded.onAdOpening.Add(
-        [this](engine::RewardedAd& ad, const engine::AdEventArgs&) { Note(ad.UnitId(), "opening"); });
+void AdsManager::HandleOnAdLoaded(engine::Ad& sender, const engine::AdEventArgs&) {
+    ShowLoaded(sender, interstitialBattle_);
 }
+
+void AdsManager::HandleOnAdFailedToLoad(engine::Ad& sender, const engine::AdError&) {
+    Failed(sender, "failedToLoad", interstitialBattle_);
+}
+
+void AdsManager::HandleOnAdFailedToShow(engine::Ad& sender, const engine::AdError&) {
+    Failed(sender, "failedToShow", interstitialBattle_);
+}
+
+void AdsManager::HandleOnAdClosed(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "closed");
+}
+
+// ---------------------------------------------------------------- rewarded: charges
 
 std::optional<int> AdsManager::ChargesOf(double amount) {
     if (!std::isfinite(amount) || amount < 0.0) return std::nullopt;
@@ -162,27 +176,41 @@ std::optional<int> AdsManager::ChargesOf(double amount) {
 void AdsManager::RequestAdReward(bool thunder) {
     const std::string& unit = thunder ? units.rewardedThunderAdUnit : units.rewardedLightningAdUnit;
     rewardedAd = Client().CreateRewarded(unit);
+    rewardedBattle_ = engine::Ref<GameControl>(GameControl::Instance());
     Note(unit, "request");
-    const engine::Ref<GameControl> battle(GameControl::Instance());
-    ShowOnLoad(*rewardedAd, battle);
-    rewardedAd->onAdFailedToLoad.Add([this, battle](engine::RewardedAd& ad, const engine::AdError&) {
-        Note(ad.UnitId(), "failedToLoad");
-        HideIndicator(battle);
-    });
-    rewardedAd->onAdFailedToShow.Add([this, battle](engine::RewardedAd& ad, const engine::AdError&) {
-        Note(ad.UnitId(), "failedToShow");
-        HideIndicator(battle);
-    });
-    rewardedAd->onUserEarnedReward.Add(
-        [this, battle](engine::RewardedAd& ad, const engine::AdReward& reward) {
-            Note(ad.UnitId(), "reward");
-            PayCharges(reward, battle);
-        });
-    rewardedAd->onAdClosed.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "closed");
-        HideIndicator(battle);
-    });
+    rewardedAd->onAdLoaded.Add(*this, &AdsManager::HandleRewardedAdLoaded);
+    rewardedAd->onAdFailedToLoad.Add(*this, &AdsManager::HandleRewardedAdFailedToLoad);
+    rewardedAd->onAdOpening.Add(*this, &AdsManager::HandleRewardedAdOpening);
+    rewardedAd->onAdFailedToShow.Add(*this, &AdsManager::HandleRewardedAdFailedToShow);
+    rewardedAd->onUserEarnedReward.Add(*this, &AdsManager::HandleUserEarnedReward);
+    rewardedAd->onAdClosed.Add(*this, &AdsManager::HandleRewardedAdClosed);
     rewardedAd->LoadAd(CreateAdsRequest());
+}
+
+void AdsManager::HandleRewardedAdLoaded(engine::Ad& sender, const engine::AdEventArgs&) {
+    ShowLoaded(sender, rewardedBattle_);
+}
+
+void AdsManager::HandleRewardedAdFailedToLoad(engine::Ad& sender, const engine::AdError&) {
+    Failed(sender, "failedToLoad", rewardedBattle_);
+}
+
+void AdsManager::HandleRewardedAdOpening(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "opening");
+}
+
+void AdsManager::HandleRewardedAdFailedToShow(engine::Ad& sender, const engine::AdError&) {
+    Failed(sender, "failedToShow", rewardedBattle_);
+}
+
+void AdsManager::HandleUserEarnedReward(engine::Ad& sender, const engine::AdReward& reward) {
+    Note(sender.UnitId(), "reward");
+    PayCharges(reward, rewardedBattle_);
+}
+
+void AdsManager::HandleRewardedAdClosed(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "closed");
+    HideIndicator(rewardedBattle_);
 }
 
 void AdsManager::PayCharges(const engine::AdReward& reward, const engine::Ref<GameControl>& battle) {
@@ -215,37 +243,55 @@ void AdsManager::PayCharges(const engine::AdReward& reward, const engine::Ref<Ga
 void AdsManager::RequestAdRewardRevival() {
     const std::string& unit = units.rewardedRevivalAdUnit;
     rewardedAd = Client().CreateRewarded(unit);
+    rewardedBattle_ = engine::Ref<GameControl>(GameControl::Instance());
     runRevival = false;
     Note(unit, "request");
-    const engine::Ref<GameControl> battle(GameControl::Instance());
-    ShowOnLoad(*rewardedAd, battle);
-    // A failure ends the defeat as a declined revival would: the shop.
-    const auto failed = [this, battle](engine::RewardedAd& ad, const char* what) {
-        Note(ad.UnitId(), what);
-        HideIndicator(battle);
-        if (GameControl* control = battle.Get()) control->ShowShopUI();
-    };
-    rewardedAd->onAdFailedToLoad.Add(
-        [failed](engine::RewardedAd& ad, const engine::AdError&) { failed(ad, "failedToLoad"); });
-    rewardedAd->onAdFailedToShow.Add(
-        [failed](engine::RewardedAd& ad, const engine::AdError&) { failed(ad, "failedToShow"); });
-    rewardedAd->onUserEarnedReward.Add([this](engine::RewardedAd& ad, const engine::AdReward&) {
-        Note(ad.UnitId(), "reward");
-        runRevival = true;
-    });
-    rewardedAd->onAdClosed.Add([this, battle](engine::RewardedAd& ad, const engine::AdEventArgs&) {
-        Note(ad.UnitId(), "closed");
-        const bool revive = runRevival;
-        runRevival = false;
-        GameControl* control = battle.Get();
-        if (control == nullptr) return;  // the battle that asked is gone: nothing to revive
-        if (!revive) {
-            control->ShowRevivalUI();
-            return;
-        }
-        if (PlayerController* hero = control->player.Get()) hero->Revival();
-    });
+    rewardedAd->onAdLoaded.Add(*this, &AdsManager::HandleRevivalRewardedAdLoaded);
+    rewardedAd->onAdFailedToLoad.Add(*this, &AdsManager::HandleRevivalRewardedAdFailedToLoad);
+    rewardedAd->onAdOpening.Add(*this, &AdsManager::HandleRevivalRewardedAdOpening);
+    rewardedAd->onAdFailedToShow.Add(*this, &AdsManager::HandleRevivalRewardedAdFailedToShow);
+    rewardedAd->onUserEarnedReward.Add(*this, &AdsManager::HandleUserEarnedRevivalReward);
+    rewardedAd->onAdClosed.Add(*this, &AdsManager::HandleRevivalRewardedAdClosed);
     rewardedAd->LoadAd(CreateAdsRequest());
+}
+
+void AdsManager::RevivalFailed(engine::Ad& ad, const char* what) {
+    Failed(ad, what, rewardedBattle_);
+    if (GameControl* control = rewardedBattle_.Get()) control->ShowShopUI();
+}
+
+void AdsManager::HandleRevivalRewardedAdLoaded(engine::Ad& sender, const engine::AdEventArgs&) {
+    ShowLoaded(sender, rewardedBattle_);
+}
+
+void AdsManager::HandleRevivalRewardedAdFailedToLoad(engine::Ad& sender, const engine::AdError&) {
+    RevivalFailed(sender, "failedToLoad");
+}
+
+void AdsManager::HandleRevivalRewardedAdOpening(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "opening");
+}
+
+void AdsManager::HandleRevivalRewardedAdFailedToShow(engine::Ad& sender, const engine::AdError&) {
+    RevivalFailed(sender, "failedToShow");
+}
+
+void AdsManager::HandleUserEarnedRevivalReward(engine::Ad& sender, const engine::AdReward&) {
+    Note(sender.UnitId(), "reward");
+    runRevival = true;
+}
+
+void AdsManager::HandleRevivalRewardedAdClosed(engine::Ad& sender, const engine::AdEventArgs&) {
+    Note(sender.UnitId(), "closed");
+    const bool revive = runRevival;
+    runRevival = false;
+    GameControl* control = rewardedBattle_.Get();
+    if (control == nullptr) return;  // the battle that asked is gone: nothing to revive
+    if (!revive) {
+        control->ShowRevivalUI();
+        return;
+    }
+    if (PlayerController* hero = control->player.Get()) hero->Revival();
 }
 
 }  // namespace game

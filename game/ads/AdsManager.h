@@ -12,6 +12,7 @@
 #include "game/frontend/AdsRequests.h"
 
 namespace engine {
+class Ad;
 class AdsClient;
 class BannerView;
 class InterstitialAd;
@@ -60,14 +61,45 @@ public:
 
     static void DeclareFields(engine::FieldBuilder<AdsManager>& fields);
 
+    // ---- event handlers, subscribed by the requests; "the battle" is the one that made the
+    // current request of that kind. Banner:
+    void HandleAdLoaded(engine::Ad& sender, const engine::AdEventArgs& args);  // ShowBanner(true)
+    void HandleAdFailedToLoad(engine::Ad& sender, const engine::AdError& error);
+    void HandleAdOpening(engine::Ad& sender, const engine::AdEventArgs& args);
+    // Interstitial: loaded hides the battle's indicator and shows it; a failure hides the indicator.
+    void HandleOnAdLoaded(engine::Ad& sender, const engine::AdEventArgs& args);
+    void HandleOnAdFailedToLoad(engine::Ad& sender, const engine::AdError& error);
+    void HandleOnAdFailedToShow(engine::Ad& sender, const engine::AdError& error);
+    void HandleOnAdClosed(engine::Ad& sender, const engine::AdEventArgs& args);
+    // Rewarded, for charges: as the interstitial; the reward pays the charges, closing hides
+    // the indicator again.
+    void HandleRewardedAdLoaded(engine::Ad& sender, const engine::AdEventArgs& args);
+    void HandleRewardedAdFailedToLoad(engine::Ad& sender, const engine::AdError& error);
+    void HandleRewardedAdOpening(engine::Ad& sender, const engine::AdEventArgs& args);
+    void HandleRewardedAdFailedToShow(engine::Ad& sender, const engine::AdError& error);
+    void HandleUserEarnedReward(engine::Ad& sender, const engine::AdReward& reward);
+    void HandleRewardedAdClosed(engine::Ad& sender, const engine::AdEventArgs& args);
+    // Rewarded, for a revival: a failure also opens the shop; the reward sets runRevival;
+    // closing revives the hero if it is set, or opens the revival panel again.
+    void HandleRevivalRewardedAdLoaded(engine::Ad& sender, const engine::AdEventArgs& args);
+    void HandleRevivalRewardedAdFailedToLoad(engine::Ad& sender, const engine::AdError& error);
+    void HandleRevivalRewardedAdOpening(engine::Ad& sender, const engine::AdEventArgs& args);
+    void HandleRevivalRewardedAdFailedToShow(engine::Ad& sender, const engine::AdError& error);
+    void HandleUserEarnedRevivalReward(engine::Ad& sender, const engine::AdReward& reward);
+    void HandleRevivalRewardedAdClosed(engine::Ad& sender, const engine::AdEventArgs& args);
+
 protected:
     void Start() override;
 
 private:
     // Pays a charge reward into the save data, then redraws the asking battle's stock and HUD.
     void PayCharges(const engine::AdReward& reward, const engine::Ref<GameControl>& battle);
-    // Shows a rewarded ad once it has loaded, hiding the asking battle's indicator.
-    void ShowOnLoad(engine::RewardedAd& rewarded, const engine::Ref<GameControl>& battle);
+    // A full-screen ad that has loaded: hides the asking battle's indicator and shows the ad.
+    void ShowLoaded(engine::Ad& ad, const engine::Ref<GameControl>& battle);
+    // A load or show that failed: hides the asking battle's indicator.
+    void Failed(engine::Ad& ad, const char* what, const engine::Ref<GameControl>& battle);
+    // The revival's failure: as Failed, then the shop, so the defeat ends as a declined revival.
+    void RevivalFailed(engine::Ad& ad, const char* what);
     // The asking battle's panel hub, or nullptr once that scene is gone.
     static UIControl* UiOf(const engine::Ref<GameControl>& battle);
     static void HideIndicator(const engine::Ref<GameControl>& battle);
@@ -80,6 +112,8 @@ private:
         std::string what;
     };
     std::vector<Entry> log_;
+    engine::Ref<GameControl> interstitialBattle_;  // the battle that asked for `interstitial`
+    engine::Ref<GameControl> rewardedBattle_;      // the battle that asked for `rewardedAd`
 };
 
 }  // namespace game

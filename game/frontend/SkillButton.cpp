@@ -87,8 +87,8 @@ bool SkillButton::CanAct() const {
 
 void SkillButton::Listen() {
     PlayerController* hero = BattleHero();
-    if (hero == nullptr || !hero->playerInput || hero == listening_.Get()) return;
-    engine::InputAction* pressed = hero->playerInput->asset().FindAction(action);
+    if (hero == nullptr || !hero->playerInput.Get() || hero == listening_.Get()) return;
+    engine::InputAction* pressed = hero->playerInput.Get()->asset().FindAction(action);
     if (pressed == nullptr) return;
     listening_ = engine::Ref<PlayerController>(*hero);
     // A press meets the hero as the last frame left it, before the hero acts on it.

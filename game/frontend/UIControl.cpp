@@ -194,12 +194,12 @@ void UIControl::RefreshControls() {
     // A button still held when the panel goes needs a fresh press to act on the hero.
     const GameControl* control = GameControl::Instance();
     PlayerController* hero = control == nullptr ? nullptr : control->player.Get();
-    if (hero != nullptr && hero->playerInput) {
+    if (hero != nullptr && hero->playerInput.Get()) {
         // A hero switched off keeps its input off, as its own OnDisable left it.
         if (free && hero->IsActiveAndEnabled()) {
-            hero->playerInput->Enable();
+            hero->playerInput.Get()->Enable();
         } else if (!free) {
-            hero->playerInput->Disable();
+            hero->playerInput.Get()->Disable();
         }
     }
 }

@@ -87,7 +87,7 @@ void PlayerController::DeclareFields(engine::FieldBuilder<PlayerController>& f) 
 void PlayerController::OnCreate() {
     controller = engine::Ref<engine::CharacterMover>(Owner().GetComponent<engine::CharacterMover>());
     animator = engine::Ref<engine::Animator>(Owner().GetComponent<engine::Animator>());
-    PlayerInput& input = playerInput.Emplace();
+    PlayerInput& input = *(playerInput.Get() = std::make_unique<PlayerInput>());
     // The input map lives and dies with this behaviour, so the subscriptions need no undoing.
     PlayerInput::PlayerActionActions actions = input.PlayerAction();
     actions.Throw().performed.Add([this](const engine::InputCallbackContext&) { ThrowHammer(); });
@@ -102,11 +102,11 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnEnable() {
-    if (playerInput) playerInput->Enable();
+    if (playerInput.Get()) playerInput.Get()->Enable();
 }
 
 void PlayerController::OnDisable() {
-    if (playerInput) playerInput->Disable();
+    if (playerInput.Get()) playerInput.Get()->Disable();
 }
 
 void PlayerController::OnDestroy() {
@@ -140,7 +140,7 @@ void PlayerController::Update() {
     if (CurrentStateHasTag("StandAttack") || CurrentStateHasTag("Damage") || CurrentStateHasTag("SKill"))
         return;
 
-    const engine::Vec2 input = playerInput->PlayerAction().Move().ReadVector2();
+    const engine::Vec2 input = playerInput.Get()->PlayerAction().Move().ReadVector2();
     engine::Vec3 direction{input.x, 0.0f, input.y};
     const float inputLength = glm::length(direction);
     direction = inputLength > 0.00001f ? direction / inputLength : engine::kVecZero;

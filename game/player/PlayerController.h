@@ -34,12 +34,12 @@ namespace game {
 class PlayerController : public engine::BehaviourOf<PlayerController> {
 public:
     // ---- movement and melee
-    engine::InstanceOnly<PlayerInput> playerInput;   // made at creation; a copy makes its own
-    engine::Ref<engine::CharacterMover> controller;  // found at creation
-    float playerSpeed = 5.0f;                        // m/s
-    float turnSmoothTime = 0.25f;                    // s
-    engine::Ref<engine::Animator> animator;          // found at creation
-    float turnSmoothVelocity = 0.0f;                 // degrees/s, the heading smoother's state
+    engine::InstanceOnly<std::unique_ptr<PlayerInput>> playerInput;  // made at creation; a copy makes its own
+    engine::Ref<engine::CharacterMover> controller;                  // found at creation
+    float playerSpeed = 5.0f;                                        // m/s
+    float turnSmoothTime = 0.25f;                                    // s
+    engine::Ref<engine::Animator> animator;                          // found at creation
+    float turnSmoothVelocity = 0.0f;  // degrees/s, the heading smoother's state
     // ---- damage, health and coins
     int health = 3;             // lives left
     int coins = 0;              // earned in this battle

@@ -14,38 +14,20 @@ namespace kelm_test {
 // with the thread it arrived on.
 class AdRecorder {
 public:
-    void Watch(engine::RewardedAd& ad) {
-        ad.onAdLoaded.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("loaded"); });
-        ad.onAdFailedToLoad.Add([this](engine::RewardedAd&, const engine::AdError& e) {
+    void Watch(engine::Ad& ad) {
+        ad.onAdLoaded.Add([this](engine::Ad&, const engine::AdEventArgs&) { Note("loaded"); });
+        ad.onAdFailedToLoad.Add([this](engine::Ad&, const engine::AdError& e) {
             Note("failedToLoad " + std::to_string(e.code));
         });
-        ad.onAdOpening.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("opening"); });
-        ad.onAdFailedToShow.Add([this](engine::RewardedAd&, const engine::AdError& e) {
+        ad.onAdOpening.Add([this](engine::Ad&, const engine::AdEventArgs&) { Note("opening"); });
+        ad.onAdFailedToShow.Add([this](engine::Ad&, const engine::AdError& e) {
             Note("failedToShow " + std::to_string(e.code));
         });
-        ad.onUserEarnedReward.Add([this, &ad](engine::RewardedAd& sender, const engine::AdReward& r) {
+        ad.onUserEarnedReward.Add([this, &ad](engine::Ad& sender, const engine::AdReward& r) {
             Note("earnedReward " + r.type + " " + std::to_string(static_cast<int>(r.amount)) +
                  (&sender == &ad ? "" : " (wrong sender)"));
         });
-        ad.onAdClosed.Add([this](engine::RewardedAd&, const engine::AdEventArgs&) { Note("closed"); });
-    }
-    void Watch(engine::InterstitialAd& ad) {
-        ad.onAdLoaded.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("loaded"); });
-        ad.onAdFailedToLoad.Add([this](engine::InterstitialAd&, const engine::AdError& e) {
-            Note("failedToLoad " + std::to_string(e.code));
-        });
-        ad.onAdOpening.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("opening"); });
-        ad.onAdFailedToShow.Add([this](engine::InterstitialAd&, const engine::AdError& e) {
-            Note("failedToShow " + std::to_string(e.code));
-        });
-        ad.onAdClosed.Add([this](engine::InterstitialAd&, const engine::AdEventArgs&) { Note("closed"); });
-    }
-    void Watch(engine::BannerView& ad) {
-        ad.onAdLoaded.Add([this](engine::BannerView&, const engine::AdEventArgs&) { Note("loaded"); });
-        ad.onAdFailedToLoad.Add([this](engine::BannerView&, const engine::AdError& e) {
-            Note("failedToLoad " + std::to_string(e.code));
-        });
-        ad.onAdOpening.Add([this](engine::BannerView&, const engine::AdEventArgs&) { Note("opening"); });
+        ad.onAdClosed.Add([this](engine::Ad&, const engine::AdEventArgs&) { Note("closed"); });
     }
     std::vector<std::string> Take() {
         std::vector<std::string> taken;

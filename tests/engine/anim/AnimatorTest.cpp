@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/math/Rotation.h"
 #include "tests/engine/anim/AnimTestKit.h"
+#include "tests/engine/core/TemplateCopy.h"
 
 namespace engine {
 namespace {
@@ -345,6 +348,57 @@ TEST_F(AnimatorTest, SwitchingTheObjectOffAndOnStartsTheDefaultStateAgain) {
     EXPECT_FLOAT_EQ(rig.animator->GetFloat("Move"), 0.75f) << "parameters are kept";
     Frames(world, 1);
     EXPECT_EQ(rig.recorder->Count("enter Idle"), 2);
+}
+
+// ---------------------------------------------------------------- copies
+
+TEST_F(AnimatorTest, ACopyOfAPlayingAnimatorAndClipPlayerKeepsTheirAssetsAndStartsAfresh) {
+    auto rig = MakeRig(world, Controller(R"({
+        "parameters": [{"name": "Move", "type": "float", "default": 0.25}, {"name": "Go", "type": "bool"},
+                       {"name": "Hit", "type": "trigger"}],
+        "states": [{"name": "Idle", "loop": true},
+                   {"name": "Walk", "loop": true, "hooks": [{"type": "LoggingHook", "label": "walk"}],
+                    "clip": {"length": 1, "transforms": [{"path": "Body/ArmR",
+                             "rotation": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": [-90, 0, 0]}]}]}}],
+        "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Go", "is": true}]}]})"));
+    auto clip = std::make_shared<AnimationClip>("glow");
+    clip->AddPropertyTrack({"", "TestLight", "intensity", AnimationCurve({{0.0f, 0.0f}, {1.0f, 4.0f}})});
+    rig.root->AddComponent<test::TestLight>();
+    auto& glow = rig.root->AddComponent<ClipPlayer>();
+    glow.loop = true;
+    glow.speed = 2.0f;
+    glow.SetClip(clip);
+    glow.Play();
+    Animator& animator = *rig.animator;
+    animator.SetFloat("Move", 0.9f);
+    animator.SetBool("Go", true);
+    animator.SetTrigger("Hit");
+    Frames(world, 3);
+    ASSERT_TRUE(animator.CurrentState().IsName("Walk"));
+    ASSERT_TRUE(glow.IsPlaying());
+
+    SceneObject& copy = kelm_test::CopyKeepingFields(world, *rig.root);
+    auto* copied = copy.GetComponent<Animator>();
+    EXPECT_EQ(copied->Controller(), animator.Controller());
+    EXPECT_FLOAT_EQ(copied->GetFloat("Move"), 0.25f) << "the defaults, not the original's values";
+    EXPECT_FALSE(copied->GetBool("Go"));
+    EXPECT_FALSE(copied->IsTriggerSet("Hit"));
+    EXPECT_FALSE(copied->CurrentState().IsName("Walk"));
+    const auto* player = copy.GetComponent<ClipPlayer>();
+    EXPECT_EQ(player->Clip(), clip.get());
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->Time(), 0.0);
+
+    // Switched on, the copy plays its own state machine on its own parts, with its own hooks.
+    copy.GetComponent<test::Recorder>()->calls.clear();  // the test's recorder copies its log
+    copy.Parent()->SetActive(true);
+    copied->SetBool("Go", true);
+    Frames(world, 2);
+    EXPECT_TRUE(copied->CurrentState().IsName("Walk"));
+    EXPECT_EQ(copy.GetComponent<test::Recorder>()->Count("enter walk"), 1);
+    EXPECT_EQ(rig.recorder->Count("enter walk"), 1);
+    const Transform& arm = copy.FindChild("Body/ArmR")->GetTransform();
+    EXPECT_GT(AngleBetween(arm.LocalRotation(), kQuatIdentity), 1.0f);
 }
 
 }  // namespace

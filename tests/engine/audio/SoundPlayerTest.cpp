@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
+#include "tests/engine/core/TemplateCopy.h"
 
 namespace engine::testing {
 namespace {
@@ -138,6 +140,28 @@ TEST_F(SoundPlayerTest, AnInstantiatedPlayerPlaysNothingOfTheOriginals) {
     EXPECT_EQ(copied->clip, music);
     copied->Stop();
     EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(SoundPlayerTest, ACopyKeepsEveryFieldAndNoneOfTheVoicesSounding) {
+    RegisterAudioComponents();
+    player.loop = true;
+    player.playOnAwake = false;
+    player.volume = 0.3f;
+    player.Play();
+    player.PlayOneShot(shot);
+    player.Pause();
+    const std::unique_ptr<SceneObject> made = world.CreateTemplate("Jukebox");
+    SoundPlayer& stored = made->AddComponent<SoundPlayer>();
+    stored.clip = shot;
+    stored.loop = true;
+    stored.volume = 0.7f;
+
+    kelm_test::CopyKeepingFields(world, *made);
+    const auto* copy = kelm_test::CopyKeepingFields(world, player.Owner()).GetComponent<SoundPlayer>();
+    EXPECT_FALSE(copy->IsPaused()) << "the pause belongs to the original";
+    EXPECT_FALSE(copy->IsPlaying());
+    EXPECT_EQ(copy->OneShotCount(), 0u);
+    EXPECT_EQ(Recording().ActiveVoiceCount(), 2u) << "the original's voices, held";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "tests/engine/core/TemplateCopy.h"
 
 namespace engine::testing {
 namespace {
@@ -105,6 +107,36 @@ TEST_F(ShaderTest, AShaderThatDoesNotCompileIsAClearError) {
     }
     window.Close();
     EXPECT_THROW(ShaderProgram({"late", vertex, broken}), std::runtime_error) << "no context";
+}
+
+TEST_F(RenderContentTest, ACopyOfAnEffectKeepsEveryFieldAndNoneOfItsParticlesOrPoints) {
+    const SceneObject& effect = kelm_test::LoadTemplate(world, R"([
+        {"type": "ParticleSystem", "duration": 2.5, "looping": false, "startLifetime": 3, "lifetimeJitter": 0.2,
+         "startSpeed": 4, "speedJitter": 0.3, "startVelocity": [0, 1, 0], "startSize": 0.7, "sizeJitter": 0.1,
+         "startColor": [1, 0.5, 0, 1], "sizeAtBirth": 0.5, "sizeAtDeath": 2, "colorAtBirth": [1, 1, 0, 1],
+         "colorAtDeath": [0, 0, 1, 0.5], "gravity": 9.8, "drag": 0.4, "rateOverTime": 50,
+         "bursts": [{"time": 0.1, "count": 7}], "shape": "cone", "shapeRadius": 0.2, "coneAngle": 40,
+         "simulationSpace": "local", "renderMode": "stretched", "velocityScale": 0.1, "maxParticles": 64,
+         "material": {"blend": "alpha", "texture": "ring", "color": [0.5, 1, 1, 1]}},
+        {"type": "TrailRenderer", "time": 2, "startWidth": 0.4, "endWidth": 0.1, "minVertexDistance": 0.05,
+         "emitting": true, "startColor": [1, 0, 0, 1], "endColor": [0, 1, 0, 0],
+         "material": {"blend": "additive", "texture": "noise"}}])");
+    SceneObject& live = world.Instantiate(effect);
+    for (int i = 0; i < 20; ++i) {
+        live.GetTransform().SetPosition(Vec3(0.2f * static_cast<float>(i), 0, 0));
+        world.Tick(1.0f / 60.0f);
+    }
+    const auto* playing = live.GetComponent<ParticleSystem>();
+    ASSERT_GT(playing->ParticleCount(), 0u);
+    ASSERT_GT(live.GetComponent<TrailRenderer>()->Points().size(), 1u);
+
+    kelm_test::CopyKeepingFields(world, effect);
+    SceneObject& copy = kelm_test::CopyKeepingFields(world, live);
+    const auto* particles = copy.GetComponent<ParticleSystem>();
+    EXPECT_EQ(particles->ParticleCount(), 0u);
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_EQ(particles->Time(), 0.0f);
+    EXPECT_TRUE(copy.GetComponent<TrailRenderer>()->Points().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/UiList.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
+#include "tests/engine/core/TemplateCopy.h"
 
 namespace {
 
@@ -74,6 +75,29 @@ TEST_F(UiContent, UnknownSpritesAndNamesAreContentErrors) {
             EXPECT_EQ(error.File(), "hud.json");
         }
     }
+}
+
+TEST_F(UiContent, ACopyOfAButtonAndATextKeepsEveryFieldButNoPointerHoldingIt) {
+    engine::SpriteLibrary::Add(engine::Sprite::Solid("Grey", 4, 4, {0.5f, 0.5f, 0.5f, 1}));
+    const std::string text = R"({"templates": [{"name": "Copied", "components": [
+        {"type": "UiRect", "size": [300, 80]},
+        {"type": "UiImage", "sprite": "Ring"},
+        {"type": "UiButton", "interactable": true, "targetImage": "Copied/Face", "normalSprite": "Ring",
+         "disabledSprite": "Grey", "pressedTint": [0.5, 0.6, 0.7, 1], "disabledTint": [0.2, 0.2, 0.2, 1]},
+        {"type": "UiText", "text": "PLAY", "fontSize": 48, "color": [1, 1, 0, 1], "alignment": "LowerRight",
+         "wrap": false, "drawScale": 1.2, "outlineColor": [0, 0, 0, 1], "outlineWidth": 3, "raycastTarget": true}],
+        "children": [{"name": "Face", "components": [{"type": "UiImage", "sprite": "Grey"}]}]}]})";
+    engine::ContentLoader(world).LoadTemplates(nlohmann::json::parse(text), "copied.json");
+    const engine::SceneObject& button = world.Templates().Get("Copied");
+    engine::SceneObject& live = world.Instantiate(button);
+    live.GetComponent<engine::UiButton>()->OnPointerDown(1, {0, 0});
+    ASSERT_TRUE(live.GetComponent<engine::UiButton>()->IsHeld());
+
+    kelm_test::CopyKeepingFields(world, button);
+    engine::SceneObject& copy = kelm_test::CopyKeepingFields(world, live);
+    const auto* copied = copy.GetComponent<engine::UiButton>();
+    EXPECT_FALSE(copied->IsHeld()) << "the finger is on the original";
+    EXPECT_EQ(copied->Target(), copy.FindChild("Face")->GetComponent<engine::UiImage>()) << "its own face";
 }
 
 }  // namespace
