@@ -44,8 +44,8 @@ void ButtonAction::DeclareFields(engine::FieldBuilder<ButtonAction>& f) {
 
 void ButtonAction::OnEnable() {
     engine::UiButton* target = button.Get();
-    if (bound_ || target == nullptr) return;
-    bound_.Emplace(true);
+    if (*bound_ || target == nullptr) return;
+    *bound_ = true;
     // The button may outlive this component (another screen's): a click after it is gone does nothing.
     target->onClick.Add([self = engine::Ref<ButtonAction>(this)] {
         if (ButtonAction* action = self.Get()) action->Click();
