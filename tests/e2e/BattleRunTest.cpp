@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "LevelCount.h"
 #include "RunKelm.h"
 
 namespace e2e {
@@ -30,7 +31,7 @@ TEST(BattleRun, TheHudShowsTheHeroTheChargesAndTheLevelAsTheBattleOpens) {
     const auto report = PlayLevel0({}, "1");
     ASSERT_FALSE(report.empty());
     const nlohmann::json hud = {
-        {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", "Level 1/8"}};
+        {"lives", "3x"}, {"coins", "0"}, {"lightning", "4"}, {"thunder", "4"}, {"level", LevelText(1)}};
     EXPECT_EQ(report["hud"], hud);
     const auto& battle = report["battle"];
     EXPECT_TRUE(battle["outcome"].is_null());
@@ -102,6 +103,22 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
     EXPECT_GE(wins, 2);
 }
 
+// The first level stays winnable for the bot as the levels are tuned (tools/difficulty measures
+// it above 90 %): it wins on each of these seeds, offline from a fresh save. --until-outcome
+// stops each run in the frame of the win, before the shop.
+TEST(BattleRun, TheBotWinsTheFirstLevelOnEachOfSixSeedsAndTheRunStopsAtTheWin) {
+    for (const char* seed : {"1", "2", "3", "4", "5", "6"}) {
+        SCOPED_TRACE(seed);
+        const auto report = PlayLevel0({"--bot", "--seed", seed, "--until-outcome"}, "300");
+        ASSERT_FALSE(report.empty());
+        const auto& battle = report["battle"];
+        EXPECT_EQ(battle["outcome"], "won");
+        ASSERT_EQ(battle["ends"].size(), 1u) << battle["ends"];
+        EXPECT_EQ(battle["ends"][0]["t"].get<double>(), report["gameTime"].get<double>());
+        EXPECT_FALSE(report["panels"]["shop"].get<bool>());
+    }
+}
+
 TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
     // Offline from an empty folder, every revival is paid in coins and nothing else spends them
     // until the shop. A battle's end lands at a different time on each seed, so each seed is
@@ -114,7 +131,7 @@ TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
             runs.push_back(std::async(std::launch::async, [seed, seconds] {
                 const std::string folder = MakeTempFolder();
                 const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder,
-                                               "--scene", "Level", "--level", "4", "--seed", seed,
+                                               "--scene", "Level", "--level", "15", "--seed", seed,
                                                "--seconds", std::to_string(seconds), "--report", "-"});
                 EXPECT_EQ(run.status, 0) << run.err;
                 return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelCount.h"
 #include "RunKelm.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/data/PlayerDatabase.h"
@@ -52,17 +53,18 @@ TEST(FlowRun, TheBotGoesFromAFirstLaunchThroughTheTutorialIntoTheFirstBattle) {
     EXPECT_NEAR(scenes[3]["time"].get<double>() - scenes[2]["time"].get<double>(), 2.5, 0.02);
     EXPECT_EQ(report["scene"], "Level");
     EXPECT_EQ(report["save"]["guided"], true);
-    EXPECT_EQ(report["hud"]["level"], "Level 1/8");
+    EXPECT_EQ(report["hud"]["level"], LevelText(1));
 }
 
 // The whole game as a new player meets it, unattended: the title, the tutorial, every level
 // in turn (with whatever replays a loss takes), the cut scene and the menu after it. The replays
 // make the length chaotic: a small change in play moves the cut scene by hundreds of seconds
-// (1,000 to 2,600 s over seeds 1 to 8; about 1,600 s for seed 1), so the budget leaves room.
+// (1,900 to 2,600 s over seeds 1 to 6 and 8, seed 7 not within 6,000 s; about 2,050 s for seed
+// 1), so the budget leaves room.
 TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) {
     const std::string data = MakeTempFolder();
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "1", "--seconds", "2500", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "1", "--seconds", "4000", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);
@@ -74,17 +76,17 @@ TEST(FlowRun, TheBotPlaysTheWholeGameFromAFirstLaunchToTheMenuAfterTheCutScene) 
     ASSERT_NE(cut + 1, scenes.end());
     EXPECT_EQ(*(cut + 1), "Menu");
     EXPECT_EQ(report["save"]["win"], true);
-    EXPECT_EQ(report["save"]["levels"].size(), 8u);
+    EXPECT_EQ(report["save"]["levels"].size(), static_cast<std::size_t>(LevelCount()));
 }
 
 TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
-    const std::string data = FolderWithSave(8, true);
+    const std::string data = FolderWithSave(LevelCount(), true);
     const RunResult run = RunKelm(
         {"--headless", "--bot", "--seed", "5", "--seconds", "8", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(ScenesOf(report), (std::vector<std::string>{"Start", "Menu", "Loading", "Level"}));
-    EXPECT_EQ(report["hud"]["level"], "Level 8/8");
+    EXPECT_EQ(report["hud"]["level"], LevelText(LevelCount()));
 }
 
 // The whole closing flow as a player meets it: the bot plays the last level from a save with
@@ -92,7 +94,7 @@ TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
 // watches the cut scene without touching anything and, in the menu the cut scene hands over to,
 // picks the last level.
 TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
-    const std::string data = FolderWithSave(8, false);
+    const std::string data = FolderWithSave(LevelCount(), false);
     const RunResult run = RunKelm(
         {"--headless", "--bot", "--seed", "5", "--seconds", "400", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -117,7 +119,7 @@ TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
         EXPECT_LT(shown, 4.5);
     }
     EXPECT_EQ(report["save"]["win"], true);
-    EXPECT_EQ(report["save"]["levels"].size(), 8u);
+    EXPECT_EQ(report["save"]["levels"].size(), static_cast<std::size_t>(LevelCount()));
 }
 
 // The same closing flow from a data folder that takes no writes (a folder stands where each save
@@ -125,7 +127,7 @@ TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
 // in memory, and the win and the coins held there outlive the cut scene, whose loader opens the
 // save data again and hands over to the menu, not to the last level's battle.
 TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
-    const std::string data = FolderWithSave(8, false);
+    const std::string data = FolderWithSave(LevelCount(), false);
     std::filesystem::path blocker = std::filesystem::path(data) / game::PlayerDatabase::fileName;
     blocker += game::SaveFile::kTemporarySuffix;
     std::filesystem::create_directories(blocker / "x");
@@ -146,7 +148,7 @@ TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
 // The cut scene by itself, from a save with the last level won: the lightning, the throw and the
 // strike sound in turn, then the hand-over to the menu.
 TEST(FlowRun, TheCutSceneStrikesTheMarkAndHandsOverToTheMenu) {
-    const std::string data = FolderWithSave(8, true);
+    const std::string data = FolderWithSave(LevelCount(), true);
     const RunResult run = RunKelm({"--headless", "--bot", "--scene", "CutScene", "--seconds", "9",
                                    "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -165,7 +167,7 @@ TEST(FlowRun, TheCutSceneStrikesTheMarkAndHandsOverToTheMenu) {
     EXPECT_EQ(cues, (std::vector<std::string>{"sfxLightningFall", "sfxLightningFall", "sfxThrowHammer",
                                               "sfxHitGround"}));
     EXPECT_NEAR(menuAt - hitAt, 0.15, 0.05) << "the hand-over 0.15 s after the strike";
-    EXPECT_EQ(report["hud"]["level"], "Level 8/8") << "the bot picked the last level in the menu";
+    EXPECT_EQ(report["hud"]["level"], LevelText(LevelCount())) << "the bot picked the last level in the menu";
 }
 
 TEST(FlowRun, ALaunchAfterAWinGoesStraightToTheNextBattle) {
@@ -174,7 +176,7 @@ TEST(FlowRun, ALaunchAfterAWinGoesStraightToTheNextBattle) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(ScenesOf(report), (std::vector<std::string>{"Start", "Level"}));
-    EXPECT_EQ(report["hud"]["level"], "Level 2/8");
+    EXPECT_EQ(report["hud"]["level"], LevelText(2));
 }
 
 TEST(FlowRun, TheBattleSceneWithoutALevelPlaysTheLevelALaunchWouldChoose) {
@@ -182,7 +184,7 @@ TEST(FlowRun, TheBattleSceneWithoutALevelPlaysTheLevelALaunchWouldChoose) {
     const RunResult run =
         RunKelm({"--headless", "--scene", "Level", "--frames", "2", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["hud"]["level"], "Level 3/8");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["hud"]["level"], LevelText(3));
 }
 
 }  // namespace

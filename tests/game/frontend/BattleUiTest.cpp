@@ -53,7 +53,7 @@ TEST_F(BattleUiTest, TheHudShowsTheHeroTheChargesAndTheLevelFromTheStart) {
     StartLevel(0);
     const HUD& hud = *hub->hud;
     EXPECT_EQ(Shown(hud.txtLive), "3x");
-    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/8");
+    EXPECT_EQ(Shown(hud.txtLevel), "Level 1/" + std::to_string(CrossScene::Instance()->levelCount));
     EXPECT_EQ(Shown(hud.txtLightning), "4");
     EXPECT_EQ(Shown(hud.txtThunder), "4");
     // The hero's changes reach the HUD through the controller.
@@ -86,8 +86,9 @@ TEST_F(BattleUiTest, ThePlayButtonGoesOnAfterAWinAndAgainAfterALoss) {
         const char* scene;
         int selected;
     };
+    const int last = CrossScene::Instance()->levelCount - 1;
     for (const Case& c :
-         {Case{2, true, "Loading", 3}, Case{7, true, "Menu", 7}, Case{2, false, "Loading", 2}}) {
+         {Case{2, true, "Loading", 3}, Case{last, true, "Menu", last}, Case{2, false, "Loading", 2}}) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", won " << c.won);
         StartLevel(c.level);
         control->gameWin = c.won;

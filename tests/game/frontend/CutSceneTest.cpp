@@ -32,7 +32,7 @@ namespace {
 class CutSceneTest : public test::FlowFixture {
 protected:
     void SetUp() override {
-        Unlock(8, true);
+        Unlock(LevelCount(), true);
         Open("CutScene");
         ASSERT_EQ(world.CurrentScene(), "CutScene");
         hero = world.Find("Hero");
@@ -169,13 +169,13 @@ TEST_F(CutSceneTest, TheLightningTheThrowAndTheStrikeComeInTurnAndTheMenuFollows
 class CutSceneUnsavedTest : public test::FlowFixture {};
 
 TEST_F(CutSceneUnsavedTest, ProgressHeldInMemoryOutlivesTheCutSceneWhenTheSaveCannotBeWritten) {
-    Unlock(8);  // on file: every level open, the last not won, no coins
+    Unlock(LevelCount());  // on file: every level open, the last not won, no coins
     std::filesystem::path blocker = PlayerDatabase::FilePath();
     blocker += SaveFile::kTemporarySuffix;
     std::filesystem::create_directories(blocker / "x");
 
     world.LoadNow(FirstScene());
-    CrossScene::Instance()->setLevelWillLoad(7);
+    CrossScene::Instance()->setLevelWillLoad(LevelCount() - 1);
     world.LoadNow("Level");
     world.Tick(kStep);
     GameControl* control = GameControl::Instance();
@@ -196,7 +196,7 @@ TEST_F(CutSceneUnsavedTest, ProgressHeldInMemoryOutlivesTheCutSceneWhenTheSaveCa
     const PlayerData& data = save.Data();
     EXPECT_TRUE(data.win);
     EXPECT_EQ(data.coins, 40);
-    EXPECT_EQ(data.levels.Count(), 8);
+    EXPECT_EQ(data.levels.Count(), LevelCount());
 }
 
 }  // namespace

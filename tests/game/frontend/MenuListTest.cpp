@@ -31,9 +31,9 @@ protected:
 TEST_F(MenuListTest, ANewSaveOpensOnlyTheFirstLevel) {
     Open("Menu");
     const std::vector<MenuItemUI*> rows = Rows();
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(LevelCount()));
     EXPECT_EQ(rows[0]->title->text, "Level 1");
-    EXPECT_EQ(rows[7]->title->text, "Level 8");
+    EXPECT_EQ(rows.back()->title->text, "Level " + std::to_string(LevelCount()));
     EXPECT_TRUE(IsOpen(*rows[0]));
     for (std::size_t i = 1; i < rows.size(); ++i) {
         EXPECT_FALSE(rows[i]->button->interactable) << i;
