@@ -128,8 +128,15 @@ void Draw(const std::vector<Row>& rows, const std::string& path) {
 
     double longest = 0.0;
     for (const Row& row : rows) longest = std::max(longest, row.seconds);
-    // The time axis in whole steps of 30 s, at least one.
-    const double timeTop = std::max(30.0, std::ceil(longest / 30.0) * 30.0);
+    // The time axis in five steps of a round 10, 20, 50, 100 ... seconds.
+    double timeStep = 10.0;
+    for (double decade = 10.0; timeStep * 5.0 < longest; decade *= 10.0) {
+        for (const double round : {1.0, 2.0, 5.0}) {
+            timeStep = decade * round;
+            if (timeStep * 5.0 >= longest) break;
+        }
+    }
+    const double timeTop = timeStep * 5.0;
 
     const auto yRate = [&](double rate) { return kBottom - (kBottom - kTop) * rate / 100.0; };
     const auto yTime = [&](double seconds) { return kBottom - (kBottom - kTop) * seconds / timeTop; };
