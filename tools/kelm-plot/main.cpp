@@ -43,10 +43,9 @@ public:
 
     void Blend(int x, int y, Colour c, float alpha) {
         if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-        std::uint8_t* p =
-            &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                          static_cast<std::size_t>(x)) *
-                         4];
+        std::uint8_t* p = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
+                                        static_cast<std::size_t>(x)) *
+                                       4];
         const auto mix = [alpha](std::uint8_t from, std::uint8_t to) {
             return static_cast<std::uint8_t>(std::lround(from + (to - from) * alpha));
         };
@@ -108,8 +107,8 @@ std::vector<Row> ReadRows(std::istream& in) {
         if (!(fields >> row.level >> row.winRate >> row.seconds) || !std::isfinite(row.winRate) ||
             !std::isfinite(row.seconds) || row.winRate < 0.0 || row.winRate > 100.0 || row.seconds < 0.0) {
             throw std::runtime_error("line " + std::to_string(number) +
-                                     ": expected a level, a win rate from 0 to 100 and seconds, got \"" + line +
-                                     "\"");
+                                     ": expected a level, a win rate from 0 to 100 and seconds, got \"" +
+                                     line + "\"");
         }
         rows.push_back(row);
     }
@@ -164,7 +163,8 @@ void Draw(const std::vector<Row>& rows, const std::string& path) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].seconds <= 0.0) continue;
         if (last != nullptr)
-            canvas.Line(xMiddle(lastIndex), yTime(last->seconds), xMiddle(i), yTime(rows[i].seconds), kLine, 3);
+            canvas.Line(xMiddle(lastIndex), yTime(last->seconds), xMiddle(i), yTime(rows[i].seconds), kLine,
+                        3);
         const int x = static_cast<int>(std::lround(xMiddle(i)));
         const int y = static_cast<int>(std::lround(yTime(rows[i].seconds)));
         canvas.Fill(x - 4, y - 4, x + 4, y + 4, kLine);
