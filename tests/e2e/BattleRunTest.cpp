@@ -57,9 +57,13 @@ TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
     const std::string timeline = folder + "/timeline.json";
     std::ofstream(timeline)
         << R"([{"t": 0.2, "press": "<Keyboard>/w"}, {"t": 4, "release": "<Keyboard>/w"}])";
-    const auto report = PlayLevel0({"--input", timeline}, "120");
+    // --until-outcome: the run stops as the shop opens after the loss.
+    const auto report = PlayLevel0({"--input", timeline, "--until-outcome"}, "120");
     ASSERT_FALSE(report.empty());
     if (!EnemiesFought(report)) GTEST_SKIP() << "the enemies of this build do not fight";
+    ASSERT_FALSE(report["battle"]["ends"].empty());
+    EXPECT_EQ(report["battle"]["ends"].back()["what"], "ShowShopUI");
+    EXPECT_EQ(report["battle"]["ends"].back()["t"].get<double>(), report["gameTime"].get<double>());
     const auto& battle = report["battle"];
     EXPECT_EQ(battle["outcome"], "lost");
     double lostAt = -1.0;

@@ -1,5 +1,6 @@
-// kelm-plot OUT.png: draws the difficulty chart of tools/difficulty from lines of "level, win
-// rate (%), mean seconds to win" (tab or space separated) on standard input: the win rate as
+// kelm-plot OUT.png [ROWS]: draws the difficulty chart of tools/difficulty from lines of "level,
+// win rate (%), mean seconds to win" (tab or space separated) in the file ROWS, or on standard
+// input: the win rate as
 // bars against the left axis, the time to win as a line against the right one. The picture is
 // written by the game's own PNG writer, its text drawn with the interface font.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -182,13 +184,19 @@ void Draw(const std::vector<Row>& rows, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kelm-plot OUT.png < rows (level, win rate %, mean seconds to win)\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: kelm-plot OUT.png [ROWS] (lines of level, win rate %, mean seconds to win)\n";
         return 2;
     }
     std::vector<Row> rows;
     try {
-        rows = ReadRows(std::cin);
+        if (argc == 3) {
+            std::ifstream file(argv[2]);
+            if (!file) throw std::runtime_error(std::string("cannot read ") + argv[2]);
+            rows = ReadRows(file);
+        } else {
+            rows = ReadRows(std::cin);
+        }
     } catch (const std::exception& error) {
         std::cerr << "kelm-plot: " << error.what() << '\n';
         return 2;
