@@ -127,7 +127,10 @@ std::vector<BotScenes::SeenButton> BotScenes::VisibleButtons() const {
         if (button == nullptr || !button->TakesClicks()) continue;
         const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
         const engine::Vec2 centre = screen.min + screen.size * 0.5f;
-        // Covered by something else (a panel on top), it is not there for a person.
+        // Beyond the screen's edge, or covered by something else (a panel on top), it is not
+        // there for a person.
+        const engine::Vec2 size = ui.ScreenSize();
+        if (centre.x < 0.0f || centre.y < 0.0f || centre.x > size.x || centre.y > size.y) continue;
         if (ui.HitTest(centre).component != button) continue;
         std::string label;
         const auto texts = node.object->GetComponentsInChildren<engine::UiText>();

@@ -32,7 +32,8 @@ TEST(KelmPlot, RowsOfLevelsBecomeAPngOfTheChartsSize) {
     EXPECT_EQ(head.substr(1, 3), "PNG");
     // The IHDR chunk: 1200 x 600.
     const auto word = [&](std::size_t at) {
-        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+        return (static_cast<unsigned char>(head[at]) << 24) |
+               (static_cast<unsigned char>(head[at + 1]) << 16) |
                (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
     };
     EXPECT_EQ(word(16), 1200);
