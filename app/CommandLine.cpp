@@ -90,6 +90,8 @@ Options ParseCommandLine(int argc, char** argv) {
     auto* offlineFlag = cli.add_flag("--offline", offline, "report network reachability as absent");
     onlineFlag->excludes(offlineFlag);
     cli.add_flag("--bot", options.bot, "a player program plays through the game's controls");
+    cli.add_flag("--until-outcome", options.untilOutcome,
+                 "stop once the battle's outcome is settled: at a win, or when the shop follows a loss");
     level->needs(cli.get_option("--scene"));
 
     try {

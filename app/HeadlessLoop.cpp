@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "game/battle/GameControl.h"
 
 namespace app {
 
@@ -17,6 +18,16 @@ bool LoopControl::Finished(const engine::World& world) const {
     // The unscaled clock, so that a run the game pauses still ends; a small tolerance: 120 steps
     // of 1/60 s must count as 2 s.
     if (options_.seconds && time.realTime >= *options_.seconds - 1e-9) return true;
+    if (options_.untilOutcome) {
+        // A win stands; a loss is final once the shop opens (no revival was taken). A last level
+        // won goes on to the cut scene, so the win's frame is where the battle is still there.
+        const game::GameControl* control = game::GameControl::Instance();
+        if (control != nullptr) {
+            for (const game::GameControl::EndCall& end : control->ends) {
+                if (end.what == "WinTheGame" || end.what == "ShowShopUI") return true;
+            }
+        }
+    }
     return false;
 }
 

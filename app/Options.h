@@ -23,6 +23,7 @@ struct Options {
     std::string report;          // file, or "-" for standard output
     std::optional<bool> online;  // --online / --offline
     bool bot = false;            // a player program plays
+    bool untilOutcome = false;   // stop once the first battle's outcome is settled
 };
 
 }  // namespace app

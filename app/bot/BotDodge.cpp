@@ -37,12 +37,12 @@ std::vector<BotThreat> BotDodge::Look(BotSight& sight, double time) {
     for (const char* tag : {"Arrow", "Missile"}) {
         const float danger = tag[0] == 'A' ? arrowDanger : missileDanger;
         for (engine::SceneObject* shot : sight.AllWithTag(tag)) {
-            if (shot->IsAlive())
+            if (shot->IsAlive() && sight.OnScreen(shot->GetTransform().Position()))
                 See(shot->Id(), shot->GetTransform().Position(), danger, time, threats, seen);
         }
     }
     for (engine::SceneObject* weapon : sight.AllWithTag("EnemyWeapon")) {
-        if (weapon->IsAlive() && InFlight(*weapon))
+        if (weapon->IsAlive() && InFlight(*weapon) && sight.OnScreen(weapon->GetTransform().Position()))
             See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats, seen);
     }
     seen_ = std::move(seen);

@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputSystem.h"
-#include "game/data/PlayerDatabase.h"
 
 namespace app {
 namespace {
@@ -21,35 +20,62 @@ BotPlayer::BotPlayer(engine::World& world) : world_(world), input_(world.GetServ
 void BotPlayer::Step(engine::FramePhase phase) {
     if (phase != engine::FramePhase::Input) return;
     const std::optional<BotMove> guided = scenes_.Step();
-    // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile.
+    // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile, and
+    // the battle is looked at afresh once it is back.
     if (panels_.Step(world_, sight_) || sight_.WithTag("Player") == nullptr) {
+        seen_.clear();
+        enemiesSeen_.clear();
         Play(BotMove{});
         return;
     }
     if (guided) {
+        seen_.clear();
         Play(*guided);
         return;
     }
-    const BotView view = Look();
-    Play(dodge_.Adjust(view, dodge_.Look(sight_, view.time), tactics_.Decide(view)));
+    seen_.push_back(Look());
+    // The newest sight that is at least a reaction old is the one the hands answer now.
+    const double now = seen_.back().view.time;
+    const double due = now - kReactionSeconds + 1e-9;
+    while (seen_.size() >= 2 && seen_[1].view.time <= due) seen_.pop_front();
+    if (seen_.front().view.time > due) {
+        Play(BotMove{});  // nothing seen long enough ago yet: the battle has only just come up
+        return;
+    }
+    const Percept& sight = seen_.front();
+    Play(dodge_.Adjust(sight.view, sight.threats, tactics_.Decide(sight.view)));
 }
 
-BotView BotPlayer::Look() {
-    BotView view;
+BotPlayer::Percept BotPlayer::Look() {
+    Percept percept;
+    BotView& view = percept.view;
     view.time = world_.GetTime().gameTime;
     const engine::Transform& hero = sight_.WithTag("Player")->GetTransform();
     view.hero = hero.Position();
     view.heroForward = hero.Forward();
+    SeeEnemies(view);
+    // The counts the HUD shows (a counter at no charge is hidden).
+    view.lightning = sight_.ShownNumber("BattleUI/HUD/Lightning/Text");
+    view.thunder = sight_.ShownNumber("BattleUI/HUD/Thunder/Text");
+    percept.threats = dodge_.Look(sight_, view.time);
+    return percept;
+}
+
+void BotPlayer::SeeEnemies(BotView& view) {
+    std::map<engine::InstanceId, LastSeen> seen;
     for (engine::SceneObject* enemy : sight_.AllWithTag("Enemy")) {
-        if (enemy->IsAlive() && sight_.Standing(*enemy))
-            view.enemies.push_back(enemy->GetTransform().Position());
+        if (!enemy->IsAlive()) continue;
+        const engine::Vec3 feet = enemy->GetTransform().Position();
+        // Its body, a metre up, is what shows in the picture; one seen falling is done with.
+        if (sight_.OnScreen(feet + engine::Vec3(0.0f, 1.0f, 0.0f))) {
+            if (sight_.Standing(*enemy)) seen[enemy->Id()] = {feet, view.time};
+        } else if (const auto last = enemiesSeen_.find(enemy->Id());
+                   last != enemiesSeen_.end() && view.time - last->second.time <= kMemorySeconds) {
+            seen.insert(*last);
+        }
     }
-    // The counts the HUD shows.
-    if (const game::PlayerDatabase* database = game::PlayerDatabase::instance()) {
-        view.lightning = database->playerData.lightning;
-        view.thunder = database->playerData.thunder;
-    }
-    return view;
+    for (const auto& [id, last] : seen) view.enemies.push_back(last.position);
+    enemiesSeen_ = std::move(seen);
 }
 
 void BotPlayer::Play(const BotMove& move) {

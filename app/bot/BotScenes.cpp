@@ -90,7 +90,8 @@ void BotScenes::StepScroll(double now) {
     if (++drag_->frame > kMoveFrames) {
         input.TouchUp(kFinger);
         drag_.reset();
-        lastTap_ = now;
+        // A person drags on at once while the list still runs on; the pause is for reading it.
+        lastTap_ = now - (kTapSeconds - kDragPauseSeconds);
         return;
     }
     const float along = static_cast<float>(drag_->frame) / kMoveFrames;
@@ -161,7 +162,10 @@ std::vector<BotScenes::SeenButton> BotScenes::VisibleButtons() const {
         if (button == nullptr || !button->TakesClicks()) continue;
         const engine::UiBox screen = node.canvas->CanvasToScreen(node.rect);
         const engine::Vec2 centre = screen.min + screen.size * 0.5f;
-        // Covered by something else (a panel on top), it is not there for a person.
+        // Beyond the screen's edge, or covered by something else (a panel on top), it is not
+        // there for a person.
+        const engine::Vec2 size = ui.ScreenSize();
+        if (centre.x < 0.0f || centre.y < 0.0f || centre.x > size.x || centre.y > size.y) continue;
         if (ui.HitTest(centre).component != button) continue;
         std::string label;
         const auto texts = node.object->GetComponentsInChildren<engine::UiText>();

@@ -19,20 +19,21 @@ class Guide;
 namespace app {
 
 // The bot's hands outside the battle: on the tutorial and the level menu it looks at the
-// buttons a person would see (laid out, taking touches, not covered by anything) and taps one
-// with a finger, a press in one frame and the lift in the next, as a person taps. On the menu
-// it drags the list on while rows lie below its window, then taps the open level with the
-// highest number in view. On the tutorial it follows the hints: it
-// steers the hero to the ring while the ring shows, leaves the dummy to the battle play (walk at
-// it, hold attack), and taps the skill button offered, hands off the stick and the attack
-// meanwhile so that the hero is free to act. It waits a moment after a scene comes up and
+// buttons a person would see (laid out on the screen, taking touches, not covered by anything)
+// and taps one with a finger, a press in one frame and the lift in the next, as a person taps.
+// On the menu it drags the list on while rows lie below its window, then taps the open level
+// with the highest number in view. On the tutorial it follows the hints: it steers the hero to
+// the ring while the ring shows, leaves the dummy to the battle play (walk at it, hold attack),
+// and taps the skill button offered, hands off the stick and the attack meanwhile so that the
+// hero is free to act. It waits a moment after a scene comes up and
 // between taps, as a person looks before tapping. The battle's own buttons are not its business.
 class BotScenes {
 public:
     // The touch slot of the bot's finger (0-9); a high slot, clear of a person's first fingers.
     static constexpr int kFinger = 9;
-    static constexpr double kLookSeconds = 0.5;  // after a scene appears, before the first tap
-    static constexpr double kTapSeconds = 1.0;   // between taps
+    static constexpr double kLookSeconds = 0.5;       // after a scene appears, before the first tap
+    static constexpr double kTapSeconds = 1.0;        // between taps
+    static constexpr double kDragPauseSeconds = 0.4;  // after a drag of a list, before the next move
 
     explicit BotScenes(engine::World& world) : world_(world) {}
 
@@ -50,7 +51,7 @@ public:
     std::vector<SeenButton> VisibleButtons() const;
 
 private:
-    // The menu's row: the open level with the highest number.
+    // The menu's row: the open level with the highest number among those on screen.
     std::optional<SeenButton> Choose(const std::vector<SeenButton>& buttons) const;
     // The tutorial's play; the guide is the scene's.
     std::optional<BotMove> PlayGuide(const game::Guide& guide, double now);

@@ -1,9 +1,14 @@
 #include "app/bot/BotSight.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 
 namespace app {
 
@@ -48,6 +53,28 @@ bool BotSight::Standing(engine::SceneObject& enemy) {
     return std::any_of(body->second.begin(), body->second.end(), [](const engine::Collider* collider) {
         return !collider->isTrigger && collider->IsActiveAndEnabled();
     });
+}
+
+bool BotSight::OnScreen(const engine::Vec3& point) const {
+    const auto* renderer = world_.FindService<engine::Renderer>();
+    const engine::Camera* camera = renderer == nullptr ? nullptr : renderer->MainCamera();
+    if (camera == nullptr) return false;
+    const engine::Vec2 screen = world_.GetService<engine::UiSystem>().ScreenSize();
+    const engine::Vec3 at = camera->WorldToScreenPoint(point, screen);
+    const float farthest = camera->fog ? std::min(camera->farClip, camera->fogEnd) : camera->farClip;
+    return at.z > camera->nearClip && at.z < farthest && at.x >= 0.0f && at.x <= screen.x && at.y >= 0.0f &&
+           at.y <= screen.y;
+}
+
+int BotSight::ShownNumber(std::string_view path) {
+    const engine::SceneObject* object = Find(path);
+    if (object == nullptr || !object->ActiveInHierarchy()) return 0;
+    const auto* text = object->GetComponent<engine::UiText>();
+    if (text == nullptr) return 0;
+    int number = 0;
+    const std::string& shown = text->text;
+    const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), number);
+    return error == std::errc{} ? number : 0;
 }
 
 }  // namespace app

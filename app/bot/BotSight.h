@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/InstanceId.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 class Collider;
@@ -32,6 +33,12 @@ public:
     // On its feet: some solid collider of its body still takes blows. A fallen enemy's body
     // goes limp (its colliders switch off) as it drops, which a player sees.
     bool Standing(engine::SceneObject& enemy);
+    // In the picture: the point lies inside the main camera's view, nearer than its far clip and
+    // short of where the fog hides everything. Nothing is in the picture without a camera.
+    bool OnScreen(const engine::Vec3& point) const;
+    // A number the screen shows: the text at that path as a whole number, 0 when the text or any
+    // of its parents is hidden or it reads no number.
+    int ShownNumber(std::string_view path);
 
 private:
     // Forgets everything once the scene's objects have changed.

@@ -51,11 +51,39 @@ BotMove BotTactics::Decide(const BotView& view) {
     }
     move.attack = attacking_;
     UseSkills(view, nearestDistance, off, move);
-    // A held attack stands the hero still; otherwise it walks (and so turns) at the enemy.
-    if (!attacking_) move.stick = glm::normalize(toEnemy);
-    progressTime_ = view.time;
-    progressAt_ = view.hero;
+    if (attacking_) {
+        // A held attack stands the hero still: no progress is wanted.
+        progressTime_ = view.time;
+        progressAt_ = view.hero;
+        return move;
+    }
+    // Too near to turn to it, the hero would only circle it: it backs off and comes again.
+    if (nearestDistance < tooClose && off > aimAngle && view.time >= backOffUntil_)
+        backOffUntil_ = view.time + backOffTime;
+    if (view.time < backOffUntil_) {
+        move.stick = -glm::normalize(toEnemy);
+        return move;
+    }
+    // Otherwise it walks (and so turns) at the enemy, round whatever stands in the way.
+    const engine::Vec2 heading = glm::normalize(toEnemy);
+    if (!SideStep(view, heading, move)) move.stick = heading;
     return move;
+}
+
+bool BotTactics::SideStep(const BotView& view, engine::Vec2 heading, BotMove& move) {
+    if (glm::length(Flat(view.hero - progressAt_)) >= 0.5f) {
+        progressAt_ = view.hero;
+        progressTime_ = view.time;
+    } else if (view.time - progressTime_ > stuckTime && view.time >= sidestepUntil_) {
+        // Something blocks the way: back off to one side, the other side next time.
+        sidestepUntil_ = view.time + sidestepTime;
+        sidestepSide_ = -sidestepSide_;
+        progressTime_ = view.time;
+    }
+    if (view.time >= sidestepUntil_) return false;
+    const engine::Vec2 across(heading.y, -heading.x);  // to the right of the heading
+    move.stick = glm::normalize(across * sidestepSide_ - heading * 0.6f);
+    return true;
 }
 
 void BotTactics::UseSkills(const BotView& view, float nearestDistance, float off, BotMove& move) {
@@ -77,19 +105,7 @@ void BotTactics::UseSkills(const BotView& view, float nearestDistance, float off
 
 BotMove BotTactics::RunAlong(const BotView& view) {
     BotMove move;
-    if (glm::length(Flat(view.hero - progressAt_)) >= 0.5f) {
-        progressAt_ = view.hero;
-        progressTime_ = view.time;
-    } else if (view.time - progressTime_ > stuckTime && view.time >= sidestepUntil_) {
-        // Something blocks the way: back off to one side, the other side next time.
-        sidestepUntil_ = view.time + sidestepTime;
-        sidestepSide_ = -sidestepSide_;
-        progressTime_ = view.time;
-    }
-    if (view.time < sidestepUntil_) {
-        move.stick = glm::normalize(engine::Vec2(sidestepSide_, -0.6f));
-        return move;
-    }
+    if (SideStep(view, engine::Vec2(0.0f, 1.0f), move)) return move;
     // Ahead along +z, drawn gently back to the middle of the path.
     move.stick = glm::normalize(engine::Vec2(std::clamp(-0.15f * view.hero.x, -0.5f, 0.5f), 1.0f));
     return move;

@@ -29,7 +29,7 @@ struct BotMove {
 // The bot's play: run along the level (+z), turn to the nearest enemy in sight, hold attack
 // once close and facing it, slam when several crowd the hero, throw the hammer at an enemy in
 // front but out of reach, spend a lightning charge (the chain first, then the fall) when many
-// press in, and sidestep when stuck.
+// press in, and sidestep when stuck, on the way along the level or to an enemy.
 // Keeps what it needs of earlier frames (the last slam, progress along the level).
 class BotTactics {
 public:
@@ -42,7 +42,9 @@ public:
     float slamRadius = 3.0f;
     int slamCrowd = 3;  // enemies within slamRadius that call for a slam
     float slamPause = 2.0f;
-    float stuckTime = 1.5f;  // this long pushing without 0.5 m of progress is stuck
+    float tooClose = 1.3f;     // an enemy this near and not faced is backed off from
+    float backOffTime = 0.4f;  // for this long
+    float stuckTime = 1.5f;    // this long pushing without 0.5 m of progress is stuck
     float sidestepTime = 0.8f;
     float throwMin = 4.0f;  // an enemy between throwMin and throwMax, straight ahead, is thrown at
     float throwMax = 10.0f;
@@ -56,6 +58,9 @@ public:
 
 private:
     BotMove RunAlong(const BotView& view);
+    // While walking along `heading` (a unit vector) without getting anywhere for stuckTime,
+    // steps back and aside for sidestepTime; true while it does (the move's stick is set).
+    bool SideStep(const BotView& view, engine::Vec2 heading, BotMove& move);
     // The throw and the skills, added to a move towards the nearest enemy.
     void UseSkills(const BotView& view, float nearestDistance, float off, BotMove& move);
 
@@ -66,6 +71,7 @@ private:
     double progressTime_ = 0.0;
     engine::Vec3 progressAt_{0.0f};
     double sidestepUntil_ = -1.0;
+    double backOffUntil_ = -1.0;
     float sidestepSide_ = 1.0f;
 };
 

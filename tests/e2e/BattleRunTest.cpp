@@ -60,9 +60,13 @@ TEST(BattleRun, AHeroThatRunsInAndStandsStillLosesOnceAndHearsTheLossJingle) {
     const std::string timeline = folder + "/timeline.json";
     std::ofstream(timeline)
         << R"([{"t": 0.2, "press": "<Keyboard>/w"}, {"t": 4, "release": "<Keyboard>/w"}])";
-    const auto report = PlayLevel0({"--input", timeline}, "120");
+    // --until-outcome: the run stops as the shop opens after the loss.
+    const auto report = PlayLevel0({"--input", timeline, "--until-outcome"}, "120");
     ASSERT_FALSE(report.empty());
     if (!EnemiesFought(report)) GTEST_SKIP() << "the enemies of this build do not fight";
+    ASSERT_FALSE(report["battle"]["ends"].empty());
+    EXPECT_EQ(report["battle"]["ends"].back()["what"], "ShowShopUI");
+    EXPECT_EQ(report["battle"]["ends"].back()["t"].get<double>(), report["gameTime"].get<double>());
     const auto& battle = report["battle"];
     EXPECT_EQ(battle["outcome"], "lost");
     double lostAt = -1.0;
@@ -106,6 +110,22 @@ TEST(BattleRun, TheBotRunsAtTheEnemiesAndWinsTheFirstLevelOnMostSeeds) {
     EXPECT_GE(wins, 2);
 }
 
+// The first level stays winnable for the bot as the levels are tuned (tools/difficulty measures
+// it above 90 %): it wins on each of these seeds, offline from a fresh save. --until-outcome
+// stops each run in the frame of the win, before the shop.
+TEST(BattleRun, TheBotWinsTheFirstLevelOnEachOfSixSeedsAndTheRunStopsAtTheWin) {
+    for (const char* seed : {"1", "2", "3", "4", "5", "6"}) {
+        SCOPED_TRACE(seed);
+        const auto report = PlayLevel0({"--bot", "--seed", seed, "--until-outcome"}, "300");
+        ASSERT_FALSE(report.empty());
+        const auto& battle = report["battle"];
+        EXPECT_EQ(battle["outcome"], "won");
+        ASSERT_EQ(battle["ends"].size(), 1u) << battle["ends"];
+        EXPECT_EQ(battle["ends"][0]["t"].get<double>(), report["gameTime"].get<double>());
+        EXPECT_FALSE(report["panels"]["shop"].get<bool>());
+    }
+}
+
 TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
     // Offline from an empty folder, every revival is paid in coins and nothing else spends them
     // until the shop. A battle's end lands at a different time on each seed, so each seed is
@@ -118,7 +138,7 @@ TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
             runs.push_back(std::async(std::launch::async, [seed, seconds] {
                 const std::string folder = MakeTempFolder();
                 const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder,
-                                               "--scene", "Level", "--level", "4", "--seed", seed,
+                                               "--scene", "Level", "--level", "15", "--seed", seed,
                                                "--seconds", std::to_string(seconds), "--report", "-"});
                 EXPECT_EQ(run.status, 0) << run.err;
                 return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/World.h"
 #include "game/content/GameSetup.h"
+#include "game/data/LevelCatalogue.h"
 #include "game/data/PlayerDatabase.h"
 #include "tests/game/support/ContentCounts.h"
 #include "tests/game/support/TempSave.h"
@@ -24,6 +26,11 @@ protected:
         world.SetWaitForPreparation(true);
     }
 
+    // The number of levels of the shipped catalogue.
+    static int LevelCount() {
+        return static_cast<int>(
+            LevelCatalogue::Load(engine::AssetPath("levels/catalogue.json")).levelConfig->levels.size());
+    }
     void Step(double seconds) {
         for (long i = 0; i < std::lround(seconds / kStep); ++i) world.Tick(kStep);
     }
