@@ -66,6 +66,8 @@ protected:
             entry.levelIndex = static_cast<int>(longer->levels.size());
             longer->levels.push_back(entry);
         }
+        // Exactly so many, whatever the content holds.
+        longer->levels.erase(longer->levels.begin() + levels, longer->levels.end());
         cross.levelConfig = longer;
         Unlock(levels);
         world.LoadNow("Menu");
