@@ -70,6 +70,19 @@ std::vector<const InputBinding*> InputAction::Bindings() const {
     return found;
 }
 
+void InputAction::Rebind(int bindingIndex, ControlId control) {
+    for (ResolvedBinding& resolved : resolved_) {
+        if (!resolved.composite && resolved.binding == bindingIndex) {
+            resolved.control = control;
+            return;
+        }
+    }
+    ResolvedBinding added;
+    added.control = control;
+    added.binding = bindingIndex;
+    resolved_.push_back(std::move(added));
+}
+
 bool InputAction::Usable(int bindingIndex, ControlId control) const {
     const InputActionAsset& asset = map_->Asset();
     if (const auto& devices = asset.Devices()) {

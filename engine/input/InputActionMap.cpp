@@ -41,4 +41,10 @@ InputAction& InputActionMap::AddAction(std::string name, std::string id, InputAc
     return *actions_.back();
 }
 
+void InputActionMap::SetBindingPath(std::size_t index, ControlId control) {
+    InputBinding& binding = bindings_.at(index);
+    binding.path = ControlPath::ToString(control);
+    if (InputAction* action = FindAction(binding.action)) action->Rebind(static_cast<int>(index), control);
+}
+
 }  // namespace engine

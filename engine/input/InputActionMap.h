@@ -39,6 +39,9 @@ public:
     InputAction& AddAction(std::string name, std::string id, InputActionType type,
                            std::string expectedControlType);
     void AddBinding(InputBinding binding) { bindings_.push_back(std::move(binding)); }
+    // Points a single-control binding entry at another control (the binding overrides); the
+    // action reads it from its next evaluation on.
+    void SetBindingPath(std::size_t index, ControlId control);
 
 private:
     InputActionAsset* asset_;
