@@ -42,7 +42,8 @@ std::vector<Placed> Place(const InputActionAsset& asset, const InputBindingOverr
                 if (binding.action != action->Name() || binding.isComposite || binding.path.empty()) continue;
                 auto control = ControlPath::Parse(binding.path);
                 if (!control) continue;  // the asset's reader refused such a path already
-                if (found != overrides.paths.end() && !binding.isPartOfComposite && !replaced[control->device]) {
+                if (found != overrides.paths.end() && !binding.isPartOfComposite &&
+                    !replaced[control->device]) {
                     replaced[control->device] = true;
                     if (auto over = found->second.find(control->device); over != found->second.end()) {
                         control = ControlPath::Parse(over->second);
@@ -103,7 +104,8 @@ InputBindingOverrides InputBindingOverrides::Load(const std::filesystem::path& f
 std::string InputBindingOverrides::ToJson() const {
     Json bindings = Json::object();
     for (const auto& [action, devices] : paths) {
-        for (const auto& [device, path] : devices) bindings[action][std::string(ControlPath::DeviceName(device))] = path;
+        for (const auto& [device, path] : devices)
+            bindings[action][std::string(ControlPath::DeviceName(device))] = path;
     }
     return Json{{"bindings", bindings}}.dump(2) + "\n";
 }

@@ -1,5 +1,6 @@
 #include "game/player/PlayerInput.h"
 
+#include "game/player/PlayerBindings.h"
 #include "game/player/PlayerInputAsset.h"
 
 namespace game {
@@ -13,6 +14,8 @@ PlayerInput::PlayerInput()
     m_PlayerAction_HitGround = m_PlayerAction->FindAction("HitGround", true);
     m_PlayerAction_LightningAirAttack = m_PlayerAction->FindAction("LightningAirAttack", true);
     m_PlayerAction_LightningAttack = m_PlayerAction->FindAction("LightningAttack", true);
+    // The player's own controls; they were checked against this same asset when read.
+    PlayerBindings::Current().ApplyTo(*asset_);
 }
 
 namespace {

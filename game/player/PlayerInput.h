@@ -49,8 +49,8 @@ public:
         void SetCallbacks(IPlayerActionActions* instance) const;
     };
 
-    // Parses the stored asset; fails with the input system's lookup error if the map or an
-    // action is missing (it cannot be, with the stored text).
+    // Parses the stored asset and lays the player's bindings over it (PlayerBindings); fails with the input
+    // system's lookup error if the map or an action is missing (it cannot be, with the stored text).
     PlayerInput();
     PlayerInput(const PlayerInput&) = delete;
     PlayerInput& operator=(const PlayerInput&) = delete;

@@ -18,7 +18,9 @@ namespace {
 using engine::InputBindingOverrides;
 using engine::InputDeviceKind;
 
-InputBindingOverrides Overrides(const std::string& text) { return InputBindingOverrides::Parse(text, "bindings.json"); }
+InputBindingOverrides Overrides(const std::string& text) {
+    return InputBindingOverrides::Parse(text, "bindings.json");
+}
 
 class Overridden : public ::testing::Test {
 protected:
@@ -48,7 +50,8 @@ TEST_F(Overridden, AReplacedBindingAnswersToItsNewControlAndTheOldOneIsFree) {
     EXPECT_TRUE(PressedBy("Fire", "<Keyboard>/f"));
     EXPECT_FALSE(PressedBy("Fire", "<Keyboard>/enter"));
     EXPECT_TRUE(PressedBy("Fire", "<Gamepad>/buttonNorth")) << "the pad's binding is not touched";
-    EXPECT_TRUE(PressedBy("LightningAttack", "<Gamepad>/rightShoulder")) << "a pad binding it lacked is added";
+    EXPECT_TRUE(PressedBy("LightningAttack", "<Gamepad>/rightShoulder"))
+        << "a pad binding it lacked is added";
     EXPECT_TRUE(PressedBy("LightningAttack", "<Keyboard>/n"));
     EXPECT_TRUE(PressedBy("Move", "<Keyboard>/w")) << "the composites stay";
     EXPECT_EQ(asset->Maps()[0]->Bindings()[2].path, before);
@@ -56,8 +59,8 @@ TEST_F(Overridden, AReplacedBindingAnswersToItsNewControlAndTheOldOneIsFree) {
     EXPECT_EQ(overrides.PathOf(*asset, "Throw", InputDeviceKind::Gamepad), "<Gamepad>/buttonSouth");
 
     // Written and read back whole; no overrides are the asset's own controls again.
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("kelm-bindings-" + std::to_string(::getpid())) / "bindings.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kelm-bindings-" + std::to_string(::getpid())) / "bindings.json";
     std::string error;
     ASSERT_TRUE(overrides.Save(file, error)) << error;
     EXPECT_EQ(InputBindingOverrides::Load(file), overrides);
@@ -82,7 +85,8 @@ TEST_F(Overridden, TwoActionsOnOneControlAreRefusedAndNothingChanges) {
     const Case cases[] = {
         {R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/space"}}})",
          "Fire and Throw would both be <Keyboard>/space"},
-        {R"({"bindings": {"HitGround": {"Keyboard": "<Keyboard>/w"}}})", "Move and HitGround would both be <Keyboard>/w"},
+        {R"({"bindings": {"HitGround": {"Keyboard": "<Keyboard>/w"}}})",
+         "Move and HitGround would both be <Keyboard>/w"},
         {R"({"bindings": {"Fire": {"Gamepad": "<Gamepad>/buttonEast"}}})",
          "Fire and HitGround would both be <Gamepad>/buttonEast"},
         {R"({"bindings": {"Jump": {"Keyboard": "<Keyboard>/j"}}})", "no action \"Jump\""},
@@ -97,7 +101,8 @@ TEST_F(Overridden, TwoActionsOnOneControlAreRefusedAndNothingChanges) {
     }
     // A swap is no conflict.
     EXPECT_FALSE(
-        Overrides(R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/space"}, "Throw": {"Keyboard": "<Keyboard>/enter"}}})")
+        Overrides(
+            R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/space"}, "Throw": {"Keyboard": "<Keyboard>/enter"}}})")
             .Problem(*asset));
     asset->Enable();
     EXPECT_TRUE(PressedBy("Throw", "<Keyboard>/space"));
