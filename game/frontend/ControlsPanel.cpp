@@ -103,7 +103,8 @@ void ControlsPanel::Update() {
     for (const InputDeviceKind device : {InputDeviceKind::Keyboard, InputDeviceKind::Gamepad}) {
         for (int i = 0; i < ControlPath::ControlCount(device); ++i) {
             const engine::ControlId control{device, i};
-            if (ControlPath::Kind(control) != engine::ControlKind::Button || !input.WentDown(control)) continue;
+            if (ControlPath::Kind(control) != engine::ControlKind::Button || !input.WentDown(control))
+                continue;
             if (Cancels(control)) {
                 StopListening();
                 return;
@@ -166,9 +167,9 @@ std::string ControlsPanel::CellText(std::size_t row, InputDeviceKind device) con
 
 std::string ControlsPanel::DisplayName(const std::string& path) {
     static const std::map<std::string, std::string, std::less<>> pad = {
-        {"buttonSouth", "A"},      {"buttonEast", "B"},       {"buttonWest", "X"},      {"buttonNorth", "Y"},
-        {"leftShoulder", "LB"},    {"rightShoulder", "RB"},   {"leftTrigger", "LT"},    {"rightTrigger", "RT"},
-        {"select", "BACK"},        {"leftStickPress", "LS"},  {"rightStickPress", "RS"}};
+        {"buttonSouth", "A"},   {"buttonEast", "B"},      {"buttonWest", "X"},      {"buttonNorth", "Y"},
+        {"leftShoulder", "LB"}, {"rightShoulder", "RB"},  {"leftTrigger", "LT"},    {"rightTrigger", "RT"},
+        {"select", "BACK"},     {"leftStickPress", "LS"}, {"rightStickPress", "RS"}};
     const std::size_t slash = path.find('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (path.rfind("<Gamepad>/", 0) == 0) {

@@ -92,7 +92,7 @@ private:
     void Say(const std::string& text);
 
     std::shared_ptr<const engine::InputActionAsset> asset_;  // the stored one: names, defaults
-    std::vector<std::string> actions_;                 // its button actions, in order
+    std::vector<std::string> actions_;                       // its button actions, in order
     std::vector<ControlsRowUI*> rows_;
     std::optional<Wait> listening_;
 };
