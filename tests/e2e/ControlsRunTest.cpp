@@ -33,8 +33,9 @@ protected:
         std::ofstream(file) << timeline.dump();
         std::vector<std::string> arguments{"--headless", "--offline", "--data-dir", folder};
         arguments.insert(arguments.end(), scene.begin(), scene.end());
-        for (const std::string& more : {std::string("--seconds"), std::to_string(seconds), std::string("--input"), file,
-                                        std::string("--report"), std::string("-")}) {
+        for (const std::string& more :
+             {std::string("--seconds"), std::to_string(seconds), std::string("--input"), file,
+              std::string("--report"), std::string("-")}) {
             arguments.push_back(more);
         }
         const RunResult run = RunKelm(arguments);
@@ -50,8 +51,8 @@ protected:
     }
     // The hero's state after a tap of `key` two seconds into the first level.
     std::string StateAfter(const std::string& key) {
-        const Json report = Play(Json::array({{{"t", 2.0}, {"press", key}}, {{"t", 2.1}, {"release", key}}}), 2.6,
-                                 {"--scene", "Level", "--level", "0"});
+        const Json report = Play(Json::array({{{"t", 2.0}, {"press", key}}, {{"t", 2.1}, {"release", key}}}),
+                                 2.6, {"--scene", "Level", "--level", "0"});
         return report.empty() ? "" : report["hero"]["state"].get<std::string>();
     }
 
@@ -94,7 +95,8 @@ TEST_F(ControlsRun, ARebindingIsRefusedOnATakenKeyPlaysAtOnceAndHoldsAfterAResta
     EXPECT_NE(StateAfter("<Keyboard>/space"), "Throw");
 
     // DEFAULTS writes no overrides, and Space throws again.
-    Play(Json::array({{{"t", 0.5}, {"click", "Menu/ControlsButton"}}, {{"t", 1.0}, {"click", "Menu/Controls/Panel/Defaults"}}}),
+    Play(Json::array({{{"t", 0.5}, {"click", "Menu/ControlsButton"}},
+                      {{"t", 1.0}, {"click", "Menu/Controls/Panel/Defaults"}}}),
          1.5);
     EXPECT_EQ(Bindings(), Json::parse(R"({"bindings": {}})"));
     EXPECT_EQ(StateAfter("<Keyboard>/space"), "Throw");
