@@ -83,6 +83,12 @@ void InputAction::Rebind(int bindingIndex, ControlId control) {
     resolved_.push_back(std::move(added));
 }
 
+void InputAction::Unbind(int bindingIndex) {
+    std::erase_if(resolved_, [bindingIndex](const ResolvedBinding& resolved) {
+        return !resolved.composite && resolved.binding == bindingIndex;
+    });
+}
+
 bool InputAction::Usable(int bindingIndex, ControlId control) const {
     const InputActionAsset& asset = map_->Asset();
     if (const auto& devices = asset.Devices()) {

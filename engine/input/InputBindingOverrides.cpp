@@ -29,19 +29,19 @@ struct Placed {
     ControlId control;
 };
 
-// Every control of every action with the overrides laid over; the asset is left alone.
+// Every control of every action with the overrides laid over the asset's own (whatever lies over
+// the asset now); the asset is left alone.
 std::vector<Placed> Place(const InputActionAsset& asset, const InputBindingOverrides& overrides) {
     std::vector<Placed> placed;
     for (const auto& map : asset.Maps()) {
         for (const auto& action : map->Actions()) {
             const auto found = overrides.paths.find(action->Name());
             std::map<InputDeviceKind, bool> replaced;
-            const auto& bindings = map->Bindings();
-            for (std::size_t i = 0; i < bindings.size(); ++i) {
-                const InputBinding& binding = bindings[i];
-                if (binding.action != action->Name() || binding.isComposite || binding.path.empty()) continue;
-                auto control = ControlPath::Parse(binding.path);
-                if (!control) continue;  // the asset's reader refused such a path already
+            for (std::size_t i = 0; i < map->AssetBindingCount(); ++i) {
+                const InputBinding& binding = map->Bindings()[i];
+                if (binding.action != action->Name() || binding.isComposite) continue;
+                auto control = ControlPath::Parse(map->AssetPath(i));
+                if (!control) continue;  // an unbound slot; the asset's reader refused other paths
                 if (found != overrides.paths.end() && !binding.isPartOfComposite &&
                     !replaced[control->device]) {
                     replaced[control->device] = true;
@@ -135,14 +135,15 @@ std::optional<std::string> InputBindingOverrides::Problem(const InputActionAsset
 
 void InputBindingOverrides::ApplyTo(InputActionAsset& asset) const {
     if (const auto problem = Problem(asset)) throw InputActionError(*problem);
-    for (const Placed& place : Place(asset, *this)) {
+    const std::vector<Placed> placed = Place(asset, *this);
+    for (const auto& map : asset.Maps()) map->RestoreAssetBindings();
+    for (const Placed& place : placed) {
         InputActionMap& map = place.action->Map();
         if (place.entry < 0) {
             InputBinding added;
             added.path = ControlPath::ToString(place.control);
             added.action = place.action->Name();
-            map.AddBinding(std::move(added));
-            place.action->Rebind(static_cast<int>(map.Bindings().size() - 1), place.control);
+            map.AddOverrideBinding(std::move(added), place.control);
             continue;
         }
         const InputBinding& binding = map.Bindings()[static_cast<std::size_t>(place.entry)];

@@ -36,8 +36,9 @@ public:
     // Why these cannot lie over the asset, or nullopt: an action the asset lacks or that is no
     // button, or two actions on one control ("Fire and Throw would both be <Keyboard>/space").
     std::optional<std::string> Problem(const InputActionAsset& asset) const;
-    // Lays them over the asset's bindings; throws InputActionError with Problem's message
-    // when there is one, changing nothing.
+    // Lays them over the asset's own bindings, in place of whatever overrides lay there before
+    // (no overrides: the asset's controls again); throws InputActionError with Problem's
+    // message when there is one, changing nothing.
     void ApplyTo(InputActionAsset& asset) const;
     // The control the action answers to on the device once these apply ("" when none).
     std::string PathOf(const InputActionAsset& asset, std::string_view action, InputDeviceKind device) const;

@@ -7,6 +7,7 @@
 
 #include "engine/input/InputActionAsset.h"
 #include "engine/platform/Settings.h"
+#include "game/player/PlayerInput.h"
 #include "game/player/PlayerInputAsset.h"
 
 namespace game {
@@ -93,6 +94,7 @@ bool PlayerBindings::Set(engine::InputBindingOverrides overrides, std::string& e
         return false;
     }
     Slot() = Loaded{std::move(overrides), {}};
+    PlayerInput::LayBindingsOverAll(Slot()->overrides);
     return true;
 }
 

@@ -69,12 +69,24 @@ TEST_F(Overridden, AReplacedBindingAnswersToItsNewControlAndTheOldOneIsFree) {
     EXPECT_EQ(InputBindingOverrides::Load(file), InputBindingOverrides{}) << "a missing file is the defaults";
 }
 
-TEST_F(Overridden, DefaultsRestoredOnAFreshAsset) {
+TEST_F(Overridden, LaidOverAgainTheyReplaceTheLastAndNoneGiveTheAssetsControlsBack) {
+    Apply(Overrides(R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/f"},
+                                      "LightningAttack": {"Gamepad": "<Gamepad>/rightShoulder"}}})"));
+    Apply(Overrides(R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/g"}}})"));
+    EXPECT_TRUE(PressedBy("Fire", "<Keyboard>/g"));
+    EXPECT_FALSE(PressedBy("Fire", "<Keyboard>/f"));
+    EXPECT_FALSE(PressedBy("LightningAttack", "<Gamepad>/rightShoulder"));
     const InputBindingOverrides defaults;
-    EXPECT_FALSE(defaults.Problem(*asset));
     Apply(defaults);
     EXPECT_TRUE(PressedBy("Fire", "<Keyboard>/enter"));
+    EXPECT_FALSE(PressedBy("Fire", "<Keyboard>/g"));
+    EXPECT_EQ(asset->Maps()[0]->Bindings().size(), 20u);
     EXPECT_EQ(defaults.PathOf(*asset, "LightningAttack", InputDeviceKind::Gamepad), "");
+    // A control freed by an override may be taken by another action.
+    Apply(Overrides(
+        R"({"bindings": {"Fire": {"Keyboard": "<Keyboard>/f"}, "Throw": {"Keyboard": "<Keyboard>/enter"}}})"));
+    EXPECT_TRUE(PressedBy("Throw", "<Keyboard>/enter"));
+    EXPECT_FALSE(PressedBy("Fire", "<Keyboard>/enter"));
 }
 
 TEST_F(Overridden, TwoActionsOnOneControlAreRefusedAndNothingChanges) {
