@@ -59,7 +59,8 @@ void ControlsPanel::DeclareFields(engine::FieldBuilder<ControlsPanel>& f) {
         .Add("padPrompt", &ControlsPanel::padPrompt)
         .Add("cancelHint", &ControlsPanel::cancelHint)
         .Add("restoredText", &ControlsPanel::restoredText)
-        .Add("noneText", &ControlsPanel::noneText);
+        .Add("noneText", &ControlsPanel::noneText)
+        .Add("fileFaultText", &ControlsPanel::fileFaultText);
 }
 
 RowFiller::Plan ControlsPanel::PlannedRows() const {
@@ -82,8 +83,12 @@ void ControlsPanel::Start() {
 
 void ControlsPanel::OnEnable() {
     StopListening();
+    // The file by its name alone: the folder makes the line too long to read.
     const std::string& fault = PlayerBindings::FileError();
-    Say(fault);
+    const std::string file = PlayerBindings::File().string();
+    Say(fault.empty()
+            ? fault
+            : Replaced(fault, file, PlayerBindings::File().filename().string()) + "; " + fileFaultText);
     Refresh();
 }
 

@@ -55,6 +55,8 @@ public:
     std::string cancelHint = "Escape cancels";
     std::string restoredText = "The default controls are back";
     std::string noneText = "NONE";
+    // After the fault of a bindings file that could not be used.
+    std::string fileFaultText = "the default controls apply";
 
     ControlsPanel();
 
