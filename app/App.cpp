@@ -20,10 +20,12 @@
 #include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/EventPump.h"
 #include "engine/platform/InstallFolder.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
 #include "game/content/GameSetup.h"
+#include "game/player/PlayerBindings.h"
 
 namespace app {
 namespace {
@@ -42,6 +44,8 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
     report["wallSeconds"] = wallSeconds;
     world.GetService<engine::Report>().Fill(report);
     report["replayHash"] = ReplayHash(report);
+    // The player left through the game's own prompt, or closed the window.
+    if (world.GetService<engine::EventPump>().QuitRequested()) report["quitRequested"] = true;
     nlohmann::json& stats = report["stats"];
     if (!stats.is_object()) stats = nlohmann::json::object();
     stats["objects"] = world.ObjectCount();
@@ -86,6 +90,8 @@ int Run(const Options& options) {
         } catch (const std::runtime_error& error) {
             throw BadInput(error.what());
         }
+        // The player's controls: a broken file is said here and the defaults play.
+        game::PlayerBindings::Current();
 #ifdef __EMSCRIPTEN__
         // The browser gives no thread without cross-origin isolation: loads prepare in the frame.
         engine::SetThreadsAvailable(false);

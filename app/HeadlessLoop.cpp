@@ -4,6 +4,7 @@
 #include "app/Loop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/platform/EventPump.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -56,11 +57,12 @@ int RunHeadless(engine::World& world, const Options& options, LoopControl& contr
     const double dt = options.fixedDt;
     // With no limit a headless run would never end: one frame is the default.
     const bool unlimited = !options.frames && !options.seconds;
+    const auto& pump = world.GetService<engine::EventPump>();
     do {
         const auto start = Clock::now();
         world.Tick(dt);
         control.RecordFrame(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    } while (!unlimited && !control.Finished(world));
+    } while (!unlimited && !control.Finished(world) && !pump.QuitRequested());
 
     if (renderer != nullptr) {
         // Only the last frame is drawn; a run that ends on a scene switch draws the next one,

@@ -70,6 +70,25 @@ std::vector<const InputBinding*> InputAction::Bindings() const {
     return found;
 }
 
+void InputAction::Rebind(int bindingIndex, ControlId control) {
+    for (ResolvedBinding& resolved : resolved_) {
+        if (!resolved.composite && resolved.binding == bindingIndex) {
+            resolved.control = control;
+            return;
+        }
+    }
+    ResolvedBinding added;
+    added.control = control;
+    added.binding = bindingIndex;
+    resolved_.push_back(std::move(added));
+}
+
+void InputAction::Unbind(int bindingIndex) {
+    std::erase_if(resolved_, [bindingIndex](const ResolvedBinding& resolved) {
+        return !resolved.composite && resolved.binding == bindingIndex;
+    });
+}
+
 bool InputAction::Usable(int bindingIndex, ControlId control) const {
     const InputActionAsset& asset = map_->Asset();
     if (const auto& devices = asset.Devices()) {

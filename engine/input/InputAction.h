@@ -88,6 +88,11 @@ public:
     // For the map and the input system.
     void AddResolved(ResolvedBinding binding) { resolved_.push_back(std::move(binding)); }
     ResolvedBinding& LastResolved() { return resolved_.back(); }
+    // The single control of binding entry `bindingIndex` becomes `control` (added when the entry
+    // had none, as an unbound slot has).
+    void Rebind(int bindingIndex, ControlId control);
+    // Binding entry `bindingIndex` no longer drives the action.
+    void Unbind(int bindingIndex);
     void Evaluate(const InputEvaluation& evaluation);
     // At enabling: notes controls already held, so that they do not count as a press.
     void Prime(const InputEvaluation& evaluation);

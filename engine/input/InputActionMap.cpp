@@ -41,4 +41,31 @@ InputAction& InputActionMap::AddAction(std::string name, std::string id, InputAc
     return *actions_.back();
 }
 
+void InputActionMap::SetBindingPath(std::size_t index, ControlId control) {
+    InputBinding& binding = bindings_.at(index);
+    binding.path = ControlPath::ToString(control);
+    if (InputAction* action = FindAction(binding.action)) action->Rebind(static_cast<int>(index), control);
+}
+
+void InputActionMap::AddOverrideBinding(InputBinding binding, ControlId control) {
+    bindings_.push_back(std::move(binding));
+    if (InputAction* action = FindAction(bindings_.back().action)) {
+        action->Rebind(static_cast<int>(bindings_.size() - 1), control);
+    }
+}
+
+void InputActionMap::RestoreAssetBindings() {
+    while (bindings_.size() > assetPaths_.size()) {
+        if (InputAction* action = FindAction(bindings_.back().action)) {
+            action->Unbind(static_cast<int>(bindings_.size() - 1));
+        }
+        bindings_.pop_back();
+    }
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        if (bindings_[i].path == assetPaths_[i] || bindings_[i].isComposite || bindings_[i].isPartOfComposite)
+            continue;
+        if (const auto control = ControlPath::Parse(assetPaths_[i])) SetBindingPath(i, *control);
+    }
+}
+
 }  // namespace engine

@@ -38,7 +38,23 @@ public:
     // For the asset's reader.
     InputAction& AddAction(std::string name, std::string id, InputActionType type,
                            std::string expectedControlType);
-    void AddBinding(InputBinding binding) { bindings_.push_back(std::move(binding)); }
+    void AddBinding(InputBinding binding) {
+        assetPaths_.push_back(binding.path);
+        bindings_.push_back(std::move(binding));
+    }
+
+    // ---- for the binding overrides (InputBindingOverrides), which lay the player's controls
+    // over the asset's and can take them off again. The actions read a change from their next
+    // evaluation on.
+    // The entries the asset holds, and each one's path as the asset gave it.
+    std::size_t AssetBindingCount() const { return assetPaths_.size(); }
+    const std::string& AssetPath(std::size_t index) const { return assetPaths_.at(index); }
+    // Points a single-control entry at another control.
+    void SetBindingPath(std::size_t index, ControlId control);
+    // A single-control entry the asset lacked, after the asset's.
+    void AddOverrideBinding(InputBinding binding, ControlId control);
+    // Back to the asset's entries and paths.
+    void RestoreAssetBindings();
 
 private:
     InputActionAsset* asset_;
@@ -46,6 +62,7 @@ private:
     std::string id_;
     std::vector<std::unique_ptr<InputAction>> actions_;
     std::vector<InputBinding> bindings_;
+    std::vector<std::string> assetPaths_;
 };
 
 }  // namespace engine

@@ -20,8 +20,11 @@ public:
     explicit EventPump(World&) {}
 
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    // Set when the user closed the window or the system asked the program to quit.
+    // Set when the user closed the window, the system asked the program to quit or the game did
+    // (RequestQuit); every loop of the app ends at the end of that frame and writes its report.
     bool QuitRequested() const { return quit_; }
+    // The game's own way out (the menu's "Leave the game?" prompt).
+    void RequestQuit() { quit_ = true; }
 
     void Step(FramePhase phase) override;
     // Polls now; for loops that must see events while the world is not ticking.

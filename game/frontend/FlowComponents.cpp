@@ -1,6 +1,7 @@
 #include "game/frontend/FlowComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/frontend/ControlsPanel.h"
 #include "game/frontend/FirstLoad.h"
 #include "game/frontend/GameList.h"
 #include "game/frontend/GamesItemUI.h"
@@ -13,6 +14,7 @@
 #include "game/frontend/NextScene.h"
 #include "game/frontend/PanelSwitch.h"
 #include "game/frontend/PlayerCutScene.h"
+#include "game/frontend/QuitPrompt.h"
 #include "game/frontend/TitlePresentation.h"
 
 namespace game {
@@ -26,6 +28,10 @@ void RegisterFlowComponents() {
     registry.Register<MenuList>("MenuList");
     registry.Register<MenuItemUI>("MenuItemUI");
     registry.Register<PanelSwitch>("PanelSwitch");
+    registry.Register<QuitPrompt>("QuitPrompt");
+    registry.Register<QuitButton>("QuitButton");
+    registry.Register<ControlsPanel>("ControlsPanel");
+    registry.Register<ControlsRowUI>("ControlsRowUI");
     registry.Register<GameList>("GameList");
     registry.Register<GamesItemUI>("GamesItemUI");
     registry.Register<Guide>("Guide");

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiText.h"
 #include "game/data/Levels.h"
 #include "game/data/PlayerDatabase.h"
@@ -62,6 +63,11 @@ void MenuList::Populate() {
     const std::size_t count = menuDataBase == nullptr ? 0 : menuDataBase->levels.size();
     const PlayerData& data = PlayerDatabase::instance()->playerData;
     const std::vector<MenuItemUI*> rows = RebuildRows<MenuItemUI>(GetWorld(), *listRoot, prefabItem, count);
+    // The keys start on the first level, whatever buttons sit above the list.
+    if (auto* navigation = Owner().GetComponent<engine::UiNavigation>();
+        navigation != nullptr && !rows.empty()) {
+        navigation->defaultButton = rows.front()->button.Get();
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         MenuItemUI& row = *rows[i];
         const int position = static_cast<int>(i);

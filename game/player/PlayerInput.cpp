@@ -1,8 +1,19 @@
 #include "game/player/PlayerInput.h"
 
+#include <vector>
+
+#include "game/player/PlayerBindings.h"
 #include "game/player/PlayerInputAsset.h"
 
 namespace game {
+namespace {
+
+std::vector<PlayerInput*>& Alive() {
+    static std::vector<PlayerInput*> alive;
+    return alive;
+}
+
+}  // namespace
 
 PlayerInput::PlayerInput()
     : asset_(engine::InputActionAsset::FromJson(kPlayerInputAssetJson, "PlayerInput")) {
@@ -13,6 +24,19 @@ PlayerInput::PlayerInput()
     m_PlayerAction_HitGround = m_PlayerAction->FindAction("HitGround", true);
     m_PlayerAction_LightningAirAttack = m_PlayerAction->FindAction("LightningAirAttack", true);
     m_PlayerAction_LightningAttack = m_PlayerAction->FindAction("LightningAttack", true);
+    // The player's own controls; they were checked against this same asset when read.
+    PlayerBindings::Current().ApplyTo(*asset_);
+    Alive().push_back(this);
+}
+
+PlayerInput::~PlayerInput() {
+    std::erase(Alive(), this);
+}
+
+void PlayerInput::LayBindingsOverAll(const engine::InputBindingOverrides& bindings) {
+    for (PlayerInput* input : Alive()) {
+        if (input->asset_) bindings.ApplyTo(*input->asset_);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/InputActionAsset.h"
+#include "engine/input/InputBindingOverrides.h"
 #include "engine/input/InputCallbackContext.h"
 
 namespace game {
@@ -49,9 +50,10 @@ public:
         void SetCallbacks(IPlayerActionActions* instance) const;
     };
 
-    // Parses the stored asset; fails with the input system's lookup error if the map or an
-    // action is missing (it cannot be, with the stored text).
+    // Parses the stored asset and lays the player's bindings over it (PlayerBindings); fails with the input
+    // system's lookup error if the map or an action is missing (it cannot be, with the stored text).
     PlayerInput();
+    ~PlayerInput();
     PlayerInput(const PlayerInput&) = delete;
     PlayerInput& operator=(const PlayerInput&) = delete;
 
@@ -73,6 +75,10 @@ public:
     void Disable() { asset_->Disable(); }
 
     PlayerActionActions PlayerAction() { return PlayerActionActions{this}; }
+
+    // Lays the player's bindings over the asset of every PlayerInput alive (PlayerBindings, when
+    // they change), so a hero plays with them at once. Main thread.
+    static void LayBindingsOverAll(const engine::InputBindingOverrides& bindings);
 
 private:
     std::unique_ptr<engine::InputActionAsset> asset_;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/player/PlayerBindings.h"
 #include "game/player/PlayerInput.h"
 
 namespace game {
@@ -110,6 +115,72 @@ TEST_F(PlayerInputTest, ADisabledMapReportsNothing) {
     input.Press("<Keyboard>/space");
     EXPECT_EQ(callbacks.throwing, 0);
     EXPECT_EQ(actions.Move().ReadVector2(), engine::Vec2(0.0f));
+}
+
+// The player's bindings file, in a folder of the test's own.
+class PlayerBindingsTest : public PlayerInputTest {
+protected:
+    PlayerBindingsTest() {
+        std::filesystem::create_directories(folder);
+        PlayerBindings::SetFile(file);
+    }
+    ~PlayerBindingsTest() override {
+        PlayerBindings::SetFile({});
+        std::filesystem::remove_all(folder);
+    }
+    bool Throws(const char* key) {
+        input.Press(key);
+        const bool pressed = actions.Throw().IsPressed();
+        input.Release(key);
+        return pressed;
+    }
+    std::string Text(const std::filesystem::path& path) const {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelm-player-bindings-" + std::to_string(::getpid()));
+    std::filesystem::path file = folder / "bindings.json";
+};
+
+TEST_F(PlayerBindingsTest, AChangeReachesTheHeroAliveAndTheFileAndDefaultsComeBack) {
+    engine::InputBindingOverrides throwOnT;
+    throwOnT.paths["Throw"][engine::InputDeviceKind::Keyboard] = "<Keyboard>/t";
+    std::string error;
+    ASSERT_TRUE(PlayerBindings::Set(throwOnT, error)) << error;
+    EXPECT_TRUE(Throws("<Keyboard>/t"));
+    EXPECT_FALSE(Throws("<Keyboard>/space"));
+    EXPECT_EQ(engine::InputBindingOverrides::Load(file), throwOnT);
+
+    engine::InputBindingOverrides taken = throwOnT;
+    taken.paths["Fire"][engine::InputDeviceKind::Keyboard] = "<Keyboard>/t";
+    EXPECT_FALSE(PlayerBindings::Set(taken, error));
+    EXPECT_EQ(error, "Fire and Throw would both be <Keyboard>/t");
+    EXPECT_EQ(PlayerBindings::Current(), throwOnT);
+
+    ASSERT_TRUE(PlayerBindings::Set({}, error)) << error;
+    EXPECT_TRUE(Throws("<Keyboard>/space"));
+    EXPECT_FALSE(Throws("<Keyboard>/t"));
+}
+
+TEST_F(PlayerBindingsTest, ABrokenFileGivesTheDefaultsAndIsKeptWhenAControlChanges) {
+    const std::string broken = "{\"bindings\": {\"Throw\": ";
+    std::ofstream(file) << broken;
+    PlayerBindings::Reset();
+    EXPECT_EQ(PlayerBindings::Current(), engine::InputBindingOverrides{});
+    EXPECT_EQ(PlayerBindings::FileError().rfind(file.string(), 0), 0u) << PlayerBindings::FileError();
+    EXPECT_EQ(Text(file), broken) << "read, never rewritten";
+    PlayerInput fresh;
+    fresh.Enable();
+    input.Press("<Keyboard>/space");
+    EXPECT_TRUE(fresh.PlayerAction().Throw().IsPressed());
+    input.Release("<Keyboard>/space");
+
+    std::string error;
+    ASSERT_TRUE(PlayerBindings::Set({}, error)) << error;
+    EXPECT_EQ(Text(file.string() + ".broken"), broken);
+    EXPECT_TRUE(PlayerBindings::FileError().empty());
 }
 
 }  // namespace
