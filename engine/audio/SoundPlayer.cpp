@@ -16,14 +16,26 @@ SoundPlayer::SoundPlayer(const SoundPlayer& other)
       clip(other.clip),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
-      volume(other.volume) {}
+      volume(other.volume),
+      music(other.music) {}
 
 SoundPlayer::~SoundPlayer() = default;
 
-AudioBackend* SoundPlayer::Backend() const {
+Audio* SoundPlayer::Service() const {
     if (!World::HasCurrent()) return nullptr;
-    return &GetWorld().GetService<Audio>().Backend();
+    return &GetWorld().GetService<Audio>();
 }
+
+AudioBackend* SoundPlayer::Backend() const {
+    Audio* audio = Service();
+    return audio != nullptr ? &audio->Backend() : nullptr;
+}
+
+namespace {
+SoundCategory CategoryOf(bool music) {
+    return music ? SoundCategory::Music : SoundCategory::Effects;
+}
+}  // namespace
 
 AudioBackend* SoundPlayer::ExistingBackend() const {
     if (!World::HasCurrent()) return nullptr;
@@ -54,8 +66,9 @@ void SoundPlayer::Play() {
         return;
     }
     if (voice_ != 0) backend->Stop(voice_);
-    voice_ = clip ? backend->Start(clip, volume, loop) : 0;
-    Log("play", clip.get(), volume);
+    float at = volume * Service()->Gain(CategoryOf(music));
+    voice_ = clip ? Service()->StartVoice(clip, volume, loop, CategoryOf(music), at) : 0;
+    Log("play", clip.get(), at);
 }
 
 void SoundPlayer::Pause() {
@@ -85,10 +98,12 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
     if (!oneShot) throw std::invalid_argument("SoundPlayer::PlayOneShot on " + Owner().Name() + ": no clip");
     AudioBackend* backend = Backend();
     if (backend == nullptr) return;
-    const float at = volume * volumeScale;
-    Log("oneShot", oneShot.get(), at);
+    const SoundCategory category = CategoryOf(music);
+    Log("oneShot", oneShot.get(), volume * volumeScale * Service()->Gain(category));
     std::erase_if(oneShots_, [backend](VoiceId shot) { return !backend->IsActive(shot); });
-    if (const VoiceId shot = backend->Start(oneShot, at, false); shot != 0) {
+    float at = 0.0f;
+    if (const VoiceId shot = Service()->StartVoice(oneShot, volume * volumeScale, false, category, at);
+        shot != 0) {
         oneShots_.push_back(shot);
         // A paused player holds its one-shots too.
         if (paused_) backend->Pause(shot);
@@ -97,8 +112,8 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
 
 void SoundPlayer::SetVolume(float value) {
     volume = value;
-    if (AudioBackend* backend = Backend(); backend != nullptr && voice_ != 0)
-        backend->SetVolume(voice_, volume);
+    if (Audio* audio = Service(); audio != nullptr && voice_ != 0)
+        audio->SetVoiceVolume(voice_, volume, CategoryOf(music));
 }
 
 bool SoundPlayer::IsPlaying() const {
@@ -123,7 +138,8 @@ void SoundPlayer::DeclareFields(FieldBuilder<SoundPlayer>& fields) {
     fields.Add("clip", &SoundPlayer::clip)
         .Add("loop", &SoundPlayer::loop)
         .Add("playOnAwake", &SoundPlayer::playOnAwake)
-        .Add("volume", &SoundPlayer::volume);
+        .Add("volume", &SoundPlayer::volume)
+        .Add("music", &SoundPlayer::music);
 }
 
 void SoundPlayer::OnEnable() {
