@@ -22,8 +22,8 @@ using engine::Preferences;
 // What each preference a row may name is: a number stepped within its bounds, or a switch.
 struct PreferenceKind {
     const char* name;
-    float Preferences::* number;
-    bool Preferences::* flag;
+    float Preferences::*number;
+    bool Preferences::*flag;
     float low;
     float high;
     float step;
@@ -39,7 +39,8 @@ constexpr PreferenceKind kPreferences[] = {
 };
 
 const PreferenceKind* FindPreference(const std::string& name) {
-    const auto found = std::ranges::find_if(kPreferences, [&name](const PreferenceKind& k) { return name == k.name; });
+    const auto found =
+        std::ranges::find_if(kPreferences, [&name](const PreferenceKind& k) { return name == k.name; });
     return found != std::end(kPreferences) ? &*found : nullptr;
 }
 
@@ -94,7 +95,8 @@ void SettingChoice::Step(int direction) {
         changed.*kind->flag = !(changed.*kind->flag);
     } else {
         // Counted in steps, so ten clicks up and ten down land where they started.
-        const float steps = std::round((changed.*kind->number - kind->low) / kind->step) + static_cast<float>(direction);
+        const float steps =
+            std::round((changed.*kind->number - kind->low) / kind->step) + static_cast<float>(direction);
         changed.*kind->number = std::clamp(kind->low + steps * kind->step, kind->low, kind->high);
     }
     std::string error;

@@ -41,8 +41,14 @@ void TouchLayout::Capture() {
         engine::SceneObject& control = child->Owner();
         auto* rect = control.GetComponent<engine::UiRect>();
         if (rect == nullptr) continue;
-        Placed placed{engine::Ref<engine::UiRect>(rect), rect->anchorMin, rect->anchorMax, rect->pivot,
-                      rect->size, rect->offset, control.GetComponent<engine::OnScreenButton>() != nullptr, {}};
+        Placed placed{engine::Ref<engine::UiRect>(rect),
+                      rect->anchorMin,
+                      rect->anchorMax,
+                      rect->pivot,
+                      rect->size,
+                      rect->offset,
+                      control.GetComponent<engine::OnScreenButton>() != nullptr,
+                      {}};
         if (placed.button) {
             for (engine::Transform* part : child->Children()) {
                 if (auto* label = part->Owner().GetComponent<engine::UiText>())
@@ -78,7 +84,8 @@ void TouchLayout::Apply() {
         }
         if (auto* stick = rect->Owner().GetComponent<engine::OnScreenStick>()) {
             stick->floating = preferences.floatingStick;
-            if (stickRest_) stick->restPosition = {mirror ? 1.0f - stickRest_->x : stickRest_->x, stickRest_->y};
+            if (stickRest_)
+                stick->restPosition = {mirror ? 1.0f - stickRest_->x : stickRest_->x, stickRest_->y};
         }
     }
 }

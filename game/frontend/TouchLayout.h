@@ -38,7 +38,7 @@ private:
     struct Placed {
         engine::Ref<engine::UiRect> rect;
         engine::Vec2 anchorMin, anchorMax, pivot, size, offset;
-        bool button = false;  // scaled with buttonScale
+        bool button = false;                                                // scaled with buttonScale
         std::vector<std::pair<engine::Ref<engine::UiText>, float>> labels;  // and their font sizes
     };
     void Capture();
