@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
@@ -60,7 +61,9 @@ public:
         if (!json.is_number()) Fail(path, "expected a number");
         const double value = json.get<double>();
         if (!(value >= low && value <= high)) {
-            Fail(path, "must lie in [" + Json(low).dump() + ", " + Json(high).dump() + "]");
+            std::ostringstream bounds;
+            bounds << "must lie in [" << low << ", " << high << "]";
+            Fail(path, bounds.str());
         }
         out = static_cast<float>(value);
     }

@@ -1,8 +1,12 @@
 #include "game/frontend/TouchLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/Report.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/OnScreenButton.h"
@@ -13,7 +17,8 @@
 namespace game {
 namespace {
 
-// The layouts shown now (main thread): few, and each leaves when disabled.
+// The layouts in play (main thread), shown or hidden under a panel: few, each leaves when
+// destroyed (a Ref of a gone one reads null).
 std::vector<engine::Ref<TouchLayout>>& Shown() {
     static std::vector<engine::Ref<TouchLayout>> shown;
     return shown;
@@ -26,14 +31,36 @@ void TouchLayout::ApplyAll() {
     for (const auto& layout : Shown()) layout.Get()->Apply();
 }
 
-void TouchLayout::OnEnable() {
+void TouchLayout::OnCreate() {
     Shown().emplace_back(this);
-    Apply();
 }
 
-void TouchLayout::OnDisable() {
+void TouchLayout::OnDestroy() {
     std::erase_if(Shown(), [this](const engine::Ref<TouchLayout>& layout) { return layout.Get() == this; });
 }
+
+void TouchLayout::OnEnable() {
+    Apply();
+    // Where the controls are set: the middle of each one's anchors across the screen (0 left,
+    // 1 right) and its size in canvas units; a headless run lays out no canvas.
+    engine::Ref<TouchLayout> self(this);
+    GetWorld().GetService<engine::Report>().SetSection("controls", [self] {
+        nlohmann::json controls = nlohmann::json::object();
+        const TouchLayout* layout = self.Get();
+        if (layout == nullptr || !layout->placed_) return controls;
+        for (const Placed& placed : *layout->placed_) {
+            const engine::UiRect* rect = placed.rect.Get();
+            if (rect == nullptr) continue;
+            nlohmann::json control = {{"anchorX", (rect->anchorMin.x + rect->anchorMax.x) * 0.5f},
+                                      {"size", {std::round(rect->size.x), std::round(rect->size.y)}}};
+            if (const auto* stick = rect->Owner().GetComponent<engine::OnScreenStick>())
+                control["floating"] = stick->floating;
+            controls[rect->Owner().Name()] = control;
+        }
+        return controls;
+    });
+}
+
 
 void TouchLayout::Capture() {
     placed_.emplace();

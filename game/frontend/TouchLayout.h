@@ -23,16 +23,17 @@ namespace game {
 // fixed. What content placed is the right-handed layout at 100 %. Content type "TouchLayout".
 class TouchLayout : public engine::BehaviourOf<TouchLayout> {
 public:
-    // Lays out every touch layout now shown; the settings screen calls it after a change, so
-    // the controls move at once even with time stopped.
+    // Lays out every touch layout in play, shown or not; the settings screen calls it after a
+    // change, so the controls move at once even with time stopped.
     static void ApplyAll();
     void Apply();
 
     static void DeclareFields(engine::FieldBuilder<TouchLayout>&) {}
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Placed {

@@ -53,7 +53,7 @@ TEST(Settings, AMalformedFileIsAClearError) {
         {R"({"preferences": {"musicVolume": 1.5}})", "/preferences/musicVolume", "must lie in [0, 1]"},
         {R"({"preferences": {"effectsVolume": "loud"}})", "/preferences/effectsVolume", "expected a number"},
         {R"({"preferences": {"leftHanded": 1}})", "/preferences/leftHanded", "expected true or false"},
-        {R"({"preferences": {"buttonScale": 0.1}})", "/preferences/buttonScale", "must lie in"},
+        {R"({"preferences": {"buttonScale": 0.1}})", "/preferences/buttonScale", "must lie in [0.6, 1.5]"},
         {R"({"preferences": {"shake": true}})", "/preferences/shake", "unknown setting"},
         {R"({"preferences": []})", "/preferences", "expected an object"},
     };
