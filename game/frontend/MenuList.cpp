@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiText.h"
 #include "game/data/Levels.h"
 #include "game/data/PlayerDatabase.h"
@@ -85,6 +86,10 @@ void MenuList::Populate() {
             row.title->color = lockedTitleColor;
         }
     }
+    // The keys start on the levels, not on the buttons above them (the settings).
+    auto* navigation = Owner().GetComponent<engine::UiNavigation>();
+    if (navigation != nullptr && navigation->defaultButton.Get() == nullptr && !rows.empty())
+        navigation->defaultButton = rows.front()->button;
 }
 
 void MenuList::ClickButton(const LevelConfigProperties& m) {

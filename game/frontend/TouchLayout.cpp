@@ -6,8 +6,8 @@
 
 #include "engine/core/Report.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/OnScreenStick.h"
@@ -60,7 +60,6 @@ void TouchLayout::OnEnable() {
         return controls;
     });
 }
-
 
 void TouchLayout::Capture() {
     placed_.emplace();

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "RunKelm.h"
 
@@ -29,8 +29,9 @@ protected:
     Json Run(const std::string& scene, double seconds, const Json& timeline, std::string* err = nullptr) {
         const std::string file = data_ + "/timeline.json";
         std::ofstream(file) << timeline.dump();
-        std::vector<std::string> arguments{"--headless", "--data-dir", data_, "--scene", scene,
-                                           "--seconds", std::to_string(seconds), "--report", "-"};
+        std::vector<std::string> arguments{
+            "--headless", "--data-dir", data_, "--scene", scene, "--seconds", std::to_string(seconds),
+            "--report",   "-"};
         if (scene == "Level") arguments.insert(arguments.end(), {"--level", "0"});
         if (!timeline.empty()) arguments.insert(arguments.end(), {"--input", file});
         const RunResult run = RunKelm(arguments);
@@ -66,7 +67,8 @@ TEST_F(SettingsRun, ChangesFromTheMenuAndThePausePanelTakeEffectAtOnceAndLastAft
     const std::string rows = "Menu/Settings/Panel/Rows/";
     std::string err;
     const Json menu = Run("Menu", 1.6,
-                          Json::array({Click(0.3, "Menu/SettingsButton"), Click(0.5, rows + "Music/Down"),
+                          Json::array({Click(0.3, "Menu/SettingsButton"),
+                                       Click(0.5, rows + "Music/Down"),
                                        Click(0.6, rows + "Music/Down"),
                                        {{"t", 0.9}, {"press", "<Keyboard>/escape"}},
                                        {{"t", 1.0}, {"release", "<Keyboard>/escape"}},
