@@ -96,7 +96,7 @@ TEST_F(SettingsRun, ChangesFromTheMenuAndThePausePanelTakeEffectAtOnceAndLastAft
     EXPECT_EQ(plays.front()["clip"], "music");
     EXPECT_NEAR(plays.front()["volume"].get<double>(), 0.6 * 0.8, 1e-4);  // the scene's 0.6 under the gain
     EXPECT_EQ(battle["panels"]["pause"], true);
-    const Json controls = battle["controls"];
+    const Json& controls = battle["controls"];
     for (const char* control : {"Stick", "Attack", "Slam"}) {
         SCOPED_TRACE(control);
         EXPECT_NEAR(controls[control]["anchorX"].get<double>(),
