@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <span>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Fields.h"
@@ -46,7 +46,7 @@ const PreferenceKind* FindPreference(const std::string& name) {
 
 // Binds a button's click to an action of a component that may go before the button does.
 template <class Owner, class Action>
-void OnClick(engine::UiButton* button, Owner* owner, Action action) {
+void BindClick(engine::UiButton* button, Owner* owner, Action action) {
     if (button == nullptr) return;
     button->onClick.Add([self = engine::Ref<Owner>(owner), action] {
         if (Owner* alive = self.Get()) action(*alive);
@@ -67,8 +67,19 @@ void ApplySoundPreferences(engine::World& world) {
 }
 
 void SettingChoice::DeclareFields(engine::FieldBuilder<SettingChoice>& f) {
-    f.Add("preference", &SettingChoice::preference)
-        .Add("down", &SettingChoice::down)
+    // A name the screen does not know is refused when the content loads (the checker too).
+    f.Custom(
+        "preference",
+        [](SettingChoice& choice, const nlohmann::json& json, engine::LoadContext& context, const std::string& path) {
+            if (!json.is_string() || FindPreference(json.get<std::string>()) == nullptr) {
+                std::string known;
+                for (const PreferenceKind& kind : kPreferences) known += std::string(known.empty() ? "" : ", ") + kind.name;
+                context.Fail(path, "expected one of " + known);
+            }
+            choice.preference = json.get<std::string>();
+        },
+        [](const SettingChoice& choice) { return nlohmann::json(choice.preference); });
+    f.Add("down", &SettingChoice::down)
         .Add("up", &SettingChoice::up)
         .Add("value", &SettingChoice::value)
         .Add("onText", &SettingChoice::onText)
@@ -78,8 +89,8 @@ void SettingChoice::DeclareFields(engine::FieldBuilder<SettingChoice>& f) {
 void SettingChoice::OnEnable() {
     if (!bound_) {
         bound_.Emplace(true);
-        OnClick(down.Get(), this, [](SettingChoice& choice) { choice.Step(-1); });
-        OnClick(up.Get(), this, [](SettingChoice& choice) { choice.Step(1); });
+        BindClick(down.Get(), this, [](SettingChoice& choice) { choice.Step(-1); });
+        BindClick(up.Get(), this, [](SettingChoice& choice) { choice.Step(1); });
     }
     Show();
 }
@@ -127,7 +138,7 @@ void SettingsPanel::DeclareFields(engine::FieldBuilder<SettingsPanel>& f) {
 void SettingsPanel::OnEnable() {
     if (bound_) return;
     bound_.Emplace(true);
-    OnClick(closeButton.Get(), this, [](SettingsPanel& panel) { panel.Owner().SetActive(false); });
+    BindClick(closeButton.Get(), this, [](SettingsPanel& panel) { panel.Owner().SetActive(false); });
 }
 
 }  // namespace game

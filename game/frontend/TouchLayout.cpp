@@ -19,7 +19,7 @@ namespace {
 
 // The layouts in play (main thread), shown or hidden under a panel: few, each leaves when
 // destroyed (a Ref of a gone one reads null).
-std::vector<engine::Ref<TouchLayout>>& Shown() {
+std::vector<engine::Ref<TouchLayout>>& LayoutsInPlay() {
     static std::vector<engine::Ref<TouchLayout>> shown;
     return shown;
 }
@@ -27,16 +27,16 @@ std::vector<engine::Ref<TouchLayout>>& Shown() {
 }  // namespace
 
 void TouchLayout::ApplyAll() {
-    std::erase_if(Shown(), [](const engine::Ref<TouchLayout>& layout) { return layout.Get() == nullptr; });
-    for (const auto& layout : Shown()) layout.Get()->Apply();
+    std::erase_if(LayoutsInPlay(), [](const engine::Ref<TouchLayout>& layout) { return layout.Get() == nullptr; });
+    for (const auto& layout : LayoutsInPlay()) layout.Get()->Apply();
 }
 
 void TouchLayout::OnCreate() {
-    Shown().emplace_back(this);
+    LayoutsInPlay().emplace_back(this);
 }
 
 void TouchLayout::OnDestroy() {
-    std::erase_if(Shown(), [this](const engine::Ref<TouchLayout>& layout) { return layout.Get() == this; });
+    std::erase_if(LayoutsInPlay(), [this](const engine::Ref<TouchLayout>& layout) { return layout.Get() == this; });
 }
 
 void TouchLayout::OnEnable() {
