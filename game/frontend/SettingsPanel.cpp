@@ -70,10 +70,12 @@ void SettingChoice::DeclareFields(engine::FieldBuilder<SettingChoice>& f) {
     // A name the screen does not know is refused when the content loads (the checker too).
     f.Custom(
         "preference",
-        [](SettingChoice& choice, const nlohmann::json& json, engine::LoadContext& context, const std::string& path) {
+        [](SettingChoice& choice, const nlohmann::json& json, engine::LoadContext& context,
+           const std::string& path) {
             if (!json.is_string() || FindPreference(json.get<std::string>()) == nullptr) {
                 std::string known;
-                for (const PreferenceKind& kind : kPreferences) known += std::string(known.empty() ? "" : ", ") + kind.name;
+                for (const PreferenceKind& kind : kPreferences)
+                    known += std::string(known.empty() ? "" : ", ") + kind.name;
                 context.Fail(path, "expected one of " + known);
             }
             choice.preference = json.get<std::string>();

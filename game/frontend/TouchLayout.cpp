@@ -27,7 +27,8 @@ std::vector<engine::Ref<TouchLayout>>& LayoutsInPlay() {
 }  // namespace
 
 void TouchLayout::ApplyAll() {
-    std::erase_if(LayoutsInPlay(), [](const engine::Ref<TouchLayout>& layout) { return layout.Get() == nullptr; });
+    std::erase_if(LayoutsInPlay(),
+                  [](const engine::Ref<TouchLayout>& layout) { return layout.Get() == nullptr; });
     for (const auto& layout : LayoutsInPlay()) layout.Get()->Apply();
 }
 
@@ -36,7 +37,8 @@ void TouchLayout::OnCreate() {
 }
 
 void TouchLayout::OnDestroy() {
-    std::erase_if(LayoutsInPlay(), [this](const engine::Ref<TouchLayout>& layout) { return layout.Get() == this; });
+    std::erase_if(LayoutsInPlay(),
+                  [this](const engine::Ref<TouchLayout>& layout) { return layout.Get() == this; });
 }
 
 void TouchLayout::OnEnable() {
