@@ -85,17 +85,21 @@ TEST_F(SettingsRun, ChangesFromTheMenuAndThePausePanelTakeEffectAtOnceAndLastAft
     // while time stands still.
     const Json defaultControls = Run("Level", 0.5, Json::array())["controls"];
     const std::string pause = "BattleUI/Pause/";
-    const Json battle =
-        Run("Level", 2.0,
-            Json::array({Click(0.8, "BattleUI/HUD/Pause"), Click(1.0, pause + "Panel/Settings"),
-                         Click(1.2, pause + "Settings/Panel/Rows/LeftHanded/Up"),
-                         Click(1.3, pause + "Settings/Panel/Rows/Stick/Up"),
-                         Click(1.4, pause + "Settings/Panel/Rows/ButtonSize/Up")}));
+    const Json battle = Run("Level", 2.0,
+                            Json::array({Click(0.8, "BattleUI/HUD/Pause"),
+                                         Click(1.0, pause + "Panel/Settings"),
+                                         Click(1.2, pause + "Settings/Panel/Rows/LeftHanded/Up"),
+                                         Click(1.3, pause + "Settings/Panel/Rows/Stick/Up"),
+                                         Click(1.4, pause + "Settings/Panel/Rows/ButtonSize/Up"),
+                                         {{"t", 1.7}, {"press", "<Keyboard>/escape"}},
+                                         {{"t", 1.75}, {"release", "<Keyboard>/escape"}}}));
     const std::vector<Json> plays = Sounds(battle, "play");
     ASSERT_FALSE(plays.empty());
     EXPECT_EQ(plays.front()["clip"], "music");
     EXPECT_NEAR(plays.front()["volume"].get<double>(), 0.6 * 0.8, 1e-4);  // the scene's 0.6 under the gain
+    // Escape closed the settings only: the pause panel is still up and time still stopped.
     EXPECT_EQ(battle["panels"]["pause"], true);
+    EXPECT_LT(battle["gameTime"].get<double>(), 0.85);
     const Json& controls = battle["controls"];
     for (const char* control : {"Stick", "Attack", "Slam"}) {
         SCOPED_TRACE(control);
