@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,41 @@ void Audio::SetMuted(bool muted) {
     event.time = world_.GetTime().gameTime;
     event.op = muted ? "mute" : "unmute";
     backend.Record(event);
+}
+
+void Audio::SetGain(SoundCategory category, float gain) {
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    gains_[Index(category)] = gain;
+    AudioBackend& backend = Backend();
+    std::erase_if(voices_, [&backend](const GainedVoice& v) { return !backend.IsActive(v.voice); });
+    for (const GainedVoice& v : voices_) {
+        if (v.category == category) backend.SetVolume(v.voice, v.volume * gain);
+    }
+    SoundEvent event;
+    event.time = world_.GetTime().gameTime;
+    event.op = "gain";
+    event.volume = gain;
+    event.player = category == SoundCategory::Music ? "music" : "effects";
+    backend.Record(event);
+}
+
+VoiceId Audio::StartVoice(const std::shared_ptr<const SoundClip>& clip, float volume, bool loop,
+                          SoundCategory category, float& at) {
+    AudioBackend& backend = Backend();
+    std::erase_if(voices_, [&backend](const GainedVoice& v) { return !backend.IsActive(v.voice); });
+    at = volume * Gain(category);
+    const VoiceId voice = backend.Start(clip, at, loop);
+    if (voice != 0) voices_.push_back({voice, volume, category});
+    return voice;
+}
+
+float Audio::SetVoiceVolume(VoiceId voice, float volume, SoundCategory category) {
+    const float at = volume * Gain(category);
+    for (GainedVoice& v : voices_) {
+        if (v.voice == voice) v.volume = volume;
+    }
+    if (voice != 0) Backend().SetVolume(voice, at);
+    return at;
 }
 
 std::shared_ptr<const SoundClip> Audio::GetClip(std::string_view name) {

@@ -16,6 +16,9 @@ class RecordingBackend;
 class SoundClip;
 class World;
 
+// What a sound is, for the player's volume of each kind.
+enum class SoundCategory { Effects, Music };
+
 // The sound system of a world: the backend every sound player plays through, and the clips by
 // name. Starts on the recording backend (headless runs and tests); OpenDevice moves to the
 // sound device. While recording it reports "sounds": the log of every player call, each
@@ -42,6 +45,18 @@ public:
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
 
+    // The gain of every voice of a category, 0..1 (the player's volume setting); a change
+    // reaches the voices already sounding at once. Logged as "gain", the player naming the
+    // category ("music" or "effects").
+    void SetGain(SoundCategory category, float gain);
+    float Gain(SoundCategory category) const { return gains_[Index(category)]; }
+    // Starts a voice at volume times its category's gain and keeps it under that gain; the
+    // volume it plays at is returned in `at`.
+    VoiceId StartVoice(const std::shared_ptr<const SoundClip>& clip, float volume, bool loop,
+                       SoundCategory category, float& at);
+    // Sets a voice's volume (before its category's gain); returns the volume it plays at.
+    float SetVoiceVolume(VoiceId voice, float volume, SoundCategory category);
+
     // Clips by name (see ClipCache): those added, else the clip file "<name>.wav" of the clip
     // folder, read the first time it is asked for and kept. A later clip of the same name
     // replaces the earlier one.
@@ -63,6 +78,12 @@ public:
     void Step(FramePhase phase) override;
 
 private:
+    struct GainedVoice {
+        VoiceId voice;
+        float volume;  // before the gain
+        SoundCategory category;
+    };
+    static std::size_t Index(SoundCategory category) { return static_cast<std::size_t>(category); }
     void SetClock();
 
     World& world_;
@@ -70,6 +91,8 @@ private:
     RecordingBackend* recording_ = nullptr;
     std::shared_ptr<ClipCache> clips_;
     bool muted_ = false;
+    float gains_[2] = {1.0f, 1.0f};
+    std::vector<GainedVoice> voices_;  // those started through StartVoice, pruned as they end
 };
 
 }  // namespace engine

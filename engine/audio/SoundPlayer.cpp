@@ -12,10 +12,21 @@ namespace engine {
 
 SoundPlayer::~SoundPlayer() = default;
 
-AudioBackend* SoundPlayer::Backend() const {
+Audio* SoundPlayer::Service() const {
     if (!World::HasCurrent()) return nullptr;
-    return &GetWorld().GetService<Audio>().Backend();
+    return &GetWorld().GetService<Audio>();
 }
+
+AudioBackend* SoundPlayer::Backend() const {
+    Audio* audio = Service();
+    return audio != nullptr ? &audio->Backend() : nullptr;
+}
+
+namespace {
+SoundCategory CategoryOf(bool music) {
+    return music ? SoundCategory::Music : SoundCategory::Effects;
+}
+}  // namespace
 
 AudioBackend* SoundPlayer::ExistingBackend() const {
     if (!World::HasCurrent()) return nullptr;
@@ -46,8 +57,9 @@ void SoundPlayer::Play() {
         return;
     }
     if (voices_->clip != 0) backend->Stop(voices_->clip);
-    voices_->clip = clip ? backend->Start(clip, volume, loop) : 0;
-    Log("play", clip.get(), volume);
+    float at = volume * Service()->Gain(CategoryOf(music));
+    voices_->clip = clip ? Service()->StartVoice(clip, volume, loop, CategoryOf(music), at) : 0;
+    Log("play", clip.get(), at);
 }
 
 void SoundPlayer::Pause() {
@@ -77,10 +89,12 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
     if (!oneShot) throw std::invalid_argument("SoundPlayer::PlayOneShot on " + Owner().Name() + ": no clip");
     AudioBackend* backend = Backend();
     if (backend == nullptr) return;
-    const float at = volume * volumeScale;
-    Log("oneShot", oneShot.get(), at);
+    const SoundCategory category = CategoryOf(music);
+    Log("oneShot", oneShot.get(), volume * volumeScale * Service()->Gain(category));
     std::erase_if(voices_->oneShots, [backend](VoiceId shot) { return !backend->IsActive(shot); });
-    if (const VoiceId shot = backend->Start(oneShot, at, false); shot != 0) {
+    float at = 0.0f;
+    if (const VoiceId shot = Service()->StartVoice(oneShot, volume * volumeScale, false, category, at);
+        shot != 0) {
         voices_->oneShots.push_back(shot);
         // A paused player holds its one-shots too.
         if (voices_->paused) backend->Pause(shot);
@@ -89,8 +103,8 @@ void SoundPlayer::PlayOneShot(const std::shared_ptr<const SoundClip>& oneShot, f
 
 void SoundPlayer::SetVolume(float value) {
     volume = value;
-    if (AudioBackend* backend = Backend(); backend != nullptr && voices_->clip != 0)
-        backend->SetVolume(voices_->clip, volume);
+    if (Audio* audio = Service(); audio != nullptr && voices_->clip != 0)
+        audio->SetVoiceVolume(voices_->clip, volume, CategoryOf(music));
 }
 
 bool SoundPlayer::IsPlaying() const {
@@ -115,7 +129,8 @@ void SoundPlayer::DeclareFields(FieldBuilder<SoundPlayer>& fields) {
     fields.Add("clip", &SoundPlayer::clip)
         .Add("loop", &SoundPlayer::loop)
         .Add("playOnAwake", &SoundPlayer::playOnAwake)
-        .Add("volume", &SoundPlayer::volume);
+        .Add("volume", &SoundPlayer::volume)
+        .Add("music", &SoundPlayer::music);
 }
 
 void SoundPlayer::OnEnable() {

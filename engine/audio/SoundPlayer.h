@@ -12,6 +12,7 @@ namespace engine {
 template <class T>
 class FieldBuilder;
 class SoundClip;
+class Audio;
 
 // A sound source on a scene object: its own clip (music, a loop) and any number of one-shots
 // on top. Sound plays in real time, whatever the game's time scale; pausing is explicit.
@@ -25,6 +26,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;  // plays the clip when the player is enabled (on scene load)
     float volume = 1.0f;      // 0..1; also scales the one-shots
+    bool music = false;       // under the music's gain rather than the effects' (Audio::SetGain)
 
     // Plays the clip from the start; resumes it (and the paused one-shots) when paused.
     void Play();
@@ -55,6 +57,7 @@ protected:
 private:
     void Log(const char* op, const SoundClip* logged, float at) const;
     AudioBackend* Backend() const;          // makes the Audio service if need be
+    Audio* Service() const;                 // the same, the service itself
     AudioBackend* ExistingBackend() const;  // null while no Audio service exists
 
     // What this player has sounding; a copy plays nothing yet, the voices are the original's.

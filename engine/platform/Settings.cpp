@@ -1,9 +1,11 @@
 #include "engine/platform/Settings.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonText.h"
@@ -26,6 +28,11 @@ std::unique_ptr<Settings>& CurrentSlot() {
     return current;
 }
 
+unsigned& RevisionSlot() {
+    static unsigned revision = 0;
+    return revision;
+}
+
 std::filesystem::path& FileOverride() {
     static std::filesystem::path file;
     return file;
@@ -45,6 +52,20 @@ public:
     void String(const Json& json, const std::string& path, std::string& out) const {
         if (!json.is_string()) Fail(path, "expected a string");
         out = json.get<std::string>();
+    }
+    void Bool(const Json& json, const std::string& path, bool& out) const {
+        if (!json.is_boolean()) Fail(path, "expected true or false");
+        out = json.get<bool>();
+    }
+    void Number(const Json& json, const std::string& path, float low, float high, float& out) const {
+        if (!json.is_number()) Fail(path, "expected a number");
+        const double value = json.get<double>();
+        if (!(value >= low && value <= high)) {
+            std::ostringstream bounds;
+            bounds << "must lie in [" << low << ", " << high << "]";
+            Fail(path, bounds.str());
+        }
+        out = static_cast<float>(value);
     }
     // Reads the known keys of an object with the given readers; any other key is an error.
     template <class Readers>
@@ -87,14 +108,32 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
         return [&read, &out](const Json& json, const std::string& path) { read.String(json, path, out); };
     };
     const FieldReaders save{{"libraryName", text_(s.saveLibraryName)}};
+    auto flag = [&read](bool& out) {
+        return [&read, &out](const Json& json, const std::string& path) { read.Bool(json, path, out); };
+    };
+    auto number = [&read](float low, float high, float& out) {
+        return [&read, low, high, &out](const Json& json, const std::string& path) {
+            read.Number(json, path, low, high, out);
+        };
+    };
+    Preferences& p = s.preferences;
+    const FieldReaders preferences{
+        {"musicVolume", number(0.0f, 1.0f, p.musicVolume)},
+        {"effectsVolume", number(0.0f, 1.0f, p.effectsVolume)},
+        {"reducedFlashing", flag(p.reducedFlashing)},
+        {"leftHanded", flag(p.leftHanded)},
+        {"floatingStick", flag(p.floatingStick)},
+        {"buttonScale", number(Preferences::kMinButtonScale, Preferences::kMaxButtonScale, p.buttonScale)}};
     // Sections earlier builds read here; the game now keeps them in its own content. A file
     // written for those builds still starts the game, and says once what it no longer uses.
     const auto retired = [&fileName](const Json&, const std::string& p) {
         std::cerr << fileName << ": at " << p << ": no longer read here; the game's own settings hold it\n";
     };
-    const FieldReaders top{{"save", [&](const Json& j, const std::string& p) { read.Fields(j, p, save); }},
-                           {"links", retired},
-                           {"ads", retired}};
+    const FieldReaders top{
+        {"save", [&](const Json& j, const std::string& at) { read.Fields(j, at, save); }},
+        {"preferences", [&](const Json& j, const std::string& at) { read.Fields(j, at, preferences); }},
+        {"links", retired},
+        {"ads", retired}};
     read.Fields(document, "", top);
     if (s.saveLibraryName.empty()) read.Fail("/save/libraryName", "must not be empty");
     return s;
@@ -108,6 +147,49 @@ const Settings& Settings::Current() {
 
 void Settings::SetCurrent(Settings settings) {
     CurrentSlot() = std::make_unique<Settings>(std::move(settings));
+    ++RevisionSlot();
+}
+
+unsigned Settings::Revision() {
+    return RevisionSlot();
+}
+
+std::string Settings::ToText() const {
+    Json document = Json::object();
+    if (saveLibraryName != Defaults().saveLibraryName) document["save"] = {{"libraryName", saveLibraryName}};
+    // Rounded so the file reads as the steps the screen offers, not as float noise.
+    auto rounded = [](float value) { return std::round(value * 1000.0) / 1000.0; };
+    document["preferences"] = {{"musicVolume", rounded(preferences.musicVolume)},
+                               {"effectsVolume", rounded(preferences.effectsVolume)},
+                               {"reducedFlashing", preferences.reducedFlashing},
+                               {"leftHanded", preferences.leftHanded},
+                               {"floatingStick", preferences.floatingStick},
+                               {"buttonScale", rounded(preferences.buttonScale)}};
+    return document.dump(2) + "\n";
+}
+
+bool Settings::Write(const std::filesystem::path& file, std::string& error) const {
+    if (file.empty()) {
+        error = "no config folder (neither XDG_CONFIG_HOME nor HOME is set)";
+        return false;
+    }
+    if (!Files::CreateFolders(file.parent_path(), error)) return false;
+    return Files::WriteAtomically(file, ToText(), error);
+}
+
+bool Settings::ChangePreferences(const Preferences& preferences, std::string& error) {
+    Settings changed = Current();
+    changed.preferences = preferences;
+    SetCurrent(changed);
+    // A file broken since the start (edited by hand, say) is the player's to mend: it is
+    // never replaced unasked.
+    try {
+        Load(File());
+    } catch (const std::runtime_error& broken) {
+        error = std::string(broken.what()) + "; left as it is";
+        return false;
+    }
+    return changed.Write(File(), error);
 }
 
 std::filesystem::path Settings::ConfigFolder() {

@@ -49,20 +49,30 @@ void OnScreenStick::Drive(Vec2 value) {
     if (input != nullptr) input->SetControl(*control, value, InputDeviceState::kOnScreenSource);
 }
 
-void OnScreenStick::OnPointerDown(int pointerId, Vec2 point) {
-    if (IsHeld()) return;
-    pointer_ = pointerId;
-    centre_ = point;
-    knob_ = point;
-    Drive(Vec2(0.0f));
+Vec2 OnScreenStick::RestCentre() const {
+    const UiRect* rect = Owner().GetComponent<UiRect>();
+    if (rect == nullptr) return Vec2(0.0f);
+    const UiBox zone = rect->CanvasRect();
+    return zone.min + restPosition * zone.size;
 }
 
-void OnScreenStick::OnPointerDrag(int pointerId, Vec2 point) {
-    if (pointerId != pointer_) return;
+void OnScreenStick::MoveKnob(Vec2 point) {
     const Vec2 offset = point - centre_;
     const float length = glm::length(offset);
     knob_ = length > radius ? centre_ + offset / length * radius : point;
     Drive(DeflectionFor(centre_, point));
+}
+
+void OnScreenStick::OnPointerDown(int pointerId, Vec2 point) {
+    if (IsHeld()) return;
+    pointer_ = pointerId;
+    centre_ = floating ? point : RestCentre();
+    MoveKnob(point);
+}
+
+void OnScreenStick::OnPointerDrag(int pointerId, Vec2 point) {
+    if (pointerId != pointer_) return;
+    MoveKnob(point);
 }
 
 void OnScreenStick::OnPointerUp(int pointerId, Vec2, bool) {
@@ -98,6 +108,7 @@ void OnScreenStick::DeclareFields(FieldBuilder<OnScreenStick>& fields) {
         .Add("radius", &OnScreenStick::radius)
         .Add("deadZone", &OnScreenStick::deadZone)
         .Add("restPosition", &OnScreenStick::restPosition)
+        .Add("floating", &OnScreenStick::floating)
         .Add("ringColor", &OnScreenStick::ringColor)
         .Add("knobColor", &OnScreenStick::knobColor);
 }

@@ -15,8 +15,9 @@ template <class T>
 class FieldBuilder;
 class UiDrawList;
 
-// A floating virtual stick: its object's rectangle is the zone (the left-hand part of the
-// screen); a finger that goes down anywhere in it puts the stick's centre there, and dragging
+// A virtual stick: its object's rectangle is the zone (the left-hand part of the screen). A
+// floating one puts its centre where a finger goes down anywhere in the zone; a fixed one keeps
+// it at restPosition and reads the finger from there at once. Dragging
 // drives a gamepad stick control (default "<Gamepad>/leftStick") with up as +y. Deflection is
 // the finger's distance from the centre over `radius`, at most 1; inside the dead zone (a
 // fraction of the radius) it reads 0, and beyond it is rescaled to start from 0. Releasing
@@ -29,6 +30,7 @@ public:
     float radius = 110.0f;  // canvas units
     float deadZone = 0.1f;  // fraction of radius
     Vec2 restPosition{0.3f, 0.7f};
+    bool floating = true;
     // By default the looks' (UiLooks); the ring's line and the knob's size are the looks' too.
     Vec4 ringColor = UiLooks::Current().stickRing;
     Vec4 knobColor = UiLooks::Current().stickKnob;
@@ -53,6 +55,8 @@ protected:
 private:
     static constexpr int kNoPointer = -1000;
     void Drive(Vec2 value);
+    void MoveKnob(Vec2 point);
+    Vec2 RestCentre() const;  // canvas units
 
     int pointer_ = kNoPointer;
     Vec2 centre_{0.0f};  // canvas units

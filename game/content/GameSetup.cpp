@@ -45,6 +45,7 @@
 #include "game/enemies/EnemyComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/frontend/LaunchRule.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/UiLooksFile.h"
 #include "game/player/PlayerComponents.h"
 #include "game/services/CrossScene.h"
@@ -234,6 +235,7 @@ void RegisterGame(engine::World& world, const Setup&) {
     }
     AddEnemiesReportSection(world);
     KeepTheGameWhenAway(world);
+    ApplySoundPreferences(world);
 }
 
 void UseTagList(engine::World& world, const std::filesystem::path& file) {

@@ -14,6 +14,7 @@ void RegisterEffectComponents() {
     registry.Register<humanMissileTail>("humanMissileTail");
     registry.Register<LineRenderContrl>("LineRenderContrl");
     registry.Register<EffectLightsFade>("EffectLightsFade");
+    registry.Register<FlashDimmer>("FlashDimmer");
 }
 
 }  // namespace game

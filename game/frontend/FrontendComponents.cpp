@@ -8,9 +8,11 @@
 #include "game/frontend/InterfaceIcons.h"
 #include "game/frontend/OutcomeBanner.h"
 #include "game/frontend/Revival.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/ShopItemUI.h"
 #include "game/frontend/ShopUIList.h"
 #include "game/frontend/SkillButton.h"
+#include "game/frontend/TouchLayout.h"
 #include "game/frontend/UIControl.h"
 #include "game/frontend/UiLayoutCheck.h"
 
@@ -27,6 +29,9 @@ void RegisterFrontendComponents() {
     registry.Register<Revival>("Revival");
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopUIList>("ShopUIList");
+    registry.Register<SettingChoice>("SettingChoice");
+    registry.Register<SettingsPanel>("SettingsPanel");
+    registry.Register<TouchLayout>("TouchLayout");
     AddInterfaceIcons();
     InstallUiLayoutCheck();
     RegisterFlowComponents();

@@ -91,6 +91,10 @@ void MenuList::Populate() {
             row.title->color = lockedTitleColor;
         }
     }
+    // The keys start on the levels, not on the buttons above them (the settings).
+    auto* navigation = Owner().GetComponent<engine::UiNavigation>();
+    if (navigation != nullptr && navigation->defaultButton.Get() == nullptr && !rows.empty())
+        navigation->defaultButton = rows.front()->button;
 }
 
 void MenuList::ClickButton(const LevelConfigProperties& m) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -13,7 +14,9 @@ class FieldBuilder;
 namespace game {
 
 // A button that turns one panel of a screen for another (the menu's more-games screen and its
-// way back): a click shows `show` and hides `hide`. Content type "PanelSwitch".
+// way back, the settings over the menu or the pause panel): a click shows `show` and hides
+// `hide`. Bound when first enabled, so it works on a panel shown with time stopped. Content
+// type "PanelSwitch".
 class PanelSwitch : public engine::BehaviourOf<PanelSwitch> {
 public:
     engine::Ref<engine::UiButton> button;  // required
@@ -23,7 +26,10 @@ public:
     static void DeclareFields(engine::FieldBuilder<PanelSwitch>& fields);
 
 protected:
-    void Start() override;
+    void OnEnable() override;
+
+private:
+    engine::InstanceOnly<bool> bound_;  // a copy binds its own button
 };
 
 }  // namespace game

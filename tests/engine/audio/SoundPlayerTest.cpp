@@ -142,6 +142,31 @@ TEST_F(SoundPlayerTest, AnInstantiatedPlayerPlaysNothingOfTheOriginals) {
     EXPECT_TRUE(player.IsPlaying());
 }
 
+TEST_F(SoundPlayerTest, ACategorysGainReachesItsVoicesAlreadySoundingAndTheNextOnes) {
+    // Voice ids count up from 1 on the recording backend: the music, then the effect.
+    player.music = true;
+    player.volume = 0.6f;
+    player.loop = true;
+    player.Play();
+    auto& effects = world.CreateObject("Sfx").AddComponent<SoundPlayer>();
+    effects.PlayOneShot(music, 0.5f);
+    Audio& audio = world.GetService<Audio>();
+    audio.SetGain(SoundCategory::Music, 0.5f);
+    EXPECT_FLOAT_EQ(Recording().Volume(1), 0.3f);
+    EXPECT_FLOAT_EQ(Recording().Volume(2), 0.5f) << "the effects keep theirs";
+    player.SetVolume(0.8f);
+    EXPECT_FLOAT_EQ(Recording().Volume(1), 0.4f) << "a player's own volume stays under the gain";
+    audio.SetGain(SoundCategory::Effects, 0.0f);
+    EXPECT_FLOAT_EQ(Recording().Volume(2), 0.0f);
+    effects.PlayOneShot(shot);
+    EXPECT_FLOAT_EQ(Recording().Volume(3), 0.0f);
+    audio.SetGain(SoundCategory::Music, 1.0f);
+    EXPECT_FLOAT_EQ(Recording().Volume(1), 0.8f);
+    const SoundEvent& logged = Recording().Log().back();
+    EXPECT_EQ(logged.op, "gain");
+    EXPECT_EQ(logged.player, "music");
+}
+
 TEST_F(SoundPlayerTest, ACopyKeepsEveryFieldAndNoneOfTheVoicesSounding) {
     RegisterAudioComponents();
     player.loop = true;

@@ -50,6 +50,12 @@ TEST(Settings, AMalformedFileIsAClearError) {
         {R"({"sav": {}})", "/sav", "unknown setting"},
         {R"({"save": {"library": "x"}})", "/save/library", "unknown setting"},
         {R"({"save": {"libraryName": ""}})", "/save/libraryName", "must not be empty"},
+        {R"({"preferences": {"musicVolume": 1.5}})", "/preferences/musicVolume", "must lie in [0, 1]"},
+        {R"({"preferences": {"effectsVolume": "loud"}})", "/preferences/effectsVolume", "expected a number"},
+        {R"({"preferences": {"leftHanded": 1}})", "/preferences/leftHanded", "expected true or false"},
+        {R"({"preferences": {"buttonScale": 0.1}})", "/preferences/buttonScale", "must lie in [0.6, 1.5]"},
+        {R"({"preferences": {"shake": true}})", "/preferences/shake", "unknown setting"},
+        {R"({"preferences": []})", "/preferences", "expected an object"},
     };
     kelm_test::TempFolder folder;
     const auto file = folder.Path() / "settings.json";
@@ -65,6 +71,57 @@ TEST(Settings, AMalformedFileIsAClearError) {
             EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(Settings, PreferencesRoundTripAndAFileWithoutThemGivesTheDefaults) {
+    kelm_test::TempFolder folder;
+    const auto file = folder.Path() / "sub" / "settings.json";
+    Settings settings = Settings::Defaults();
+    EXPECT_EQ(settings.preferences, engine::Preferences{});
+    settings.preferences = {0.3f, 0.7f, true, true, false, 1.2f};
+    std::string error;
+    ASSERT_TRUE(settings.Write(file, error)) << error;  // makes the missing folder too
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    const Settings loaded = Settings::Load(file);
+    EXPECT_EQ(loaded.preferences, settings.preferences);
+    EXPECT_EQ(loaded.saveLibraryName, Settings::Defaults().saveLibraryName);
+    // Only what differs from the build is written for the save; a chosen name is kept.
+    EXPECT_EQ(settings.ToText().find("\"save\""), std::string::npos);
+    settings.saveLibraryName = "Kelm.Save";
+    EXPECT_EQ(Settings::Parse(settings.ToText(), "t").saveLibraryName, "Kelm.Save");
+    // A file of an earlier build (no preferences) and a partial section both fill in defaults.
+    Write(file, R"({"save": {"libraryName": "Kelm.Save"}})");
+    EXPECT_EQ(Settings::Load(file).preferences, engine::Preferences{});
+    Write(file, R"({"preferences": {"leftHanded": true}})");
+    engine::Preferences partial;
+    partial.leftHanded = true;
+    EXPECT_EQ(Settings::Load(file).preferences, partial);
+}
+
+TEST(Settings, AChangeAppliesAtOnceAndIsStoredButABrokenFileIsNeverOverwritten) {
+    kelm_test::TempFolder folder;
+    const auto file = folder.Path() / "settings.json";
+    Settings::SetFile(file);
+    Settings::SetCurrent(Settings::Defaults());
+    const unsigned before = Settings::Revision();
+    engine::Preferences quiet;
+    quiet.musicVolume = 0.25f;
+    std::string error;
+    ASSERT_TRUE(Settings::ChangePreferences(quiet, error)) << error;
+    EXPECT_EQ(Settings::Current().preferences.musicVolume, 0.25f);
+    EXPECT_GT(Settings::Revision(), before);
+    EXPECT_EQ(Settings::Load(file).preferences, quiet);
+
+    const std::string broken = R"({"preferences": {"musicVolume": )";
+    Write(file, broken);
+    quiet.musicVolume = 0.5f;
+    EXPECT_FALSE(Settings::ChangePreferences(quiet, error));
+    EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    EXPECT_EQ(Settings::Current().preferences.musicVolume, 0.5f);  // the run keeps it
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
+    Settings::SetFile({});
+    Settings::SetCurrent(Settings::Defaults());
 }
 
 TEST(Settings, LiveInTheXdgConfigFolderNeverWithTheSaves) {

@@ -244,6 +244,21 @@ TEST_F(OnScreenControls, TheStickFloatsToTheFingerAndHasADeadZone) {
     EXPECT_EQ(Move(), Vec2(0.0f));
 }
 
+TEST_F(OnScreenControls, AFixedStickReadsTheFingerFromItsRestPointAtOnce) {
+    stick.floating = false;
+    stick.restPosition = {0.5f, 0.5f};
+    // The zone is 864 x 648 canvas units from (0, 432): its rest point is (432, 756).
+    const Vec2 rest(432, 756);
+    ui.PointerDown(3, rest + Vec2(100, 0));
+    EXPECT_NEAR(Move().x, 1.0f, 1e-4f) << "a press away from the centre deflects before any drag";
+    ui.PointerMove(3, rest + Vec2(0, -5));
+    EXPECT_EQ(Move(), Vec2(0.0f)) << "the dead zone is around the rest point, not the press";
+    ui.PointerMove(3, rest + Vec2(0, -55));
+    EXPECT_NEAR(Move().y, 0.5f, 1e-4f);
+    ui.PointerUp(3, rest);
+    EXPECT_EQ(Move(), Vec2(0.0f));
+}
+
 TEST_F(OnScreenControls, ButtonsAreAtLeast48DpAndWorkWithTheStickAtOnce) {
     // The button is drawn 20 units wide at 1920 - 200 - 20 .. 1920 - 200, 1080 - 220 .. 1080 - 200.
     const Vec2 centre(1920 - 210, 1080 - 210);

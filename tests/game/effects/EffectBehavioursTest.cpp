@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/World.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -161,6 +162,38 @@ TEST_F(EffectBehavioursTest, TheLightFadesAlongItsRampsAndSwitchesOffAtTheEnd) {
         EXPECT_FALSE(fade.dynamicLight->Enabled()) << "off once the clip has played";
         world.Destroy(fade.Owner());
     }
+}
+
+TEST_F(EffectBehavioursTest, ReducedFlashingDimsTheLightsAndTheBoltsAndFollowsAChange) {
+    auto flashing = [](bool reduced) {
+        engine::Settings settings = engine::Settings::Defaults();
+        settings.preferences.reducedFlashing = reduced;
+        engine::Settings::SetCurrent(settings);
+    };
+    auto peak = [](const EffectLightsFade& fade) {
+        const auto* player = fade.Owner().GetComponent<engine::ClipPlayer>();
+        return player->Clip()->PropertyTracks().at(0).curve.Evaluate(0.5f);
+    };
+    flashing(true);
+    EffectLightsFade& fade = FadingLight(1.0f, 0.5f, 0.5f);
+    EXPECT_NEAR(peak(fade), 0.6f, 1e-4f) << "dimmedTo (0.3 unless content says) of the content's 2";
+    engine::SceneObject& bolt = [this]() -> engine::SceneObject& {
+        engine::World::BuildScope scope(world);
+        engine::SceneObject& object = world.CreateObject("Bolt");
+        object.AddComponent<engine::LineRenderer>().startColor = {1.0f, 0.8f, 0.6f, 1.0f};
+        object.AddComponent<FlashDimmer>().dimmedTo = 0.5f;
+        return object;
+    }();
+    EXPECT_EQ(bolt.GetComponent<engine::LineRenderer>()->startColor, engine::Vec4(0.5f, 0.4f, 0.3f, 0.5f));
+    // Taken out again after the player turned it off, both are as content made them.
+    flashing(false);
+    for (engine::SceneObject* effect : {&fade.Owner(), &bolt}) {
+        effect->SetActive(false);
+        effect->SetActive(true);
+    }
+    EXPECT_NEAR(peak(fade), 2.0f, 1e-4f);
+    EXPECT_EQ(bolt.GetComponent<engine::LineRenderer>()->startColor, engine::Vec4(1.0f, 0.8f, 0.6f, 1.0f));
+    engine::Settings::SetCurrent(engine::Settings::Defaults());
 }
 
 TEST_F(EffectBehavioursTest, AnObjectWithItsOwnClipPlayerKeepsIt) {
