@@ -27,7 +27,7 @@ int Count(const nlohmann::json& tally, const char* key) {
 TEST(FarAttackRun, ArrowsFirePotsAxesAndShieldsFlyAtTheHeroAndCostHimLives) {
     int arrows = 0, pots = 0, arrowsOnHero = 0, potsOnHero = 0, thrown = 0, returned = 0, livesLost = 0;
     int arrowHits = 0, arrowsOnGround = 0, blasts = 0;
-    for (const auto& [level, seed] : {std::pair{"0", "1"}, {"12", "1"}, {"16", "1"}}) {
+    for (const auto& [level, seed] : {std::pair{"0", "1"}, {"10", "1"}, {"15", "1"}}) {
         SCOPED_TRACE(std::string("level ") + level);
         const auto report = PlayWithBot(level, seed);
         ASSERT_FALSE(report.empty());
