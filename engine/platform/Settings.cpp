@@ -126,8 +126,8 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
         {"buttonScale", number(Preferences::kMinButtonScale, Preferences::kMaxButtonScale, p.buttonScale)}};
     // Sections earlier builds read here; the game now keeps them in its own content. A file
     // written for those builds still starts the game, and says once what it no longer uses.
-    const auto retired = [&fileName](const Json&, const std::string& p) {
-        std::cerr << fileName << ": at " << p << ": no longer read here; the game's own settings hold it\n";
+    const auto retired = [&fileName](const Json&, const std::string& at) {
+        std::cerr << fileName << ": at " << at << ": no longer read here; the game's own settings hold it\n";
     };
     const FieldReaders top{
         {"save", [&](const Json& j, const std::string& at) { read.Fields(j, at, save); }},
