@@ -23,8 +23,9 @@ bool InFlight(const engine::SceneObject& weapon) {
 void BotDodge::See(engine::InstanceId id, const engine::Vec3& at, float danger, double time,
                    std::vector<BotThreat>& threats) {
     seeing_.push_back({id, at, time});
-    const auto before = std::lower_bound(seen_.begin(), seen_.end(), id,
-                                         [](const Sighting& sighting, engine::InstanceId key) { return sighting.id < key; });
+    const auto before =
+        std::lower_bound(seen_.begin(), seen_.end(), id,
+                         [](const Sighting& sighting, engine::InstanceId key) { return sighting.id < key; });
     if (before == seen_.end() || before->id != id || time <= before->time) return;
     const engine::Vec3 velocity = (at - before->position) / static_cast<float>(time - before->time);
     if (glm::length(Flat(velocity)) < minSpeed) return;
@@ -46,7 +47,8 @@ void BotDodge::Look(BotSight& sight, double time, std::vector<BotThreat>& threat
             See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats);
     }
     // Each object carries one tag, so no id comes twice.
-    std::sort(seeing_.begin(), seeing_.end(), [](const Sighting& a, const Sighting& b) { return a.id < b.id; });
+    std::sort(seeing_.begin(), seeing_.end(),
+              [](const Sighting& a, const Sighting& b) { return a.id < b.id; });
     std::swap(seen_, seeing_);
 }
 

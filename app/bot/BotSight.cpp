@@ -79,7 +79,8 @@ bool BotSight::OnScreen(const engine::Vec3& point) const {
 int BotSight::ShownNumber(std::string_view path) {
     const engine::SceneObject* object = Find(path);
     if (object == nullptr || !object->ActiveInHierarchy()) return 0;
-    auto known = std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == path; });
+    auto known =
+        std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == path; });
     if (known == texts_.end())
         known = texts_.insert(texts_.end(), {std::string(path), object->GetComponent<engine::UiText>()});
     const engine::UiText* text = known->second;

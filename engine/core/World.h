@@ -143,7 +143,8 @@ public:
     T* FindService() const {
         // Services are looked up many times a frame: the slot costs no hash of the type's name.
         const std::size_t slot = ServiceSlot<T>();
-        if (slot < serviceSlots_.size() && serviceSlots_[slot] != nullptr) return static_cast<T*>(serviceSlots_[slot]);
+        if (slot < serviceSlots_.size() && serviceSlots_[slot] != nullptr)
+            return static_cast<T*>(serviceSlots_[slot]);
         auto found = serviceIndex_.find(std::type_index(typeid(T)));
         return found == serviceIndex_.end() ? nullptr : static_cast<T*>(found->second);
     }
