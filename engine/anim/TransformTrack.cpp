@@ -48,10 +48,11 @@ void TransformTrack::BakeRotation() {
     // eulerB is EulerRotationAt(b), which the second half of a split segment already has.
     const auto segment = [this](float a, const Quat& qa, float b, const Quat& eulerB, auto& self) -> void {
         const Quat qb = SameHemisphere(qa, eulerB);
-        float worst = 0.0f;
-        for (const float s : {0.25f, 0.5f, 0.75f})
-            worst = std::max(worst, AngleBetween(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s)));
-        if (worst > kRotationTolerance && b - a > kShortestSpan) {
+        // One quarter off by more than the tolerance splits: the others need not be looked at.
+        const auto off = [&](float s) {
+            return AngleBetween(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s)) > kRotationTolerance;
+        };
+        if (b - a > kShortestSpan && (off(0.25f) || off(0.5f) || off(0.75f))) {
             const float middle = 0.5f * (a + b);
             self(a, qa, middle, EulerRotationAt(middle), self);
             self(middle, rotationKeys.back().value, b, eulerB, self);
