@@ -49,8 +49,9 @@ void TransformTrack::BakeRotation() {
     const auto segment = [this](float a, const Quat& qa, float b, const Quat& eulerB, auto& self) -> void {
         const Quat qb = SameHemisphere(qa, eulerB);
         // One quarter off by more than the tolerance splits: the others need not be looked at.
+        static const AngleLimit tolerance(kRotationTolerance);
         const auto off = [&](float s) {
-            return AngleBetween(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s)) > kRotationTolerance;
+            return tolerance.ExceededBy(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s));
         };
         if (b - a > kShortestSpan && (off(0.25f) || off(0.5f) || off(0.75f))) {
             const float middle = 0.5f * (a + b);
