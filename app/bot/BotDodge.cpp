@@ -21,32 +21,35 @@ bool InFlight(const engine::SceneObject& weapon) {
 }  // namespace
 
 void BotDodge::See(engine::InstanceId id, const engine::Vec3& at, float danger, double time,
-                   std::vector<BotThreat>& threats, std::map<engine::InstanceId, Sighting>& seen) const {
-    seen[id] = {at, time};
-    const auto before = seen_.find(id);
-    if (before == seen_.end() || time <= before->second.time) return;
-    const engine::Vec3 velocity =
-        (at - before->second.position) / static_cast<float>(time - before->second.time);
+                   std::vector<BotThreat>& threats) {
+    seeing_.push_back({id, at, time});
+    const auto before =
+        std::lower_bound(seen_.begin(), seen_.end(), id,
+                         [](const Sighting& sighting, engine::InstanceId key) { return sighting.id < key; });
+    if (before == seen_.end() || before->id != id || time <= before->time) return;
+    const engine::Vec3 velocity = (at - before->position) / static_cast<float>(time - before->time);
     if (glm::length(Flat(velocity)) < minSpeed) return;
     threats.push_back({at, velocity, danger});
 }
 
-std::vector<BotThreat> BotDodge::Look(BotSight& sight, double time) {
-    std::vector<BotThreat> threats;
-    std::map<engine::InstanceId, Sighting> seen;
+void BotDodge::Look(BotSight& sight, double time, std::vector<BotThreat>& threats) {
+    threats.clear();
+    seeing_.clear();
     for (const char* tag : {"Arrow", "Missile"}) {
         const float danger = tag[0] == 'A' ? arrowDanger : missileDanger;
         for (engine::SceneObject* shot : sight.AllWithTag(tag)) {
             if (shot->IsAlive() && sight.OnScreen(shot->GetTransform().Position()))
-                See(shot->Id(), shot->GetTransform().Position(), danger, time, threats, seen);
+                See(shot->Id(), shot->GetTransform().Position(), danger, time, threats);
         }
     }
     for (engine::SceneObject* weapon : sight.AllWithTag("EnemyWeapon")) {
         if (weapon->IsAlive() && InFlight(*weapon) && sight.OnScreen(weapon->GetTransform().Position()))
-            See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats, seen);
+            See(weapon->Id(), weapon->GetTransform().Position(), arrowDanger, time, threats);
     }
-    seen_ = std::move(seen);
-    return threats;
+    // Each object carries one tag, so no id comes twice.
+    std::sort(seeing_.begin(), seeing_.end(),
+              [](const Sighting& a, const Sighting& b) { return a.id < b.id; });
+    std::swap(seen_, seeing_);
 }
 
 BotMove BotDodge::Adjust(const BotView& view, const std::vector<BotThreat>& threats, BotMove move) const {

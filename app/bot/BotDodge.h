@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,20 +30,25 @@ public:
     float lookAhead = 1.3f;      // threats due later than this are left for later
     float minSpeed = 2.0f;       // slower things are not in flight (a blast, a weapon in the hand)
 
-    // What flies, seen this frame; remembers the sightings that give speeds.
-    std::vector<BotThreat> Look(BotSight& sight, double time);
+    // What flies, seen this frame, in place of what threats held; remembers the sightings that
+    // give speeds.
+    void Look(BotSight& sight, double time, std::vector<BotThreat>& threats);
     // The move with a sidestep in place of the tactics' choice while a threat is due.
     BotMove Adjust(const BotView& view, const std::vector<BotThreat>& threats, BotMove move) const;
 
 private:
     struct Sighting {
+        engine::InstanceId id;
         engine::Vec3 position;
         double time;
     };
     void See(engine::InstanceId id, const engine::Vec3& at, float danger, double time,
-             std::vector<BotThreat>& threats, std::map<engine::InstanceId, Sighting>& seen) const;
+             std::vector<BotThreat>& threats);
 
-    std::map<engine::InstanceId, Sighting> seen_;
+    // The last frame's sightings, by id, and this frame's as they are taken; the two swap so that
+    // neither allocates once grown.
+    std::vector<Sighting> seen_;
+    std::vector<Sighting> seeing_;
 };
 
 }  // namespace app

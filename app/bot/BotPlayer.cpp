@@ -23,33 +23,49 @@ void BotPlayer::Step(engine::FramePhase phase) {
     // A panel on screen takes the bot's attention; the hero's controls stay still meanwhile, and
     // the battle is looked at afresh once it is back.
     if (panels_.Step(world_, sight_) || sight_.WithTag("Player") == nullptr) {
-        seen_.clear();
+        seenCount_ = 0;
         enemiesSeen_.clear();
         Play(BotMove{});
         return;
     }
     if (guided) {
-        seen_.clear();
+        seenCount_ = 0;
         Play(*guided);
         return;
     }
-    seen_.push_back(Look());
+    Look(NewSight());
     // The newest sight that is at least a reaction old is the one the hands answer now.
-    const double now = seen_.back().view.time;
+    const double now = SeenAt(seenCount_ - 1).view.time;
     const double due = now - kReactionSeconds + 1e-9;
-    while (seen_.size() >= 2 && seen_[1].view.time <= due) seen_.pop_front();
-    if (seen_.front().view.time > due) {
+    while (seenCount_ >= 2 && SeenAt(1).view.time <= due) ForgetOldest();
+    if (SeenAt(0).view.time > due) {
         Play(BotMove{});  // nothing seen long enough ago yet: the battle has only just come up
         return;
     }
-    const Percept& sight = seen_.front();
+    const Percept& sight = SeenAt(0);
     Play(dodge_.Adjust(sight.view, sight.threats, tactics_.Decide(sight.view)));
 }
 
-BotPlayer::Percept BotPlayer::Look() {
-    Percept percept;
+BotPlayer::Percept& BotPlayer::NewSight() {
+    if (seenCount_ == seen_.size()) {
+        // Full: the ring grows at its end once its oldest sight stands first.
+        std::rotate(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(seenFirst_), seen_.end());
+        seenFirst_ = 0;
+        seen_.emplace_back();
+    }
+    ++seenCount_;
+    return SeenAt(seenCount_ - 1);
+}
+
+void BotPlayer::ForgetOldest() {
+    seenFirst_ = (seenFirst_ + 1) % seen_.size();
+    --seenCount_;
+}
+
+void BotPlayer::Look(Percept& percept) {
     BotView& view = percept.view;
     view.time = world_.GetTime().gameTime;
+    sight_.TakePicture();
     const engine::Transform& hero = sight_.WithTag("Player")->GetTransform();
     view.hero = hero.Position();
     view.heroForward = hero.Forward();
@@ -57,25 +73,31 @@ BotPlayer::Percept BotPlayer::Look() {
     // The counts the HUD shows (a counter at no charge is hidden).
     view.lightning = sight_.ShownNumber("BattleUI/HUD/Lightning/Text");
     view.thunder = sight_.ShownNumber("BattleUI/HUD/Thunder/Text");
-    percept.threats = dodge_.Look(sight_, view.time);
-    return percept;
+    dodge_.Look(sight_, view.time, percept.threats);
 }
 
 void BotPlayer::SeeEnemies(BotView& view) {
-    std::map<engine::InstanceId, LastSeen> seen;
+    enemiesSeeing_.clear();
     for (engine::SceneObject* enemy : sight_.AllWithTag("Enemy")) {
         if (!enemy->IsAlive()) continue;
         const engine::Vec3 feet = enemy->GetTransform().Position();
         // Its body, a metre up, is what shows in the picture; one seen falling is done with.
         if (sight_.OnScreen(feet + engine::Vec3(0.0f, 1.0f, 0.0f))) {
-            if (sight_.Standing(*enemy)) seen[enemy->Id()] = {feet, view.time};
-        } else if (const auto last = enemiesSeen_.find(enemy->Id());
-                   last != enemiesSeen_.end() && view.time - last->second.time <= kMemorySeconds) {
-            seen.insert(*last);
+            if (sight_.Standing(*enemy)) enemiesSeeing_.push_back({enemy->Id(), feet, view.time});
+        } else if (const auto last = std::lower_bound(
+                       enemiesSeen_.begin(), enemiesSeen_.end(), enemy->Id(),
+                       [](const LastSeen& seen, engine::InstanceId id) { return seen.id < id; });
+                   last != enemiesSeen_.end() && last->id == enemy->Id() &&
+                   view.time - last->time <= kMemorySeconds) {
+            enemiesSeeing_.push_back(*last);
         }
     }
-    for (const auto& [id, last] : seen) view.enemies.push_back(last.position);
-    enemiesSeen_ = std::move(seen);
+    // In the order of their ids, as the tactics have always had them.
+    std::sort(enemiesSeeing_.begin(), enemiesSeeing_.end(),
+              [](const LastSeen& a, const LastSeen& b) { return a.id < b.id; });
+    view.enemies.clear();
+    for (const LastSeen& last : enemiesSeeing_) view.enemies.push_back(last.position);
+    std::swap(enemiesSeen_, enemiesSeeing_);
 }
 
 void BotPlayer::Play(const BotMove& move) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-#include <map>
 #include <vector>
 
 #include "app/bot/BotDodge.h"
@@ -46,15 +44,22 @@ private:
         BotView view;
         std::vector<BotThreat> threats;
     };
-    Percept Look();
+    // Fills the percept, reusing what it holds.
+    void Look(Percept& percept);
     void Play(const BotMove& move);
     // The enemies in the picture now, and those seen in it within kMemorySeconds.
     void SeeEnemies(BotView& view);
 
     struct LastSeen {
+        engine::InstanceId id;
         engine::Vec3 position;
         double time;
     };
+    // The sights not yet acted on, oldest first: a ring whose percepts keep their lists from
+    // frame to frame, so that a sight costs no allocation once the ring has grown.
+    Percept& SeenAt(std::size_t i) { return seen_[(seenFirst_ + i) % seen_.size()]; }
+    Percept& NewSight();
+    void ForgetOldest();
 
     engine::World& world_;
     engine::InputSystem& input_;
@@ -69,9 +74,12 @@ private:
     bool stormHeld_ = false;
     // What the bot's source holds of each control it plays; nothing before the first frame.
     std::vector<std::pair<engine::ControlId, engine::Vec2>> held_;
-    // What was seen and not yet acted on, oldest first.
-    std::deque<Percept> seen_;
-    std::map<engine::InstanceId, LastSeen> enemiesSeen_;
+    std::vector<Percept> seen_;
+    std::size_t seenFirst_ = 0;
+    std::size_t seenCount_ = 0;
+    // The enemies last seen, by id, and those seen now as they are taken; the two swap.
+    std::vector<LastSeen> enemiesSeen_;
+    std::vector<LastSeen> enemiesSeeing_;
 };
 
 }  // namespace app

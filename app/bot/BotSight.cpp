@@ -18,6 +18,7 @@ void BotSight::Refresh() {
     fresh_ = true;
     tagged_.clear();
     found_.clear();
+    texts_.clear();
     bodies_.clear();
 }
 
@@ -55,21 +56,34 @@ bool BotSight::Standing(engine::SceneObject& enemy) {
     });
 }
 
-bool BotSight::OnScreen(const engine::Vec3& point) const {
+void BotSight::TakePicture() {
     const auto* renderer = world_.FindService<engine::Renderer>();
     const engine::Camera* camera = renderer == nullptr ? nullptr : renderer->MainCamera();
-    if (camera == nullptr) return false;
+    if (camera == nullptr) {
+        picture_.reset();
+        return;
+    }
     const engine::Vec2 screen = world_.GetService<engine::UiSystem>().ScreenSize();
-    const engine::Vec3 at = camera->WorldToScreenPoint(point, screen);
-    const float farthest = camera->fog ? std::min(camera->farClip, camera->fogEnd) : camera->farClip;
-    return at.z > camera->nearClip && at.z < farthest && at.x >= 0.0f && at.x <= screen.x && at.y >= 0.0f &&
-           at.y <= screen.y;
+    picture_ = Picture{camera->ProjectionOnto(screen), camera->nearClip,
+                       camera->fog ? std::min(camera->farClip, camera->fogEnd) : camera->farClip};
+}
+
+bool BotSight::OnScreen(const engine::Vec3& point) const {
+    if (!picture_) return false;
+    const engine::Vec3 at = picture_->projection(point);
+    const engine::Vec2 screen = picture_->projection.screenSize;
+    return at.z > picture_->nearest && at.z < picture_->farthest && at.x >= 0.0f && at.x <= screen.x &&
+           at.y >= 0.0f && at.y <= screen.y;
 }
 
 int BotSight::ShownNumber(std::string_view path) {
     const engine::SceneObject* object = Find(path);
     if (object == nullptr || !object->ActiveInHierarchy()) return 0;
-    const auto* text = object->GetComponent<engine::UiText>();
+    auto known =
+        std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == path; });
+    if (known == texts_.end())
+        known = texts_.insert(texts_.end(), {std::string(path), object->GetComponent<engine::UiText>()});
+    const engine::UiText* text = known->second;
     if (text == nullptr) return 0;
     int number = 0;
     const std::string& shown = text->text;

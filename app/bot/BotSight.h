@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,10 +9,12 @@
 
 #include "engine/core/InstanceId.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 class Collider;
 class SceneObject;
+class UiText;
 class World;
 }  // namespace engine
 
@@ -33,6 +36,9 @@ public:
     // On its feet: some solid collider of its body still takes blows. A fallen enemy's body
     // goes limp (its colliders switch off) as it drops, which a player sees.
     bool Standing(engine::SceneObject& enemy);
+    // Takes in this frame's picture: where the main camera stands and what it shows. OnScreen
+    // reads it until the next call (the camera does not move while the bot looks).
+    void TakePicture();
     // In the picture: the point lies inside the main camera's view, nearer than its far clip and
     // short of where the fog hides everything. Nothing is in the picture without a camera.
     bool OnScreen(const engine::Vec3& point) const;
@@ -50,7 +56,14 @@ private:
     // Few keys each (a handful of tags and panel paths): a list is the quickest to search.
     std::vector<std::pair<std::string, std::vector<engine::SceneObject*>>> tagged_;
     std::vector<std::pair<std::string, engine::SceneObject*>> found_;
+    std::vector<std::pair<std::string, const engine::UiText*>> texts_;
     std::unordered_map<engine::InstanceId, std::vector<engine::Collider*>> bodies_;
+    struct Picture {
+        engine::Camera::ScreenProjection projection;
+        float nearest = 0.0f;
+        float farthest = 0.0f;
+    };
+    std::optional<Picture> picture_;  // none without a camera
 };
 
 }  // namespace app

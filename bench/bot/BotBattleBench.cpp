@@ -1,7 +1,8 @@
 // The bot's battles as the soak and the end-to-end tests play them: the whole program, headless,
 // the bot playing two minutes of each level from an empty data folder, and the whole game from
 // a first launch. The counter gameSecondsPerSecond is game time over wall time (start-up
-// included); KELM=path/to/kelm runs another build the same way (an older one, to compare).
+// included, BM_BotStartUp shows how much of it that is); KELM=path/to/kelm runs another build the
+// same way (an older one, to compare).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,6 +71,13 @@ BENCHMARK(BM_BotBattle)
     ->DenseRange(0, game::testing::LevelCount() - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The start-up and the end alone, a tenth of a second of play between them: what each run above
+// spends outside its battle's frames.
+void BM_BotStartUp(benchmark::State& state) {
+    Play(state, "--scene Level --level 0 --seconds 0.1", 0.1);
+}
+BENCHMARK(BM_BotStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BotWholeGame(benchmark::State& state) {
     Play(state, "--seconds 1500", 1500.0);

@@ -45,22 +45,25 @@ void TransformTrack::BakeRotation() {
     if (times.empty()) return;
 
     // Splits [a, b] in halves until blending its ends matches the curves at its quarters.
-    const auto segment = [this](float a, const Quat& qa, float b, auto& self) -> void {
-        const Quat qb = SameHemisphere(qa, EulerRotationAt(b));
-        float worst = 0.0f;
-        for (const float s : {0.25f, 0.5f, 0.75f})
-            worst = std::max(worst, AngleBetween(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s)));
-        if (worst > kRotationTolerance && b - a > kShortestSpan) {
+    // eulerB is EulerRotationAt(b), which the second half of a split segment already has.
+    const auto segment = [this](float a, const Quat& qa, float b, const Quat& eulerB, auto& self) -> void {
+        const Quat qb = SameHemisphere(qa, eulerB);
+        // One quarter off by more than the tolerance splits: the others need not be looked at.
+        static const AngleLimit tolerance(kRotationTolerance);
+        const auto off = [&](float s) {
+            return tolerance.ExceededBy(Blend(qa, qb, s), EulerRotationAt(a + (b - a) * s));
+        };
+        if (b - a > kShortestSpan && (off(0.25f) || off(0.5f) || off(0.75f))) {
             const float middle = 0.5f * (a + b);
-            self(a, qa, middle, self);
-            self(middle, rotationKeys.back().value, b, self);
+            self(a, qa, middle, EulerRotationAt(middle), self);
+            self(middle, rotationKeys.back().value, b, eulerB, self);
             return;
         }
         rotationKeys.push_back({b, qb});
     };
     rotationKeys.push_back({times.front(), EulerRotationAt(times.front())});
     for (std::size_t i = 1; i < times.size(); ++i)
-        segment(times[i - 1], rotationKeys.back().value, times[i], segment);
+        segment(times[i - 1], rotationKeys.back().value, times[i], EulerRotationAt(times[i]), segment);
 }
 
 Quat TransformTrack::RotationAt(float time) const {

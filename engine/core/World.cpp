@@ -54,6 +54,11 @@ World::~World() {
     gCurrent = nullptr;
 }
 
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 World& World::Current() {
     if (gCurrent == nullptr) throw std::logic_error("no engine::World exists");
     return *gCurrent;

@@ -129,16 +129,22 @@ public:
     // ---- services
     template <class T>
     T& GetService() {
-        auto found = serviceIndex_.find(std::type_index(typeid(T)));
-        if (found != serviceIndex_.end()) return static_cast<T&>(*found->second);
+        if (T* known = FindService<T>()) return *known;
         auto service = std::make_unique<T>(*this);
         T& ref = *service;
         serviceIndex_.emplace(std::type_index(typeid(T)), service.get());
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = service.get();
         services_.push_back(std::move(service));
         return ref;
     }
     template <class T>
     T* FindService() const {
+        // Services are looked up many times a frame: the slot costs no hash of the type's name.
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < serviceSlots_.size() && serviceSlots_[slot] != nullptr)
+            return static_cast<T*>(serviceSlots_[slot]);
         auto found = serviceIndex_.find(std::type_index(typeid(T)));
         return found == serviceIndex_.end() ? nullptr : static_cast<T*>(found->second);
     }
@@ -210,6 +216,14 @@ private:
     TemplateStore templates_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
+    // The same services by a number for each type, handed out on first use (ServiceSlot).
+    std::vector<Service*> serviceSlots_;
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
 };
 
 }  // namespace engine

@@ -161,6 +161,7 @@ std::int64_t InputSystem::Frame() const {
 
 void InputSystem::Register(InputAction& action) {
     if (std::find(actions_.begin(), actions_.end(), &action) == actions_.end()) actions_.push_back(&action);
+    ++actionsVersion_;
     // A value action picks up controls that are already held; a button waits for a press.
     if (action.Type() == InputActionType::Button) {
         action.Prime({state_, world_.GetTime().realTime, Frame(), pressPoint});
@@ -171,15 +172,30 @@ void InputSystem::Register(InputAction& action) {
 
 void InputSystem::Unregister(InputAction& action) {
     std::erase(actions_, &action);
+    ++actionsVersion_;
     std::erase(needInitialCheck_, &action);
 }
 
 void InputSystem::Changed() {
     const InputEvaluation evaluation{state_, world_.GetTime().realTime, Frame(), pressPoint};
-    // Callbacks may enable, disable or delete actions: walk a copy, re-checking membership.
-    const std::vector<InputAction*> snapshot = actions_;
+    // Callbacks may enable, disable or delete actions: walk a copy, re-checking membership once
+    // the list has changed. They may set controls too, which comes back here: each depth of such
+    // calls keeps a copy of its own, reused from change to change, so that a change allocates
+    // nothing.
+    if (snapshots_.size() <= changeDepth_) snapshots_.emplace_back();
+    std::vector<InputAction*>& snapshot = snapshots_[changeDepth_];
+    snapshot = actions_;
+    const std::uint64_t listed = actionsVersion_;
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(changeDepth_);
     for (InputAction* action : snapshot) {
-        if (std::find(actions_.begin(), actions_.end(), action) != actions_.end())
+        if (actionsVersion_ == listed ||
+            std::find(actions_.begin(), actions_.end(), action) != actions_.end())
             action->Evaluate(evaluation);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,11 @@ private:
     World& world_;
     InputDeviceState state_;
     std::vector<InputAction*> actions_;
+    std::uint64_t actionsVersion_ = 0;  // counts every change of actions_
+    // Changed()'s copies of actions_, one for each depth of its nested calls (a deque, so that a
+    // deeper one leaves the others where they are).
+    std::deque<std::vector<InputAction*>> snapshots_;
+    std::size_t changeDepth_ = 0;
     std::vector<InputAction*> needInitialCheck_;
     std::vector<PointerEvent> pointerEvents_;
     struct Edges {

@@ -66,11 +66,38 @@ Quat Nlerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(result);
 }
 
-float AngleBetween(const Quat& a, const Quat& b) {
-    // atan2 of the relative rotation stays accurate near 0, where acos of a dot product does not.
+namespace {
+
+// The sine and the cosine of half the angle between two rotations (both >= 0).
+struct HalfAngle {
+    float sine;
+    float cosine;
+};
+HalfAngle HalfAngleBetween(const Quat& a, const Quat& b) {
     const Quat relative = glm::inverse(glm::normalize(a)) * glm::normalize(b);
-    const float sine = glm::length(Vec3{relative.x, relative.y, relative.z});
-    return 2.0f * std::atan2(sine, std::fabs(relative.w)) * kRadToDeg;
+    return {glm::length(Vec3{relative.x, relative.y, relative.z}), std::fabs(relative.w)};
+}
+
+float Degrees(const HalfAngle& half) {
+    // atan2 of the relative rotation stays accurate near 0, where acos of a dot product does not.
+    return 2.0f * std::atan2(half.sine, half.cosine) * kRadToDeg;
+}
+
+}  // namespace
+
+float AngleBetween(const Quat& a, const Quat& b) {
+    return Degrees(HalfAngleBetween(a, b));
+}
+
+AngleLimit::AngleLimit(float degrees)
+    : degrees_(degrees), halfTangent_(std::tan(degrees * 0.5f * kDegToRad)) {}
+
+bool AngleLimit::ExceededBy(const Quat& a, const Quat& b) const {
+    const HalfAngle half = HalfAngleBetween(a, b);
+    // A percent off the limit is far beyond any rounding of the arc tangent; nearer, it decides.
+    if (half.sine < half.cosine * halfTangent_ * 0.99f) return false;
+    if (half.sine > half.cosine * halfTangent_ * 1.01f) return true;
+    return Degrees(half) > degrees_;
 }
 
 Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees) {

@@ -32,6 +32,19 @@ Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees);
 // Angle between two rotations in degrees, in [0, 180].
 float AngleBetween(const Quat& a, const Quat& b);
 
+// AngleBetween(a, b) > degrees, the same answer, mostly without the arc tangent: away from the
+// limit the ratio of the relative rotation's sine to its cosine decides. For tests by the
+// thousand against one limit (the bake of a rotation curve).
+class AngleLimit {
+public:
+    explicit AngleLimit(float degrees);
+    bool ExceededBy(const Quat& a, const Quat& b) const;
+
+private:
+    float degrees_;
+    float halfTangent_;  // tan of half the limit
+};
+
 // a + (b - a) * t, t clamped to [0, 1].
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 

@@ -165,8 +165,18 @@ struct PhysicsWorld::Impl {
 
     ColliderGeometry GeometryOf(const Body& body) const;
 
+    // Bullet's own pools hold 4096 contact manifolds and as many pair algorithms, written through
+    // when made: megabytes touched at every start. A scene has a few hundred at most, and any
+    // beyond the pools come from the heap, the same contacts either way.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     World& world;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     PairFilter filter;

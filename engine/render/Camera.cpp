@@ -25,9 +25,16 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, const Vec2& screenSize) const {
-    const Mat4 view = ViewMatrix();
+    return ProjectionOnto(screenSize)(world);
+}
+
+Camera::ScreenProjection Camera::ProjectionOnto(const Vec2& screenSize) const {
+    return {ViewMatrix(), ProjectionMatrix(screenSize.x / std::max(screenSize.y, 1.0f)), screenSize};
+}
+
+Vec3 Camera::ScreenProjection::operator()(const Vec3& world) const {
     const Vec4 viewPoint = view * Vec4(world, 1.0f);
-    const Vec4 clip = ProjectionMatrix(screenSize.x / std::max(screenSize.y, 1.0f)) * viewPoint;
+    const Vec4 clip = projection * viewPoint;
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
     return Vec3((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, viewPoint.z);

@@ -35,6 +35,16 @@ public:
     // the view axis (negative: behind the camera).
     Vec3 WorldToScreenPoint(const Vec3& world, const Vec2& screenSize) const;
 
+    // WorldToScreenPoint for many points under one pose of the camera: its matrices taken once,
+    // the same answers to the last bit.
+    struct ScreenProjection {
+        Mat4 view{1.0f};
+        Mat4 projection{1.0f};
+        Vec2 screenSize{0.0f};
+        Vec3 operator()(const Vec3& world) const;
+    };
+    ScreenProjection ProjectionOnto(const Vec2& screenSize) const;
+
     static void DeclareFields(FieldBuilder<Camera>& fields);
 
 protected:

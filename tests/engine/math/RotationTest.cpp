@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 
@@ -73,6 +75,33 @@ TEST(Rotation, NlerpTakesTheShorterArcAndClampsT) {
     ExpectNear(Nlerp(a, b, 0.5f) * kVecForward, -kVecForward);
     EXPECT_LT(AngleBetween(Nlerp(a, b, 2.0f), b), 1e-3f);
     EXPECT_LT(AngleBetween(Nlerp(a, b, -1.0f), a), 1e-3f);
+}
+
+// The bake of every rotation curve asks this thousands of times: it must answer as the angle
+// does, right at the limit too, where only the arc tangent can tell.
+TEST(Rotation, AngleLimitAnswersAsTheAngleDoesEvenAtTheLimit) {
+    const Quat from = Euler(10, -40, 25);
+    for (const float limit : {0.05f, 1.0f, 30.0f, 179.0f}) {
+        const AngleLimit angleLimit(limit);
+        for (const Vec3& axis : {Vec3{0, 1, 0}, Vec3{1, 0, 0}, glm::normalize(Vec3{1, 2, -3})}) {
+            const auto expectSame = [&](float degrees) {
+                const Quat to = from * glm::angleAxis(degrees * kDegToRad, axis);
+                EXPECT_EQ(angleLimit.ExceededBy(from, to), AngleBetween(from, to) > limit)
+                    << limit << " " << degrees;
+                EXPECT_EQ(angleLimit.ExceededBy(from, -to), AngleBetween(from, -to) > limit) << "either sign";
+            };
+            // Every float for a stretch either side of the limit, and far from it.
+            float below = limit;
+            float above = limit;
+            for (int i = 0; i < 300; ++i) {
+                expectSame(below = std::nextafter(below, 0.0f));
+                expectSame(above = std::nextafter(above, 180.0f));
+            }
+            for (const float degrees :
+                 {0.0f, limit * 0.5f, limit * 0.995f, limit * 1.005f, limit * 2.0f, 180.0f})
+                expectSame(degrees);
+        }
+    }
 }
 
 }  // namespace
