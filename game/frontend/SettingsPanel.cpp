@@ -39,8 +39,9 @@ constexpr PreferenceKind kPreferences[] = {
 };
 
 const PreferenceKind* FindPreference(const std::string& name) {
-    const auto found =
-        std::ranges::find_if(kPreferences, [&name](const PreferenceKind& k) { return name == k.name; });
+    // std::find_if, not the ranges one, which the web build's library lacks.
+    const auto found = std::find_if(std::begin(kPreferences), std::end(kPreferences),
+                                    [&name](const PreferenceKind& k) { return name == k.name; });
     return found != std::end(kPreferences) ? &*found : nullptr;
 }
 
