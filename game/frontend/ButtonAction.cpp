@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/ui/UiButton.h"
+#include "game/frontend/ClickBinding.h"
 #include "game/frontend/UIControl.h"
 
 namespace game {
@@ -43,13 +43,8 @@ void ButtonAction::DeclareFields(engine::FieldBuilder<ButtonAction>& f) {
 }
 
 void ButtonAction::OnEnable() {
-    engine::UiButton* target = button.Get();
-    if (*bound_ || target == nullptr) return;
-    *bound_ = true;
-    // The button may outlive this component (another screen's): a click after it is gone does nothing.
-    target->onClick.Add([self = engine::Ref<ButtonAction>(this)] {
-        if (ButtonAction* action = self.Get()) action->Click();
-    });
+    if (button.Get() == nullptr || !binding_.First()) return;
+    BindClick(button.Get(), *this, [](ButtonAction& action) { action.Click(); });
 }
 
 void ButtonAction::Click() {

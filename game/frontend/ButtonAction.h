@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
+#include "game/frontend/ClickBinding.h"
 
 namespace engine {
 class UiButton;
@@ -41,8 +41,8 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::InstanceOnly<bool> bound_;  // a copy binds its own button
-    bool said_ = false;                 // the fault of a click, once
+    BindOnce binding_;
+    bool said_ = false;  // the fault of a click, once
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UiButton.h"
 
 namespace game {
 
@@ -11,15 +10,10 @@ void PanelSwitch::DeclareFields(engine::FieldBuilder<PanelSwitch>& f) {
 }
 
 void PanelSwitch::OnEnable() {
-    engine::UiButton* target = button.Get();
-    if (*bound_ || target == nullptr) return;
-    *bound_ = true;
-    // The button may outlive this component: a click after it is gone does nothing.
-    target->onClick.Add([self = engine::Ref<PanelSwitch>(this)] {
-        PanelSwitch* panelSwitch = self.Get();
-        if (panelSwitch == nullptr) return;
-        if (engine::Transform* shown = panelSwitch->show.Get()) shown->Owner().SetActive(true);
-        if (engine::Transform* hidden = panelSwitch->hide.Get()) hidden->Owner().SetActive(false);
+    if (button.Get() == nullptr || !binding_.First()) return;
+    BindClick(button.Get(), *this, [](PanelSwitch& panelSwitch) {
+        if (engine::Transform* shown = panelSwitch.show.Get()) shown->Owner().SetActive(true);
+        if (engine::Transform* hidden = panelSwitch.hide.Get()) hidden->Owner().SetActive(false);
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/frontend/ClickBinding.h"
 
 namespace engine {
 class UiButton;
@@ -29,7 +29,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::InstanceOnly<bool> bound_;  // a copy binds its own button
+    BindOnce binding_;
 };
 
 }  // namespace game

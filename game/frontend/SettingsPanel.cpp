@@ -10,8 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
-#include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "game/frontend/ClickBinding.h"
 #include "game/frontend/TouchLayout.h"
 
 namespace game {
@@ -43,15 +43,6 @@ const PreferenceKind* FindPreference(const std::string& name) {
     const auto found = std::find_if(std::begin(kPreferences), std::end(kPreferences),
                                     [&name](const PreferenceKind& k) { return name == k.name; });
     return found != std::end(kPreferences) ? &*found : nullptr;
-}
-
-// Binds a button's click to an action of a component that may go before the button does.
-template <class Owner, class Action>
-void BindClick(engine::UiButton* button, Owner* owner, Action action) {
-    if (button == nullptr) return;
-    button->onClick.Add([self = engine::Ref<Owner>(owner), action] {
-        if (Owner* alive = self.Get()) action(*alive);
-    });
 }
 
 }  // namespace
@@ -90,10 +81,9 @@ void SettingChoice::DeclareFields(engine::FieldBuilder<SettingChoice>& f) {
 }
 
 void SettingChoice::OnEnable() {
-    if (!*bound_) {
-        *bound_ = true;
-        BindClick(down.Get(), this, [](SettingChoice& choice) { choice.Step(-1); });
-        BindClick(up.Get(), this, [](SettingChoice& choice) { choice.Step(1); });
+    if (binding_.First()) {
+        BindClick(down.Get(), *this, [](SettingChoice& choice) { choice.Step(-1); });
+        BindClick(up.Get(), *this, [](SettingChoice& choice) { choice.Step(1); });
     }
     Show();
 }
@@ -139,9 +129,8 @@ void SettingsPanel::DeclareFields(engine::FieldBuilder<SettingsPanel>& f) {
 }
 
 void SettingsPanel::OnEnable() {
-    if (*bound_) return;
-    *bound_ = true;
-    BindClick(closeButton.Get(), this, [](SettingsPanel& panel) { panel.Owner().SetActive(false); });
+    if (!binding_.First()) return;
+    BindClick(closeButton.Get(), *this, [](SettingsPanel& panel) { panel.Owner().SetActive(false); });
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/InstanceOnly.h"
 #include "engine/core/Ref.h"
+#include "game/frontend/ClickBinding.h"
 
 namespace engine {
 class UiButton;
@@ -47,7 +47,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::InstanceOnly<bool> bound_;  // a copy binds its own buttons
+    BindOnce binding_;
 };
 
 // The settings screen's root (assets/templates/ui/settings.json): shown over the menu or the
@@ -64,7 +64,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::InstanceOnly<bool> bound_;
+    BindOnce binding_;
 };
 
 }  // namespace game
