@@ -25,7 +25,7 @@ struct PanelLook {
 // it that fades from glowAlpha.
 struct FocusLook {
     Vec4 color{1.0f, 0.84f, 0.36f, 1.0f};
-    float corner = 28.0f;
+    float corner = 28.0f;  // the looks file gives it the "UiButton" panel's unless it says otherwise
     float gap = 7.0f;
     float line = 7.0f;
     float glow = 24.0f;

@@ -89,6 +89,7 @@ UiLooksFile ReadUiLooks(const nlohmann::json& document, const std::string& fileN
     engine::UiLooks& ui = looks.engine;
     engine::FocusLook& focus = ui.focus;
     FrontendLooks& frontend = looks.frontend;
+    float focusCorner = -1.0f;  // left out: the buttons' own
     const auto panels = [&ui](const engine::Json& json, engine::LoadContext& c, const std::string& path) {
         if (!json.is_object()) c.Fail(path, "expected an object of panels by sprite name");
         for (const auto& item : json.items()) {
@@ -106,10 +107,10 @@ UiLooksFile ReadUiLooks(const nlohmann::json& document, const std::string& fileN
           }},
          {"panels", panels},
          {"focus",
-          [&focus](const engine::Json& json, engine::LoadContext& c, const std::string& path) {
+          [&focus, &focusCorner](const engine::Json& json, engine::LoadContext& c, const std::string& path) {
               ReadObject(json, c, path,
                          {{"color", Colour(focus.color)},
-                          {"corner", Number(focus.corner, kLength)},
+                          {"corner", Number(focusCorner, kLength)},
                           {"gap", Number(focus.gap, kLength)},
                           {"line", Number(focus.line, kLength)},
                           {"glow", Number(focus.glow, kLength)},
@@ -142,6 +143,14 @@ UiLooksFile ReadUiLooks(const nlohmann::json& document, const std::string& fileN
                          {{"lockedButtonColor", Colour(frontend.lockedButtonColor)},
                           {"lockedTitleColor", Colour(frontend.lockedTitleColor)}});
           }}});
+    // The ring rounds its corners as the buttons do, so a new button corner needs no second edit.
+    const auto button = std::find_if(ui.panels.begin(), ui.panels.end(),
+                                     [](const engine::PanelLook& panel) { return panel.name == "UiButton"; });
+    if (focusCorner >= 0.0f) {
+        focus.corner = focusCorner;
+    } else if (button != ui.panels.end()) {
+        focus.corner = button->corner;
+    }
     return looks;
 }
 

@@ -59,6 +59,15 @@ TEST_F(UiLooksFileTest, ComponentsMadeAfterTheLooksTakeTheirColoursAndThePanelsA
     EXPECT_EQ(panel->Pixels()[middle + 2], 255);
 }
 
+TEST_F(UiLooksFileTest, TheFocusRingRoundsItsCornersAsTheButtonsDoUnlessItSaysOtherwise) {
+    nlohmann::json document = engine::ContentLoader::ReadJson(kLooks);
+    document["panels"]["UiButton"]["corner"] = 20;
+    document["focus"].erase("corner");
+    EXPECT_EQ(ReadUiLooks(document, "looks.json").engine.focus.corner, 20.0f);
+    document["focus"]["corner"] = 12;
+    EXPECT_EQ(ReadUiLooks(document, "looks.json").engine.focus.corner, 12.0f);
+}
+
 TEST_F(UiLooksFileTest, TheGamesComponentsTakeTheLooksOfTheFileInUse) {
     nlohmann::json document = engine::ContentLoader::ReadJson(kLooks);
     document["shop"]["disabledPriceColor"] = {0.4, 0.4, 0.4, 1};
