@@ -19,6 +19,16 @@ const std::shared_ptr<const Sprite>& Ring() {
         Sprite::Circle("StickRing", 128, Vec4(1.0f), 64.0f * UiLooks::Current().stickRingWidth);
     return sprite;
 }
+// The rim's width, a fraction of the stick's radius: the ring's edge sprite is the ring grown by
+// it on both sides, so a white stick still shows on snow.
+constexpr float kEdge = 0.05f;
+const std::shared_ptr<const Sprite>& RingEdge() {
+    // Drawn kEdge larger than the ring, so its line is the ring's and both rims, relative to that size.
+    static const auto sprite =
+        Sprite::Circle("StickRingEdge", 128, Vec4(1.0f),
+                       64.0f * (UiLooks::Current().stickRingWidth + 2.0f * kEdge) / (1.0f + kEdge));
+    return sprite;
+}
 const std::shared_ptr<const Sprite>& Knob() {
     static const auto sprite = Sprite::Circle("StickKnob", 96, Vec4(1.0f));
     return sprite;
@@ -98,8 +108,11 @@ void OnScreenStick::AppendTo(UiDrawList& list, const UiBox& zone, float scale) c
     const Vec2 knob = IsHeld() ? zone.min + (knob_ - zoneUnits) * scale : centre;
     const UiBox full{{0.0f, 0.0f}, {1.0f, 1.0f}};
     const float ring = radius * scale;
-    list.AddQuad(Ring(), {centre - Vec2(ring), Vec2(ring * 2.0f)}, full, ringColor);
+    const float edge = ring * kEdge;
     const float knobRadius = radius * UiLooks::Current().stickKnobSize * scale;
+    list.AddQuad(RingEdge(), {centre - Vec2(ring + edge), Vec2((ring + edge) * 2.0f)}, full, edgeColor);
+    list.AddQuad(Knob(), {knob - Vec2(knobRadius + edge), Vec2((knobRadius + edge) * 2.0f)}, full, edgeColor);
+    list.AddQuad(Ring(), {centre - Vec2(ring), Vec2(ring * 2.0f)}, full, ringColor);
     list.AddQuad(Knob(), {knob - Vec2(knobRadius), Vec2(knobRadius * 2.0f)}, full, knobColor);
 }
 
@@ -110,7 +123,8 @@ void OnScreenStick::DeclareFields(FieldBuilder<OnScreenStick>& fields) {
         .Add("restPosition", &OnScreenStick::restPosition)
         .Add("floating", &OnScreenStick::floating)
         .Add("ringColor", &OnScreenStick::ringColor)
-        .Add("knobColor", &OnScreenStick::knobColor);
+        .Add("knobColor", &OnScreenStick::knobColor)
+        .Add("edgeColor", &OnScreenStick::edgeColor);
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
     // By default the looks' (UiLooks); the ring's line and the knob's size are the looks' too.
     Vec4 ringColor = UiLooks::Current().stickRing;
     Vec4 knobColor = UiLooks::Current().stickKnob;
+    Vec4 edgeColor = UiLooks::Current().stickEdge;  // a rim round the ring and the knob
 
     // The current deflection, length at most 1.
     Vec2 Value() const { return value_; }

@@ -44,6 +44,7 @@ struct UiLooks {
     Vec4 textOutline{0.04f, 0.06f, 0.12f, 0.9f};   // UiText::outlineColor
     Vec4 stickRing{1.0f, 1.0f, 1.0f, 0.35f};       // OnScreenStick::ringColor
     Vec4 stickKnob{1.0f, 1.0f, 1.0f, 0.7f};        // OnScreenStick::knobColor
+    Vec4 stickEdge{0.04f, 0.06f, 0.12f, 0.3f};     // OnScreenStick::edgeColor
     float stickRingWidth = 0.15625f;               // the stick's ring line, a fraction of its radius
     float stickKnobSize = 0.45f;                   // the knob's radius, a fraction of the stick's
 

@@ -131,6 +131,7 @@ UiLooksFile ReadUiLooks(const nlohmann::json& document, const std::string& fileN
               ReadObject(json, c, path,
                          {{"ringColor", Colour(ui.stickRing)},
                           {"knobColor", Colour(ui.stickKnob)},
+                          {"edgeColor", Colour(ui.stickEdge)},
                           {"ringWidth", Number(ui.stickRingWidth, engine::kFraction)},
                           {"knobSize", Number(ui.stickKnobSize, engine::kFraction)}});
           }},

@@ -32,9 +32,9 @@ struct UiLooksFile {
 //    "focus": {"color": COLOUR, "corner": 28, "gap": 7, "line": 7, "glow": 24, "glowAlpha": 0.55},
 //    "button": {"pressedTint": COLOUR, "disabledTint": COLOUR},
 //    "text": {"outlineColor": COLOUR},
-//    "stick": {"ringColor": COLOUR, "knobColor": COLOUR, "ringWidth": 0.16, "knobSize": 0.45},
-//    "shop": {"disabledPriceColor": COLOUR},
-//    "menu": {"lockedButtonColor": COLOUR, "lockedTitleColor": COLOUR}}
+//    "stick": {"ringColor": COLOUR, "knobColor": COLOUR, "edgeColor": COLOUR, "ringWidth": 0.16, "knobSize":
+//    0.45}, "shop": {"disabledPriceColor": COLOUR}, "menu": {"lockedButtonColor": COLOUR, "lockedTitleColor":
+//    COLOUR}}
 // COLOUR: [r, g, b, a], each 0..1. Each panel is a sprite content names; sizes are its pixels
 // (8 to 1024), its corner at most half its width and height. Any key may be left out, keeping
 // the built-in value; an unknown key or a value out of range throws engine::ContentError naming
