@@ -23,4 +23,10 @@ struct UiBox {
     bool operator==(const UiBox&) const = default;
 };
 
+// The part both share, of zero size when they do not meet.
+inline UiBox IntersectionOf(const UiBox& a, const UiBox& b) {
+    const Vec2 low = glm::max(a.min, b.min);
+    return {low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0.0f))};
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -105,7 +106,16 @@ void UiImage::AppendTo(UiDrawList& list, const UiBox& rect, float scale, Vec4 ti
                 part.min[axis] = rect.Max()[axis] - part.size[axis];
                 uv.min[axis] = 1.0f - amount;
             }
-            list.AddQuad(sprite, part, uv, c);
+            if (sprite != nullptr && sprite->Border() != Vec4(0.0f)) {
+                // A sliced sprite keeps its corners: drawn whole and cut to the filled part, not
+                // squeezed into it (a bar's rounded end stays round at any amount).
+                const std::optional<UiBox> outer = list.Clip();
+                list.SetClip(outer ? IntersectionOf(*outer, part) : part);
+                list.AddSliced(sprite, rect, scale, c);
+                list.SetClip(outer);
+            } else {
+                list.AddQuad(sprite, part, uv, c);
+            }
             return;
         }
     }

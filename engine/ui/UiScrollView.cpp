@@ -21,11 +21,6 @@ UiBox UnionOf(const UiBox& a, const UiBox& b) {
     return {low, glm::max(a.Max(), b.Max()) - low};
 }
 
-UiBox IntersectionOf(const UiBox& a, const UiBox& b) {
-    const Vec2 low = glm::max(a.min, b.min);
-    return {low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0.0f))};
-}
-
 Vec2 UiScrollView::Clamped(Vec2 offset) const {
     return glm::clamp(offset, Vec2(0.0f), maxOffset_);
 }

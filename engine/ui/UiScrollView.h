@@ -87,7 +87,5 @@ private:
 
 // The smallest box holding both; an empty box (zero size at the origin) holds nothing.
 UiBox UnionOf(const UiBox& a, const UiBox& b);
-// The part both share, of zero size when they do not meet.
-UiBox IntersectionOf(const UiBox& a, const UiBox& b);
 
 }  // namespace engine

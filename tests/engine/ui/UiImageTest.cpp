@@ -123,6 +123,19 @@ TEST_F(FilledImage, HorizontalAndVerticalFillsGrowFromTheirOrigin) {
     }
 }
 
+TEST_F(FilledImage, ABarOfASlicedSpriteIsTheWholePanelCutToItsShare) {
+    image.sprite = engine::Sprite::RoundedPanel("Bar", 64, 64, 12.0f, {1, 1, 1, 1}, {1, 1, 1, 1}, 2.0f);
+    image.fillMethod = FillMethod::Horizontal;
+    image.fillAmount = 0.3f;
+    // Its corner cells keep their size (14 pixels at scale 1) however little is filled, and
+    // nothing is drawn past the filled 90 of 300.
+    EXPECT_NEAR(Area(), 0.3 * full, 1e-2);
+    ASSERT_FALSE(list.Vertices().empty());
+    EXPECT_EQ(list.Vertices()[2].position, Vec2(114, 214));
+    for (const engine::UiVertex& v : list.Vertices()) EXPECT_LE(v.position.x, 190.0f + 1e-3f);
+    EXPECT_FALSE(list.Clip().has_value());  // the list's clip is as it was
+}
+
 TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
     engine::World world;
     auto& image = world.CreateObject("Panel").AddComponent<engine::UiImage>();
