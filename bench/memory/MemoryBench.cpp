@@ -1,14 +1,15 @@
 // Memory over a long session: the bot plays 80 minutes of game time, headless, and the resident
 // size (VmRSS, /proc/self/statm) is read after 5 and after 80 minutes, with the heap in use
-// (glibc's mallinfo2) beside it to tell what play keeps from what the allocator holds. Each
-// figure comes from a fresh process: this program runs itself as a child per iteration, since a
-// second session in the same process would reuse the pages the first one freed. The child plays
-// through the program's own headless loop (app::RunHeadless, stopped and resumed at each
-// minute, which plays the same frames as one run), and its end state must hash as `kelm` run
-// with the same options does, so that what is measured is the game the program plays
-// (KELM=path/to/kelm names the program to compare with, when this is an older build).
-// Run with --benchmark_repetitions: every iteration is a whole session, a few seconds long.
-// The counters are in bytes, shown in units of 1024 (M is MiB).
+// (glibc's mallinfo2) beside it to tell what play keeps from what the allocator holds, and the
+// growth from minute 40 on, once the whole game has been seen. Each figure comes from a fresh
+// process: this program runs itself as a child per iteration, since a second session in the
+// same process would reuse the pages the first one freed. The child plays through the program's
+// own headless loop (app::RunHeadless, stopped and resumed at each minute, which plays the same
+// frames as one run), and its end state must hash as `kelm` run with the same options does, so
+// that what is measured is the game the program plays (KELM=path/to/kelm names the program to
+// compare with, when this is an older build). Run with --benchmark_repetitions: every iteration
+// is a whole session, a few seconds long. The counters are in bytes, shown in units of 1024
+// (M is MiB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -22,8 +23,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ extern char** environ;
 namespace {
 
 constexpr int kFirstMinute = 5;
+// By then the whole game has been won once: every level, sound and screen has been seen, and
+// what grows after it grows with play alone.
+constexpr int kMiddleMinute = 40;
 constexpr int kLastMinute = 80;
 constexpr const char* kChildFlag = "--play-session";
 
@@ -123,7 +127,8 @@ std::optional<std::string> RunForOutput(std::vector<std::string> words) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int status = 0;
@@ -144,8 +149,9 @@ std::string ProgramHash(const std::string& words) {
     const std::string data = MakeDataFolder();
     const std::string report = data + "/report.json";
     const char* other = std::getenv("KELM");
-    std::vector<std::string> command{other != nullptr ? other : KELM_BINARY, "--headless", "--bot", "--data-dir", data, "--seconds",
-                                     std::to_string(60 * kLastMinute), "--report", report};
+    std::vector<std::string> command{other != nullptr ? other : KELM_BINARY, "--headless", "--bot"};
+    command.insert(command.end(), {"--data-dir", data, "--report", report});
+    command.insert(command.end(), {"--seconds", std::to_string(60 * kLastMinute)});
     std::istringstream rest(words);
     for (std::string word; rest >> word;) command.push_back(word);
     std::string hash;
@@ -189,7 +195,8 @@ void Session(benchmark::State& state, const std::string& words) {
             }
         }
     }
-    if (!minutes.contains(kFirstMinute) || !minutes.contains(kLastMinute)) {
+    if (!minutes.contains(kFirstMinute) || !minutes.contains(kMiddleMinute) ||
+        !minutes.contains(kLastMinute)) {
         state.SkipWithError("the session printed no figures");
         return;
     }
@@ -198,16 +205,18 @@ void Session(benchmark::State& state, const std::string& words) {
         return;
     }
     const auto counter = [&state](double total) {
-        return benchmark::Counter(total / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults,
-                                  benchmark::Counter::kIs1024);
+        return benchmark::Counter(total / static_cast<double>(state.iterations()),
+                                  benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     };
-    const Minute first = minutes[kFirstMinute], last = minutes[kLastMinute];
+    const Minute first = minutes[kFirstMinute], middle = minutes[kMiddleMinute], last = minutes[kLastMinute];
     state.counters["rss5"] = counter(first.rss);
     state.counters["rss80"] = counter(last.rss);
     state.counters["rssGrowth"] = counter(last.rss - first.rss);
+    state.counters["rssGrowthFrom40"] = counter(last.rss - middle.rss);
     state.counters["heap5"] = counter(first.heap);
     state.counters["heap80"] = counter(last.heap);
     state.counters["heapGrowth"] = counter(last.heap - first.heap);
+    state.counters["heapGrowthFrom40"] = counter(last.heap - middle.heap);
 }
 
 // The whole game from a first launch: menus, the guide, every level, the shop, the revival
