@@ -72,7 +72,7 @@ long HeapInUse() {
     return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
-// The child: builds the world as the program does for `--headless --bot` with the given words
+// The child: builds the world as app::Run does for `--headless --bot` with the given words
 // (--scene S --level K), plays minute by minute and prints, per minute, "M rss heap"; then the
 // replay hash of the end state.
 int PlaySession(const std::string& dataDir, const std::vector<std::string>& words) {
@@ -123,6 +123,7 @@ std::optional<std::string> RunForOutput(std::vector<std::string> words) {
     const std::string out = (std::filesystem::temp_directory_path() / "kelm-memory-bench-out").string() +
                             std::to_string(getpid());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
