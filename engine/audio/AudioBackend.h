@@ -17,6 +17,8 @@ struct SoundEvent {
     std::string clip;     // the clip's name ("" when the player had none)
     float volume = 0.0f;  // the volume it plays at, 0..1 (player volume times the one-shot's)
     std::string player;   // name of the player's scene object
+
+    bool operator==(const SoundEvent&) const = default;
 };
 
 // Plays voices: one clip each, started, paused, resumed, stopped. The Audio service drives it;

@@ -57,6 +57,26 @@ double RecordingBackend::Position(VoiceId voice) const {
     return it->second.loop ? std::fmod(played, length) : std::min(played, length);
 }
 
+void RecordingBackend::Record(const SoundEvent& event) {
+    log_.push_back(
+        {event.time, event.volume, NameIndex(event.op), NameIndex(event.clip), NameIndex(event.player)});
+}
+
+std::uint32_t RecordingBackend::NameIndex(const std::string& name) {
+    const auto [found, added] = nameIndex_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    return found->second;
+}
+
+std::vector<SoundEvent> RecordingBackend::Log() const {
+    std::vector<SoundEvent> log;
+    log.reserve(log_.size());
+    for (const Call& call : log_) {
+        log.push_back({call.time, names_[call.op], names_[call.clip], call.volume, names_[call.player]});
+    }
+    return log;
+}
+
 std::size_t RecordingBackend::ActiveVoiceCount() const {
     std::size_t count = 0;
     for (const auto& [id, voice] : voices_) count += IsActive(id) ? 1 : 0;

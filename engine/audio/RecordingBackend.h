@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -9,7 +12,9 @@ namespace engine {
 
 // Plays nothing and keeps time: voices run on the real-time clock it is given (so a paused
 // game's sounds still end) and finish after their clip's length, and every player call is kept
-// in a log. Headless runs, tests and machines without a sound device use it.
+// in a log. Headless runs, tests and machines without a sound device use it. The log keeps each
+// name once (clips, players and operations are few) and a call as 24 bytes in blocks that never
+// move, so that a long session's log stays small and no call copies it.
 class RecordingBackend : public AudioBackend {
 public:
     void SetClock(double gameTime, double realTime) override;
@@ -20,9 +25,11 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     bool IsActive(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
-    void Record(const SoundEvent& event) override { log_.push_back(event); }
+    void Record(const SoundEvent& event) override;
 
-    const std::vector<SoundEvent>& Log() const { return log_; }
+    // The calls logged so far, oldest first.
+    std::vector<SoundEvent> Log() const;
+    std::size_t LogSize() const { return log_.size(); }
     void ClearLog() { log_.clear(); }
     // Voices active now, and their volumes (for tests: what is sounding).
     std::size_t ActiveVoiceCount() const;
@@ -38,10 +45,20 @@ private:
     };
     double Played(const Voice& voice) const;
 
+    // A logged call: its names by their place in names_.
+    struct Call {
+        double time;
+        float volume;
+        std::uint32_t op, clip, player;
+    };
+    std::uint32_t NameIndex(const std::string& name);
+
     double realTime_ = 0.0;
     VoiceId next_ = 1;
     std::unordered_map<VoiceId, Voice> voices_;
-    std::vector<SoundEvent> log_;
+    std::deque<Call> log_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t> nameIndex_;
 };
 
 }  // namespace engine

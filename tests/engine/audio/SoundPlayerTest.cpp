@@ -162,7 +162,7 @@ TEST_F(SoundPlayerTest, ACategorysGainReachesItsVoicesAlreadySoundingAndTheNextO
     EXPECT_FLOAT_EQ(Recording().Volume(3), 0.0f);
     audio.SetGain(SoundCategory::Music, 1.0f);
     EXPECT_FLOAT_EQ(Recording().Volume(1), 0.8f);
-    const SoundEvent& logged = Recording().Log().back();
+    const SoundEvent logged = Recording().Log().back();
     EXPECT_EQ(logged.op, "gain");
     EXPECT_EQ(logged.player, "music");
 }
