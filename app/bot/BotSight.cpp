@@ -49,7 +49,17 @@ bool BotSight::Standing(engine::SceneObject& enemy) {
     auto body = bodies_.find(enemy.Id());
     if (body == bodies_.end()) {
         // Inactive parts too: they count once they are active again, and are read as they are.
-        body = bodies_.emplace(enemy.Id(), enemy.GetComponentsInChildren<engine::Collider>(true)).first;
+        // Gathered into one list, not a list per part: a body has many parts.
+        body = bodies_.emplace(enemy.Id(), std::vector<engine::Collider*>{}).first;
+        std::vector<engine::Collider*>& colliders = body->second;
+        enemy.VisitSubtree([&](engine::SceneObject& part) {
+            for (const auto& component : part.Components()) {
+                if (auto* collider = dynamic_cast<engine::Collider*>(component.get());
+                    collider != nullptr && collider->IsAlive())
+                    colliders.push_back(collider);
+            }
+            return true;
+        });
     }
     return std::any_of(body->second.begin(), body->second.end(), [](const engine::Collider* collider) {
         return !collider->isTrigger && collider->IsActiveAndEnabled();
