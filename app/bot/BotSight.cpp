@@ -18,6 +18,8 @@ void BotSight::Refresh() {
     fresh_ = true;
     tagged_.clear();
     found_.clear();
+    roots_.clear();
+    rootsTaken_ = false;
     texts_.clear();
     bodies_.clear();
 }
@@ -41,7 +43,26 @@ engine::SceneObject* BotSight::Find(std::string_view path) {
     for (const auto& [key, object] : found_) {
         if (key == path) return object;
     }
-    return found_.emplace_back(std::string(path), world_.Find(path)).second;
+    // World::Find's answer, from the roots taken once for all the paths: the world's search
+    // would walk every object of the scene for each path, found or not.
+    if (!rootsTaken_) {
+        roots_ = world_.Roots();
+        rootsTaken_ = true;
+    }
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    engine::SceneObject* found = nullptr;
+    for (engine::SceneObject* root : roots_) {
+        if (root->Name() != rootName) continue;
+        if (slash == std::string_view::npos) {
+            if (!root->ActiveSelf()) continue;
+            found = root;
+        } else {
+            found = root->FindChild(path.substr(slash + 1));
+        }
+        if (found != nullptr) break;
+    }
+    return found_.emplace_back(std::string(path), found).second;
 }
 
 bool BotSight::Standing(engine::SceneObject& enemy) {
