@@ -18,6 +18,8 @@ void BotSight::Refresh() {
     fresh_ = true;
     tagged_.clear();
     found_.clear();
+    roots_.clear();
+    rootsTaken_ = false;
     texts_.clear();
     bodies_.clear();
 }
@@ -41,7 +43,26 @@ engine::SceneObject* BotSight::Find(std::string_view path) {
     for (const auto& [key, object] : found_) {
         if (key == path) return object;
     }
-    return found_.emplace_back(std::string(path), world_.Find(path)).second;
+    // World::Find's answer, from the roots taken once for all the paths: the world's search
+    // would walk every object of the scene for each path, found or not.
+    if (!rootsTaken_) {
+        roots_ = world_.Roots();
+        rootsTaken_ = true;
+    }
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    engine::SceneObject* found = nullptr;
+    for (engine::SceneObject* root : roots_) {
+        if (root->Name() != rootName) continue;
+        if (slash == std::string_view::npos) {
+            if (!root->ActiveSelf()) continue;
+            found = root;
+        } else {
+            found = root->FindChild(path.substr(slash + 1));
+        }
+        if (found != nullptr) break;
+    }
+    return found_.emplace_back(std::string(path), found).second;
 }
 
 bool BotSight::Standing(engine::SceneObject& enemy) {
@@ -49,7 +70,17 @@ bool BotSight::Standing(engine::SceneObject& enemy) {
     auto body = bodies_.find(enemy.Id());
     if (body == bodies_.end()) {
         // Inactive parts too: they count once they are active again, and are read as they are.
-        body = bodies_.emplace(enemy.Id(), enemy.GetComponentsInChildren<engine::Collider>(true)).first;
+        // Gathered into one list, not a list per part: a body has many parts.
+        body = bodies_.emplace(enemy.Id(), std::vector<engine::Collider*>{}).first;
+        std::vector<engine::Collider*>& colliders = body->second;
+        enemy.VisitSubtree([&](engine::SceneObject& part) {
+            for (const auto& component : part.Components()) {
+                if (auto* collider = dynamic_cast<engine::Collider*>(component.get());
+                    collider != nullptr && collider->IsAlive())
+                    colliders.push_back(collider);
+            }
+            return true;
+        });
     }
     return std::any_of(body->second.begin(), body->second.end(), [](const engine::Collider* collider) {
         return !collider->isTrigger && collider->IsActiveAndEnabled();

@@ -56,6 +56,9 @@ private:
     // Few keys each (a handful of tags and panel paths): a list is the quickest to search.
     std::vector<std::pair<std::string, std::vector<engine::SceneObject*>>> tagged_;
     std::vector<std::pair<std::string, engine::SceneObject*>> found_;
+    // The scene's roots (World::Roots), taken at the first Find after a change.
+    std::vector<engine::SceneObject*> roots_;
+    bool rootsTaken_ = false;
     std::vector<std::pair<std::string, const engine::UiText*>> texts_;
     std::unordered_map<engine::InstanceId, std::vector<engine::Collider*>> bodies_;
     struct Picture {

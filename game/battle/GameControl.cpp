@@ -309,6 +309,8 @@ void GameControl::WinTheGame() {
     if (BattleUi* ui = Ui()) ui->ShowOutcome(true);
     CrossScene* crossScene = CrossScene::Instance();
     PlayerDatabase* database = PlayerDatabase::instance();
+    // The unlocks and the coins are one change of the record: the file is written once for them.
+    const PlayerDatabase::SaveScope oneWrite;
     if (crossScene != nullptr) {
         crossScene->canShowBanner = true;
         if (database != nullptr) UnlockAfterWin(*crossScene, *database);

@@ -15,6 +15,18 @@
 namespace game {
 
 std::unique_ptr<PlayerDatabase> PlayerDatabase::m_Instance;
+int PlayerDatabase::scopes_ = 0;
+bool PlayerDatabase::saveWaiting_ = false;
+
+PlayerDatabase::SaveScope::SaveScope() {
+    ++scopes_;
+}
+
+PlayerDatabase::SaveScope::~SaveScope() {
+    if (--scopes_ > 0 || !saveWaiting_) return;
+    saveWaiting_ = false;
+    if (m_Instance) m_Instance->Save();
+}
 
 std::filesystem::path PlayerDatabase::FilePath() {
     return engine::PersistentDataPath() / fileName;
@@ -74,10 +86,14 @@ void PlayerDatabase::loadData() {
     std::vector<std::uint8_t> bytes;
     std::string error;
     std::optional<PlayerData> loaded;
+    onDisk_.reset();
+    const std::optional<SaveFile::Stamp> before = SaveFile::StampOf(path);
     if (SaveFile::Read(path, PlayerDataFormat::kMaxBytes, bytes, error)) {
         loaded = PlayerDataFormat::Read(bytes, error);
     }
     if (loaded) {
+        // Known only when the file stood still while it was read.
+        if (before && before == SaveFile::StampOf(path)) onDisk_ = OnDisk{std::move(bytes), *before};
         playerData.coins = loaded->coins;
         playerData.lightning = loaded->lightning;
         playerData.thunder = loaded->thunder;
@@ -103,6 +119,10 @@ void PlayerDatabase::loadData() {
 }
 
 void PlayerDatabase::Save() {
+    if (scopes_ > 0) {
+        saveWaiting_ = true;
+        return;
+    }
     Write();
 }
 
@@ -116,10 +136,16 @@ bool PlayerDatabase::Write() {
         if (SaveFile::KeepAside(FilePath(), keepError).empty()) return false;
         unreadableInPlace_ = false;
     }
-    const std::vector<std::uint8_t> bytes = PlayerDataFormat::Write(playerData, LibraryName());
+    std::vector<std::uint8_t> bytes = PlayerDataFormat::Write(playerData, LibraryName());
+    const std::filesystem::path path = FilePath();
+    if (onDisk_ && !writeFailing_ && onDisk_->bytes == bytes && SaveFile::StampOf(path) == onDisk_->stamp)
+        return true;
+    onDisk_.reset();
     std::string error;
-    if (SaveFile::WriteAtomically(FilePath(), bytes, error)) {
+    if (SaveFile::WriteAtomically(path, bytes, error)) {
         writeFailing_ = false;
+        if (const std::optional<SaveFile::Stamp> stamp = SaveFile::StampOf(path))
+            onDisk_ = OnDisk{std::move(bytes), *stamp};
         return true;
     }
     if (!writeFailing_) {

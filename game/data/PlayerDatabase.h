@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "game/data/CoinLedger.h"
 #include "game/data/PlayerData.h"
+#include "game/data/SaveFile.h"
 
 namespace game {
 
@@ -39,8 +42,21 @@ public:
     // Reads the file into the existing record, field by field; nothing changes when the file
     // does not exist. A bad file is kept aside and replaced by a file holding the record.
     void loadData();
-    // Writes the record to the file. Call it at once after every change of the record.
+    // Writes the record to the file. Call it at once after every change of the record. A
+    // record the file already holds, in a file nobody touched since this instance last wrote or
+    // read it, is not written again: the disk would only be asked to hold what it holds.
     void Save();
+
+    // Saves made while one exists (on the main thread) wait for the last one to end and make a
+    // single write then, if any was asked for: one operation that changes the record in several
+    // steps and saves after each writes the file once, before it returns.
+    class SaveScope {
+    public:
+        SaveScope();
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+    };
 
     // The save file's full path: the persistent data folder, then fileName.
     static std::filesystem::path FilePath();
@@ -77,6 +93,16 @@ private:
     // no save may replace it until a later attempt sets it aside.
     bool unreadableInPlace_ = false;
     CoinLedger ledger_;
+    // What the file held when this instance last wrote or read it, and the file's stamp then;
+    // none until it has, or once the file is known to hold something else.
+    struct OnDisk {
+        std::vector<std::uint8_t> bytes;
+        SaveFile::Stamp stamp;
+    };
+    std::optional<OnDisk> onDisk_;
+    // Open SaveScopes (of any instance: they outlive none), and a save asked for within them.
+    static int scopes_;
+    static bool saveWaiting_;
 };
 
 }  // namespace game

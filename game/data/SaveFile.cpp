@@ -132,6 +132,20 @@ bool SaveFile::WriteAtomically(const std::filesystem::path& path, std::span<cons
     return true;
 }
 
+std::optional<SaveFile::Stamp> SaveFile::StampOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    Stamp stamp;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.changedSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
 std::filesystem::path SaveFile::KeepAside(const std::filesystem::path& path, std::string& error) {
     constexpr int kMaxKept = 1000;
     for (int n = 1; n <= kMaxKept; ++n) {

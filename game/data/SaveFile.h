@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,22 @@ public:
     // Renames `path` to the first free name of "<path>.bad", "<path>.bad-2", "<path>.bad-3", …
     // (an earlier kept file is never replaced). Returns the new path, or an empty one on failure.
     static std::filesystem::path KeepAside(const std::filesystem::path& path, std::string& error);
+
+    // Which file stands at a path and when it last changed: two equal stamps taken apart mean
+    // nobody replaced or wrote the file between them (as far as the clock's ticks can tell).
+    struct Stamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t changedSeconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // The stamp of the file at `path` itself (a link is not followed); none when nothing is
+    // there or it cannot be inspected.
+    static std::optional<Stamp> StampOf(const std::filesystem::path& path);
 
     // Suffix of the temporary file that WriteAtomically uses.
     static constexpr const char* kTemporarySuffix = ".tmp";

@@ -46,6 +46,7 @@ public:
         EXPECT_EQ(sight.AllWithTag("Enemy"), world.FindAllWithTag("Enemy"));
         EXPECT_EQ(sight.WithTag("Enemy"), world.FindWithTag("Enemy"));
         EXPECT_EQ(sight.Find("BattleUI/Shop/Play"), world.Find("BattleUI/Shop/Play"));
+        EXPECT_EQ(sight.Find("BattleUI"), world.Find("BattleUI"));
         EXPECT_EQ(sight.Find("Missing"), nullptr);
         for (SceneObject* enemy : world.FindAllWithTag("Enemy"))
             EXPECT_EQ(sight.Standing(*enemy), StandingByWalk(*enemy)) << enemy->Name();
@@ -88,6 +89,9 @@ TEST_F(BotSightTest, WhatTheBotKeepsAnswersAsTheWorldDoesAfterEveryChange) {
         {"the play button renamed", [](BotSightTest& t) { t.Part("BattleUI/Shop/Play").SetName("Next"); }},
         {"a new play button", [](BotSightTest& t) { t.Part("BattleUI/Shop").CreateChild("Play"); }},
         {"the shop deactivated", [](BotSightTest& t) { t.Part("BattleUI/Shop").SetActive(false); }},
+        {"a second screen of the same name, with a shop",
+         [](BotSightTest& t) { t.world.CreateObject("BattleUI").CreateChild("Shop").CreateChild("Play"); }},
+        {"the first screen deactivated", [](BotSightTest& t) { t.Part("BattleUI").SetActive(false); }},
         {"the archer untagged", [](BotSightTest& t) { t.Part("Archer").SetTag("Untagged"); }},
     };
     ExpectSameAsTheWorld();

@@ -278,10 +278,66 @@ TEST_F(PlayerDatabaseTest, AFailedWriteKeepsRecordAndOldFileAndIsReportedOnce) {
 
     fs::create_directories(blocker / "x");
     ::testing::internal::CaptureStderr();
+    database.playerData.coins = 40;
     database.Save();
     said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1)
         << "a new failure after a success is reported again";
+}
+
+// A save that would write what the file holds leaves the file alone; a change of the record, or
+// of the file behind the instance's back, writes it again.
+TEST_F(PlayerDatabaseTest, ASaveOfWhatTheFileHoldsWritesNothing) {
+    PlayerDatabase& database = PlayerDatabase::create();
+    const auto stamp = [&] { return SaveFile::StampOf(File()); };
+    const auto written = stamp();
+    ASSERT_TRUE(written);
+    database.Save();
+    EXPECT_EQ(stamp(), written) << "an unchanged record";
+
+    database.playerData.coins = 5;
+    database.Save();
+    EXPECT_NE(stamp(), written);
+    EXPECT_EQ(Load(File())->coins, 5);
+
+    // Another record written over the file, a file removed: the next save puts the record back.
+    WriteBytes(File(), PlayerDataFormat::Write(testing::WithLevels(3), PlayerDatabase::LibraryName()));
+    database.Save();
+    EXPECT_EQ(Load(File())->coins, 5);
+    fs::remove(File());
+    database.Save();
+    EXPECT_EQ(Load(File())->coins, 5);
+
+    // A file read back into the record is known as well.
+    PlayerDatabase::create();
+    const auto read = stamp();
+    database.Save();
+    EXPECT_EQ(stamp(), read);
+}
+
+TEST_F(PlayerDatabaseTest, SavesWithinAScopeWriteOnceAtItsEnd) {
+    PlayerDatabase& database = PlayerDatabase::create();
+    const auto before = ReadBytes(File().string());
+    {
+        const PlayerDatabase::SaveScope outer;
+        database.playerData.coins = 7;
+        database.Save();
+        {
+            const PlayerDatabase::SaveScope inner;
+            database.playerData.win = true;
+            database.Save();
+        }
+        EXPECT_EQ(ReadBytes(File().string()), before) << "nothing is written before the last scope ends";
+    }
+    const auto saved = Load(File());
+    EXPECT_EQ(saved->coins, 7);
+    EXPECT_TRUE(saved->win);
+
+    // A scope without a save writes nothing.
+    const auto stamp = SaveFile::StampOf(File());
+    database.playerData.coins = 8;
+    { const PlayerDatabase::SaveScope idle; }
+    EXPECT_EQ(SaveFile::StampOf(File()), stamp);
 }
 
 // A process killed at a random moment while it saves over and over leaves a whole record, the
