@@ -19,6 +19,7 @@
 #include "engine/core/Report.h"
 #include "engine/core/Threads.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/InstallFolder.h"
@@ -83,6 +84,8 @@ int Run(const Options& options) {
                 throw BadInput(error.what());
             }
         }
+        // Levels baked once start from their meshes on disk from then on.
+        engine::NavBakeCache::SetDefaultFolder(engine::PersistentDataPath() / "navmesh");
         engine::NetworkReachability::SetOverride(options.online);
         try {
             // A malformed settings file is bad input, found before anything runs.
