@@ -117,7 +117,8 @@ TEST_F(NavBakeCacheTest, AFileCutShortDamagedStaleOrOfAnotherMeshIsPassedOverAnd
              bytes[bytes.size() / 2] ^= 0x10;
              return bytes;
          }},
-        {"bytes after its end", [&] {
+        {"bytes after its end",
+         [&] {
              Bytes bytes = good;
              bytes.insert(bytes.end(), 8, 0);
              return bytes;
