@@ -68,7 +68,7 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         // An installed game reads the content installed beside it; --assets names another.
@@ -159,6 +159,7 @@ int Run(const Options& options) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             WriteReport(world, options, control, wall);
         }
+        if (keep != nullptr && options.headless) *keep = std::move(owned);
         return status;
     } catch (const BadInput& error) {
         std::cerr << "kelm: " << error.what() << '\n';
