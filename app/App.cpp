@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,17 @@
 
 namespace app {
 namespace {
+
+// The shipped levels' navigation meshes: installed beside the content, or where the build baked
+// them (none in the web page, whose build bakes none).
+std::filesystem::path ShippedNavMeshes(const std::filesystem::path& installed) {
+    if (!installed.empty()) return installed / "navmesh";
+#ifdef KELM_NAVMESH_DIR
+    return KELM_NAVMESH_DIR;
+#else
+    return {};
+#endif
+}
 
 struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -72,7 +84,8 @@ int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         // An installed game reads the content installed beside it; --assets names another.
-        if (const auto installed = engine::InstalledDataFolder(); !installed.empty()) {
+        const std::filesystem::path installed = engine::InstalledDataFolder();
+        if (!installed.empty()) {
             engine::SetAssetRoot(installed / "assets");
             engine::SetDefaultClipFolder(installed / "sounds");
         }
@@ -84,8 +97,10 @@ int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
                 throw BadInput(error.what());
             }
         }
-        // Levels baked once start from their meshes on disk from then on.
-        engine::NavBakeCache::SetDefaultFolder(engine::PersistentDataPath() / "navmesh");
+        // Levels baked once start from their meshes on disk from then on; the shipped levels'
+        // meshes come with the game.
+        engine::NavBakeCache::SetDefaultFolders(engine::PersistentDataPath() / "navmesh",
+                                                ShippedNavMeshes(installed));
         engine::NetworkReachability::SetOverride(options.online);
         try {
             // A malformed settings file is bad input, found before anything runs.

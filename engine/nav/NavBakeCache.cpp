@@ -192,16 +192,29 @@ std::filesystem::path FileFor(const std::filesystem::path& folder, std::uint64_t
 
 std::mutex defaultFolderMutex;
 std::filesystem::path defaultFolder;
+std::filesystem::path defaultShipped;
 }  // namespace
 
-void NavBakeCache::SetDefaultFolder(std::filesystem::path folder) {
+void NavBakeCache::SetDefaultFolders(std::filesystem::path folder, std::filesystem::path shipped) {
     const std::lock_guard lock(defaultFolderMutex);
     defaultFolder = std::move(folder);
+    defaultShipped = std::move(shipped);
 }
 
 NavBakeCache::NavBakeCache() {
     const std::lock_guard lock(defaultFolderMutex);
     folder_ = defaultFolder;
+    shipped_ = defaultShipped;
+}
+
+void NavBakeCache::SetShippedFolder(std::filesystem::path shipped) {
+    const std::lock_guard lock(mutex_);
+    shipped_ = std::move(shipped);
+}
+
+std::size_t NavBakeCache::FilesRead() {
+    const std::lock_guard lock(mutex_);
+    return filesRead_;
 }
 
 void NavBakeCache::SetFolder(std::filesystem::path folder) {
@@ -216,10 +229,21 @@ std::filesystem::path NavBakeCache::Folder() {
 
 NavBakeCache::Baked NavBakeCache::Make(const NavMeshBuilder& builder, const NavBakeSettings& settings,
                                        std::uint64_t key) {
-    const std::filesystem::path folder = Folder();
+    std::filesystem::path folder;
+    std::filesystem::path shipped;
+    {
+        const std::lock_guard lock(mutex_);
+        folder = folder_;
+        shipped = shipped_;
+    }
     const std::filesystem::path file = folder.empty() ? std::filesystem::path{} : FileFor(folder, key);
-    if (!folder.empty()) {
-        if (std::optional<Baked> kept = ReadFile(file, key)) return std::move(*kept);
+    for (const std::filesystem::path& place : {shipped.empty() ? shipped : FileFor(shipped, key), file}) {
+        if (place.empty()) continue;
+        if (std::optional<Baked> kept = ReadFile(place, key)) {
+            const std::lock_guard lock(mutex_);
+            ++filesRead_;
+            return std::move(*kept);
+        }
     }
     Baked baked;
     baked.result = builder.Build(settings, baked.data);

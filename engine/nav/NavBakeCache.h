@@ -22,7 +22,9 @@ class NavMeshBuilder;
 // With a folder (SetFolder), good meshes also outlive the run there, one file per key, and a
 // bake whose key has a file reads it instead of baking: a returning player's level starts
 // without Recast. A file that is cut short, damaged, of another format or another key is never
-// used; the bake runs and writes it anew.
+// used; the bake runs and writes it anew. A shipped folder (SetShippedFolder) holds meshes made
+// with the program, read first and never written: a first run of a shipped level starts
+// without Recast too.
 class NavBakeCache {
 public:
     struct Baked {
@@ -30,15 +32,19 @@ public:
         NavBakeResult result;
     };
 
-    // Takes the folder SetDefaultFolder gave last.
+    // Takes the folders SetDefaultFolders gave last.
     NavBakeCache();
 
-    // The folder of every cache made from now on (the program's, set once at start-up); empty
-    // (until it is set): none.
-    static void SetDefaultFolder(std::filesystem::path folder);
+    // The folders of every cache made from now on (the program's, set once at start-up); empty
+    // (until they are set): none.
+    static void SetDefaultFolders(std::filesystem::path folder, std::filesystem::path shipped);
     // Where meshes are kept between runs; empty: nowhere.
     void SetFolder(std::filesystem::path folder);
     std::filesystem::path Folder();
+    // Where meshes made with the program are read from, before the folder; empty: nowhere.
+    void SetShippedFolder(std::filesystem::path shipped);
+    // How many meshes Make has read from a file rather than baked.
+    std::size_t FilesRead();
 
     // Bakes builder's input now (or reads it from the folder) and keeps the result, a failed one
     // too, under its key.
@@ -58,6 +64,8 @@ private:
     std::mutex mutex_;
     std::vector<std::pair<std::uint64_t, Baked>> baked_;
     std::filesystem::path folder_;
+    std::filesystem::path shipped_;
+    std::size_t filesRead_ = 0;
 };
 
 }  // namespace engine

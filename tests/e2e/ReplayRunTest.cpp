@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -14,9 +13,9 @@
 namespace e2e {
 namespace {
 
-// The replay hash of one headless bot run in the data folder data.
-std::string HashIn(std::vector<std::string> arguments, std::uint64_t seed, std::string data) {
-    arguments.insert(arguments.end(), {"--headless", "--bot", "--offline", "--data-dir", std::move(data),
+// The replay hash of one headless bot run from an empty data folder.
+std::string HashOf(std::vector<std::string> arguments, std::uint64_t seed) {
+    arguments.insert(arguments.end(), {"--headless", "--bot", "--offline", "--data-dir", MakeTempFolder(),
                                        "--seed", std::to_string(seed), "--report", "-"});
     const RunResult run = RunKelm(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -25,11 +24,6 @@ std::string HashIn(std::vector<std::string> arguments, std::uint64_t seed, std::
     EXPECT_TRUE(report["replayHash"].is_string());
     EXPECT_EQ(report["replayHash"].get<std::string>().size(), 16u);
     return report["replayHash"];
-}
-
-// The same from an empty data folder.
-std::string HashOf(std::vector<std::string> arguments, std::uint64_t seed) {
-    return HashIn(std::move(arguments), seed, MakeTempFolder());
 }
 
 // The first level of each layout the catalogue has.
@@ -54,25 +48,6 @@ TEST(ReplayRun, ABattleOfEachLayoutPlayedTwiceEndsInTheSameState) {
         const std::string first = HashOf(battle, 5);
         EXPECT_EQ(again.get(), first) << "layout " << layout << ", level " << level;
         EXPECT_NE(other.get(), first) << "another seed plays another battle";
-    }
-}
-
-// A returning player's battle starts from the navigation mesh the first run kept in the data
-// folder (no save: only the mesh carries over), and plays as the run that baked it; so does one
-// whose kept file is damaged, which bakes again.
-TEST(ReplayRun, ABattleStartedFromTheMeshKeptOnDiskPlaysAsTheOneThatBakedIt) {
-    const std::vector<std::string> battle = {"--scene", "Level", "--level", "0", "--seconds", "20"};
-    const std::filesystem::path first = MakeTempFolder();
-    const std::string baked = HashIn(battle, 3, first.string());
-    ASSERT_TRUE(std::filesystem::is_directory(first / "navmesh"));
-    for (const bool damaged : {false, true}) {
-        const std::filesystem::path again = MakeTempFolder();
-        std::filesystem::copy(first / "navmesh", again / "navmesh");
-        for (const auto& file : std::filesystem::directory_iterator(again / "navmesh")) {
-            if (damaged)
-                std::filesystem::resize_file(file.path(), std::filesystem::file_size(file.path()) - 1);
-        }
-        EXPECT_EQ(HashIn(battle, 3, again.string()), baked) << (damaged ? "damaged file" : "kept file");
     }
 }
 

@@ -146,6 +146,28 @@ TEST_F(NavBakeCacheTest, AFileCutShortDamagedStaleOrOfAnotherMeshIsPassedOverAnd
     }
 }
 
+// The shipped folder is read before the data folder and never written; a bad file there is
+// passed over like one in the data folder.
+TEST_F(NavBakeCacheTest, AShippedMeshIsReadFirstAndTheShippedFolderNeverWritten) {
+    const std::uint64_t mesh = Baked();
+    const std::filesystem::path shipped = temp.Path() / "shipped";
+    std::filesystem::rename(folder, shipped);
+    nav.BakeCache()->SetShippedFolder(shipped);
+    const std::size_t read = nav.BakeCache()->FilesRead();
+    EXPECT_EQ(Baked(), mesh);
+    EXPECT_EQ(nav.BakeCache()->FilesRead(), read + 1);
+    EXPECT_TRUE(Files(folder).empty()) << "read from the shipped folder, nothing written";
+
+    const std::filesystem::path file = Files(shipped).at(0);
+    const Bytes good = Read(file);
+    Write(file, Bytes(good.begin(), good.end() - 1));
+    EXPECT_EQ(Baked(), mesh);
+    EXPECT_EQ(nav.BakeCache()->FilesRead(), read + 1);
+    EXPECT_EQ(Read(file).size(), good.size() - 1) << "the shipped file stays as it is";
+    ASSERT_EQ(Files(folder).size(), 1u);
+    EXPECT_EQ(Read(Files(folder)[0]), good) << "the bake is kept in the data folder";
+}
+
 TEST_F(NavBakeCacheTest, AFailedBakeWritesNothingAndAFolderThatCannotBeWrittenOnlyCostsTheBake) {
     surface->walkableLayers = 0;
     EXPECT_FALSE(surface->Bake());

@@ -56,6 +56,40 @@ TEST(LevelNavigationTest, EveryLevelStartsOnTheMeshBakedAheadWhichIsTheMeshOfThe
     engine::SetThreadsAvailable(true);
 }
 
+// Every shipped level starts from the mesh the build baked for it (cmake/BakeNavMeshes.cmake),
+// which is, to the byte, the mesh a bake of the built level makes.
+TEST(LevelNavigationTest, EveryLevelStartsFromTheMeshTheBuildBakedWhichIsTheMeshABakeMakes) {
+    testing::TempSave save;
+    engine::World world;
+    RegisterGame(world, game::Setup{true, false});
+    world.SetWaitForPreparation(true);
+    auto& nav = world.GetService<engine::NavWorld>();
+    nav.BakeCache()->SetShippedFolder(KELM_NAVMESH_DIR);
+    world.LoadNow(FirstScene());
+    world.Tick(kStep);
+    const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        nav.BakeCache()->SetShippedFolder(KELM_NAVMESH_DIR);
+        const std::size_t read = nav.BakeCache()->FilesRead();
+        world.LoadNow("Menu");
+        world.Tick(kStep);
+        SelectLevel(world, level);
+        world.LoadNow("Level");
+        world.Tick(kStep);
+        ASSERT_TRUE(nav.HasMesh());
+        EXPECT_EQ(nav.BakeCache()->FilesRead(), read + 1) << "the shipped mesh, not a bake";
+        const std::uint64_t shipped = nav.MeshHash();
+
+        nav.BakeCache()->SetShippedFolder({});
+        const engine::NavBakeResult baked =
+            world.Find("GameControl")->GetComponent<engine::NavSurface>()->Bake();
+        ASSERT_TRUE(baked) << baked.error;
+        EXPECT_EQ(nav.BakeCache()->FilesRead(), read + 1);
+        EXPECT_EQ(nav.MeshHash(), shipped);
+    }
+}
+
 // A level whose pieces changed between the load's start and the controller's start (here: the
 // level selected anew) is baked by the start itself, never from the stale mesh.
 TEST(LevelNavigationTest, AMeshBakedAheadForOtherGeometryIsNotUsed) {
