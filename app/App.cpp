@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/core/Report.h"
 #include "engine/core/Threads.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/InstallFolder.h"
@@ -29,6 +31,17 @@
 
 namespace app {
 namespace {
+
+// The shipped levels' navigation meshes: installed beside the content, or where the build baked
+// them (none in the web page, whose build bakes none).
+std::filesystem::path ShippedNavMeshes(const std::filesystem::path& installed) {
+    if (!installed.empty()) return installed / "navmesh";
+#ifdef KELM_NAVMESH_DIR
+    return KELM_NAVMESH_DIR;
+#else
+    return {};
+#endif
+}
 
 struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -67,11 +80,12 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         // An installed game reads the content installed beside it; --assets names another.
-        if (const auto installed = engine::InstalledDataFolder(); !installed.empty()) {
+        const std::filesystem::path installed = engine::InstalledDataFolder();
+        if (!installed.empty()) {
             engine::SetAssetRoot(installed / "assets");
             engine::SetDefaultClipFolder(installed / "sounds");
         }
@@ -83,6 +97,10 @@ int Run(const Options& options) {
                 throw BadInput(error.what());
             }
         }
+        // Levels baked once start from their meshes on disk from then on; the shipped levels'
+        // meshes come with the game.
+        engine::NavBakeCache::SetDefaultFolders(engine::PersistentDataPath() / "navmesh",
+                                                ShippedNavMeshes(installed));
         engine::NetworkReachability::SetOverride(options.online);
         try {
             // A malformed settings file is bad input, found before anything runs.
@@ -156,6 +174,7 @@ int Run(const Options& options) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             WriteReport(world, options, control, wall);
         }
+        if (keep != nullptr && options.headless) *keep = std::move(owned);
         return status;
     } catch (const BadInput& error) {
         std::cerr << "kelm: " << error.what() << '\n';

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <memory>
+
 #include "app/Options.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
 // One run of the game: builds the world, the scenes and the first scene, runs the loop,
 // writes the report. Returns the process exit status: 0, 1 for a failure while playing,
-// 2 for bad input (an unknown scene, an unreadable or malformed file).
-int Run(const Options& options);
+// 2 for bad input (an unknown scene, an unreadable or malformed file). With keep, a headless
+// run that played hands its world over to *keep once the report is written, instead of
+// tearing it down: a process about to end need not take every object apart (every save is on
+// disk as soon as it is made).
+int Run(const Options& options, std::unique_ptr<engine::World>* keep = nullptr);
 
 }  // namespace app

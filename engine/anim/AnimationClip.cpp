@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/anim/AnimJsonReader.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Threads.h"
 
 namespace engine {
 
@@ -89,7 +95,61 @@ float AnimationClip::SampleTime(double time, bool loop) const {
 
 // ---------------------------------------------------------------- loading
 
+void AnimationClip::WaitForBake() const {
+    while (!baked_.done.load(std::memory_order_acquire)) baked_.done.wait(false, std::memory_order_acquire);
+}
+
+void AnimationClip::BakeRotations() {
+    for (TransformTrack& track : transforms_) {
+        if (track.hasRotation) track.BakeRotation();
+    }
+    baked_.done.store(true, std::memory_order_release);
+    baked_.done.notify_all();
+}
+
 namespace {
+
+// Bakes the rotations of clips read from files, on one thread of its own, in the order they
+// were read: the rest of the loading (more files, the scene) goes on meanwhile, and a clip's
+// first user waits only for what is left of its own bake. Made once and never destroyed, so that
+// its thread, which waits for work until the program ends, outlives every static.
+class RotationBaker {
+public:
+    static RotationBaker& Instance() {
+        static RotationBaker* baker = new RotationBaker();
+        return *baker;
+    }
+
+    void Add(std::function<void()> bake) {
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(bake));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    RotationBaker() {
+        std::thread([this] { Run(); }).detach();
+    }
+
+    void Run() {
+        for (;;) {
+            std::function<void()> bake;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                bake = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            bake();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+};
 
 TangentMode ReadTangentMode(const AnimJsonReader& reader) {
     const std::string mode = reader.String("tangents", "smooth");
@@ -171,7 +231,6 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& document, con
             auto curves = ReadCurves<3>(*keys, context, entry.PathOf("rotation"), mode, lastTime);
             std::move(curves.begin(), curves.end(), track.rotation.begin());
             track.hasRotation = true;
-            track.BakeRotation();
         }
         if (!track.hasPosition && !track.hasRotation)
             entry.FailHere("a transform track needs \"position\" or \"rotation\"");
@@ -220,6 +279,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& document, con
         clip->length_ = length;
     } else if (!(lastTime > 0.0f)) {
         top.FailHere("a clip needs a \"length\" above 0 when its keys and events all sit at 0");
+    }
+    // The quaternion keys of every rotation track, made once for every user of the clip.
+    if (ThreadsAvailable()) {
+        clip->baked_.done.store(false, std::memory_order_relaxed);
+        RotationBaker::Instance().Add([clip] { clip->BakeRotations(); });
+    } else {
+        clip->BakeRotations();
     }
     return clip;
 }

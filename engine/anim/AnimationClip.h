@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -52,7 +53,12 @@ public:
     // Events are kept in time order; events of the same time fire in the order they were added.
     void AddEvent(AnimationEvent event);
 
-    const std::vector<TransformTrack>& TransformTracks() const { return transforms_; }
+    // A clip read from a file may still be baking its rotations (on a thread of their own while
+    // the loading goes on): the first call waits for that.
+    const std::vector<TransformTrack>& TransformTracks() const {
+        if (!baked_.done.load(std::memory_order_acquire)) WaitForBake();
+        return transforms_;
+    }
     const std::vector<PropertyTrack>& PropertyTracks() const { return properties_; }
     const std::vector<AnimationEvent>& Events() const { return events_; }
 
@@ -73,6 +79,21 @@ public:
     static std::string CheckAnimatableField(const std::string& component, const std::string& field);
 
 private:
+    void BakeRotations();
+    void WaitForBake() const;
+
+    // False while the rotation tracks of a clip read from a file wait to be baked. Clips built
+    // in code copy it with the rest; one read from a file is only shared, never copied.
+    struct BakeFlag {
+        std::atomic<bool> done{true};
+        BakeFlag() = default;
+        BakeFlag(const BakeFlag& other) : done(other.done.load(std::memory_order_acquire)) {}
+        BakeFlag& operator=(const BakeFlag& other) {
+            done.store(other.done.load(std::memory_order_acquire), std::memory_order_release);
+            return *this;
+        }
+    };
+    BakeFlag baked_;
     std::string name_;
     float length_ = 0.0f;  // 0: from the keys and events
     std::vector<TransformTrack> transforms_;

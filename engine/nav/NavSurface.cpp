@@ -45,12 +45,11 @@ NavBakeResult NavSurface::Bake() {
     NavWorld& nav = GetWorld().GetService<NavWorld>();
     NavMeshData data;
     NavBakeResult result;
-    if (std::optional<NavBakeCache::Baked> ahead = nav.BakeCache()->Take(builder.InputKey(settings))) {
-        data = std::move(ahead->data);
-        result = std::move(ahead->result);
-    } else {
-        result = builder.Build(settings, data);
-    }
+    const std::uint64_t key = builder.InputKey(settings);
+    std::optional<NavBakeCache::Baked> baked = nav.BakeCache()->Take(key);
+    if (!baked) baked = nav.BakeCache()->Make(builder, settings, key);
+    data = std::move(baked->data);
+    result = std::move(baked->result);
     if (result && !nav.SetMesh(std::move(data), Id())) {
         result = NavBakeResult{};
         result.error = "Detour could not load the baked mesh";

@@ -34,8 +34,8 @@ public:
 
     // Synchronous (the mesh is built in tiles on a few threads, and ready on return). A failure
     // (no walkable surface, bad settings) is returned and written to standard error; the mesh
-    // from before stays. A mesh baked ahead from the same geometry (BakeAhead) is taken instead
-    // of baking.
+    // from before stays. A mesh baked ahead from the same geometry (BakeAhead), or kept from an
+    // earlier run in the bake cache's folder, is taken instead of baking.
     NavBakeResult Bake();
 
     // The work of a later Bake() of this surface's settings, for a scene preparation to do off

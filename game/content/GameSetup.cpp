@@ -2,11 +2,14 @@
 #include "game/frontend/Interruptions.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/Audio.h"
@@ -17,6 +20,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/TagList.h"
+#include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -175,13 +179,45 @@ void RegisterContentTypes() {
     AddTouchControlSprites();
 }
 
+namespace {
+
+// Most threads that read template files at once, the calling one among them.
+constexpr int kMaxReaders = 4;
+
+// Every file read and parsed, each on whichever of a few threads is free (on the calling thread
+// alone where there are none). A fault is that of the first file in order that has one, as if
+// they were read one after another.
+std::vector<nlohmann::json> ReadJsonFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<nlohmann::json> documents(files.size());
+    std::vector<std::exception_ptr> faults(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            try {
+                documents[i] = engine::ContentLoader::ReadJson(files[i]);
+            } catch (...) {
+                faults[i] = std::current_exception();
+            }
+        }
+    };
+    const int threads = std::clamp(engine::UsableThreads(), 1, kMaxReaders);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads && static_cast<std::size_t>(t) < files.size(); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    for (const std::exception_ptr& fault : faults) {
+        if (fault) std::rethrow_exception(fault);
+    }
+    return documents;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> LoadTemplateFiles(engine::World& world,
                                                      const std::filesystem::path& folder) {
     const std::vector<std::filesystem::path> found = TemplateFilesIn(folder);
-    std::vector<nlohmann::json> documents;
-    documents.reserve(found.size());
-    for (const std::filesystem::path& file : found)
-        documents.push_back(engine::ContentLoader::ReadJson(file));
+    const std::vector<nlohmann::json> documents = ReadJsonFiles(found);
     std::vector<const nlohmann::json*> pointers;
     pointers.reserve(documents.size());
     for (const nlohmann::json& document : documents) pointers.push_back(&document);

@@ -29,6 +29,17 @@ TEST(GameRun, AFirstRunWritesTheDefaultSave) {
     EXPECT_EQ(save["win"], false);
 }
 
+// The build bakes the shipped levels' navigation meshes: a first run of one reads its mesh and
+// bakes nothing, so it writes no mesh of its own into the data folder.
+TEST(GameRun, AFirstRunOfALevelStartsFromTheMeshTheGameShipsWith) {
+    const std::string data = MakeTempFolder();
+    const RunResult run =
+        RunKelm({"--headless", "--data-dir", data, "--scene", "Level", "--level", "0", "--frames", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(data + "/quillmarsh.kelm.save"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/navmesh")) << "the level was baked instead";
+}
+
 TEST(GameRun, HoldingForwardRunsTheHeroAlongTheLevel) {
     const std::string folder = MakeTempFolder();
     const std::string timeline = WriteTimeline(

@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/AssetPath.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Threads.h"
 #include "engine/math/Rotation.h"
 #include "tests/engine/anim/AnimTestKit.h"
 
@@ -100,6 +103,32 @@ TEST(AnimationClip, ReadsTracksKeysAndEventsFromJson) {
     ASSERT_EQ(clip->Events().size(), 2u);
     EXPECT_EQ(clip->Events()[0].argument, 1);
     EXPECT_FALSE(clip->Events()[1].argument.has_value());
+}
+
+// The rotation keys are baked off the reading thread where there are threads, and on it where
+// there are none (the web page): a shipped clip gets the same keys either way, ready for its
+// first user.
+TEST(AnimationClip, AShippedClipBakesTheSameRotationKeysOnItsOwnThreadAndOnTheReadingOne) {
+    const Json document = ContentLoader::ReadJson(AssetPath("anim/hero/Attack1.clip.json"));
+    SetThreadsAvailable(false);
+    const auto alone = AnimationClip::FromJson(document, "Attack1.clip.json");
+    SetThreadsAvailable(true);
+    const auto threaded = AnimationClip::FromJson(document, "Attack1.clip.json");
+    const std::vector<TransformTrack>& tracks = threaded->TransformTracks();
+    ASSERT_EQ(tracks.size(), alone->TransformTracks().size());
+    int rotations = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const std::vector<RotationKey>& keys = tracks[i].rotationKeys;
+        const std::vector<RotationKey>& expected = alone->TransformTracks()[i].rotationKeys;
+        EXPECT_EQ(keys.empty(), !tracks[i].hasRotation) << tracks[i].path;
+        ASSERT_EQ(keys.size(), expected.size()) << tracks[i].path;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(keys[k].time, expected[k].time);
+            EXPECT_EQ(keys[k].value, expected[k].value);
+        }
+        rotations += tracks[i].hasRotation ? 1 : 0;
+    }
+    EXPECT_GT(rotations, 0);
 }
 
 struct BadClip {

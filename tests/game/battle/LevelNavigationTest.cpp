@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/SceneLoad.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Threads.h"
@@ -54,6 +56,44 @@ TEST(LevelNavigationTest, EveryLevelStartsOnTheMeshBakedAheadWhichIsTheMeshOfThe
         }
     }
     engine::SetThreadsAvailable(true);
+}
+
+// Every shipped level starts from the mesh the build baked for it (cmake/BakeNavMeshes.cmake),
+// which is, to the byte, the mesh a bake of the built level makes. On other content (KELM_ASSETS)
+// only the levels whose geometry the build baked start from a file, and from the same mesh.
+TEST(LevelNavigationTest, EveryLevelStartsFromTheMeshTheBuildBakedWhichIsTheMeshABakeMakes) {
+    const bool shipped = !std::getenv("KELM_ASSETS");
+    testing::TempSave save;
+    engine::World world;
+    RegisterGame(world, game::Setup{true, false});
+    world.SetWaitForPreparation(true);
+    auto& nav = world.GetService<engine::NavWorld>();
+    world.LoadNow(FirstScene());
+    world.Tick(kStep);
+    const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
+    int fromFiles = 0;
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        nav.BakeCache()->SetShippedFolder(KELM_NAVMESH_DIR);
+        const std::size_t read = nav.BakeCache()->FilesRead();
+        world.LoadNow("Menu");
+        world.Tick(kStep);
+        SelectLevel(world, level);
+        world.LoadNow("Level");
+        world.Tick(kStep);
+        ASSERT_TRUE(nav.HasMesh());
+        const bool fromFile = nav.BakeCache()->FilesRead() == read + 1;
+        if (shipped) EXPECT_TRUE(fromFile) << "the shipped mesh, not a bake";
+        fromFiles += fromFile ? 1 : 0;
+        const std::uint64_t started = nav.MeshHash();
+
+        nav.BakeCache()->SetShippedFolder({});
+        const engine::NavBakeResult baked =
+            world.Find("GameControl")->GetComponent<engine::NavSurface>()->Bake();
+        ASSERT_TRUE(baked) << baked.error;
+        EXPECT_EQ(nav.MeshHash(), started);
+    }
+    EXPECT_GT(fromFiles, 0);
 }
 
 // A level whose pieces changed between the load's start and the controller's start (here: the

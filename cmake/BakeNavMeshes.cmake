@@ -1,0 +1,41 @@
+# cmake -DKELM=... -DCATALOGUE=... -DOUT=... -P BakeNavMeshes.cmake
+# Bakes the navigation mesh of every level of the catalogue with the game itself (one headless
+# frame of each) and leaves the mesh files in OUT. OUT is emptied first: the game reads it, and
+# would take an older mesh there instead of baking.
+foreach(var KELM CATALOGUE OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "BakeNavMeshes.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(READ ${CATALOGUE} catalogue)
+string(JSON levels LENGTH ${catalogue} levelConfig levels)
+file(REMOVE_RECURSE ${OUT} ${OUT}-work)
+# A few levels at a time, side by side (the commands of one execute_process run together), each
+# in a data folder of its own.
+set(batch 5)
+math(EXPR last "${levels} - 1")
+foreach(first RANGE 0 ${last} ${batch})
+  set(commands "")
+  math(EXPR end "${first} + ${batch} - 1")
+  if(end GREATER last)
+    set(end ${last})
+  endif()
+  foreach(level RANGE ${first} ${end})
+    file(MAKE_DIRECTORY ${OUT}-work/${level}/navmesh)
+    list(APPEND commands COMMAND ${KELM} --headless --offline --data-dir ${OUT}-work/${level} --scene Level
+         --level ${level} --frames 1)
+  endforeach()
+  execute_process(${commands} RESULTS_VARIABLE results OUTPUT_QUIET ERROR_VARIABLE errors)
+  foreach(result IN LISTS results)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "baking the meshes of levels ${first} to ${end} failed: ${errors}")
+    endif()
+  endforeach()
+endforeach()
+file(GLOB meshes ${OUT}-work/*/navmesh/*.navmesh)
+if(NOT meshes)
+  message(FATAL_ERROR "the levels baked no navigation mesh in ${OUT}-work")
+endif()
+file(COPY ${meshes} DESTINATION ${OUT})
+file(REMOVE_RECURSE ${OUT}-work)
+file(TOUCH ${OUT}/.made)
