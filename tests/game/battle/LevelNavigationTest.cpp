@@ -83,7 +83,9 @@ TEST(LevelNavigationTest, EveryLevelStartsFromTheMeshTheBuildBakedWhichIsTheMesh
         world.Tick(kStep);
         ASSERT_TRUE(nav.HasMesh());
         const bool fromFile = nav.BakeCache()->FilesRead() == read + 1;
-        if (shipped) EXPECT_TRUE(fromFile) << "the shipped mesh, not a bake";
+        if (shipped) {
+            EXPECT_TRUE(fromFile) << "the shipped mesh, not a bake";
+        }
         fromFiles += fromFile ? 1 : 0;
         const std::uint64_t started = nav.MeshHash();
 
