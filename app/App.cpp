@@ -24,6 +24,7 @@
 #include "engine/platform/InstallFolder.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/OffscreenDriver.h"
 #include "game/content/GameSetup.h"
 #include "game/player/PlayerBindings.h"
 
@@ -69,6 +70,8 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 
 int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // A headless picture is drawn offscreen: the GL driver loads while the content does.
+    if (options.headless && !options.screenshot.empty()) engine::OffscreenDriver::StartLoading();
     try {
         // An installed game reads the content installed beside it; --assets names another.
         if (const auto installed = engine::InstalledDataFolder(); !installed.empty()) {
