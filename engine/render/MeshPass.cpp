@@ -159,7 +159,8 @@ const ShaderProgram& MeshPass::UseProgram(const Material& material) {
     const bool textured = material.mainTexture != nullptr && material.mainTexture->GlName() != 0;
     const auto shading = static_cast<std::size_t>(material.shading);
     Program& entry = programs_.at(shading * 2 + (textured ? 1 : 0));
-    if (!entry.program) entry.program = std::make_unique<ShaderProgram>(ShaderSources::Mesh(material.shading, textured));
+    if (!entry.program)
+        entry.program = std::make_unique<ShaderProgram>(ShaderSources::Mesh(material.shading, textured));
     const ShaderProgram& program = *entry.program;
     program.Use();
     if (entry.frame != frame_) {
@@ -170,7 +171,8 @@ const ShaderProgram& MeshPass::UseProgram(const Material& material) {
         glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(lights_.ambient));
         glUniform1i(program.Uniform("uPointCount"), lights_.pointCount);
         if (lights_.pointCount > 0) {
-            glUniform4fv(program.Uniform("uPointPos"), lights_.pointCount, glm::value_ptr(lights_.pointPos[0]));
+            glUniform4fv(program.Uniform("uPointPos"), lights_.pointCount,
+                         glm::value_ptr(lights_.pointPos[0]));
             glUniform3fv(program.Uniform("uPointColor"), lights_.pointCount,
                          glm::value_ptr(lights_.pointColor[0]));
         }

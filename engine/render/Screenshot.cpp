@@ -98,7 +98,8 @@ void Screenshot::WritePng(const std::string& path, const Image& image) {
     }
     std::vector<std::thread> helpers;
     for (std::size_t b = 1; b < pieces.size(); ++b) {
-        helpers.emplace_back([&image, channels, &piece = pieces[b]] { DeflatePiece(image, channels, piece); });
+        helpers.emplace_back(
+            [&image, channels, &piece = pieces[b]] { DeflatePiece(image, channels, piece); });
     }
     DeflatePiece(image, channels, pieces[0]);
     for (std::thread& helper : helpers) helper.join();

@@ -28,7 +28,8 @@ Image Pattern(int width, int height, bool opaque) {
                                           4];
             p[0] = static_cast<std::uint8_t>(x * 7 + y);
             p[1] = static_cast<std::uint8_t>(y * 3);
-            p[2] = static_cast<std::uint8_t>((x / 8 + y / 8) % 2 != 0 ? 200 : 30);  // flat runs, as a frame has
+            p[2] =
+                static_cast<std::uint8_t>((x / 8 + y / 8) % 2 != 0 ? 200 : 30);  // flat runs, as a frame has
             p[3] = opaque ? 255 : static_cast<std::uint8_t>(x + y);
         }
     }
@@ -40,7 +41,8 @@ Image ReadBack(const std::string& path, int& channels) {
     Image image;
     unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
     if (pixels == nullptr) return image;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    image.rgba.assign(
+        pixels, pixels + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     stbi_image_free(pixels);
     return image;
 }
@@ -54,7 +56,8 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at)
 // checksum over the whole image data. Returns the inflated size, or 0 when a check fails.
 std::size_t StrictInflatedSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::vector<unsigned char> idat;
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::size_t size = BigEndian(file, at);
@@ -77,13 +80,14 @@ TEST(ScreenshotTest, APngDecodesToTheSamePixelsWithAndWithoutThreadsAndAlpha) {
         bool opaque;
         int channels;  // an opaque frame is written without its alpha
     } cases[] = {
-        {64, 48, true, 3}, {64, 48, false, 4}, {1, 1, true, 3}, {5, 2, false, 4},  // fewer rows than bands
+        {64, 48, true, 3},  {64, 48, false, 4}, {1, 1, true, 3}, {5, 2, false, 4},  // fewer rows than bands
         {333, 97, true, 3},
     };
     for (const bool threads : {true, false}) {
         SetThreadsAvailable(threads);
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (threads ? " threads" : ""));
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                         (threads ? " threads" : ""));
             const Image picture = Pattern(c.width, c.height, c.opaque);
             Screenshot::WritePng(path, picture);
             int channels = 0;
@@ -92,8 +96,8 @@ TEST(ScreenshotTest, APngDecodesToTheSamePixelsWithAndWithoutThreadsAndAlpha) {
             EXPECT_EQ(read.width, c.width);
             EXPECT_EQ(read.height, c.height);
             EXPECT_TRUE(read.rgba == picture.rgba) << "the pixels changed";
-            EXPECT_EQ(StrictInflatedSize(path),
-                      static_cast<std::size_t>(c.height) * (1 + static_cast<std::size_t>(c.width * c.channels)))
+            EXPECT_EQ(StrictInflatedSize(path), static_cast<std::size_t>(c.height) *
+                                                    (1 + static_cast<std::size_t>(c.width * c.channels)))
                 << "a checksum is wrong";
         }
     }
