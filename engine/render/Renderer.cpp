@@ -198,7 +198,8 @@ Image Renderer::ReadPixels() {
     const std::size_t size = row * static_cast<std::size_t>(h);
     // Read into memory nobody clears first, then copied once, rows reversed: GL reads bottom-up,
     // pictures are top-down.
-    const auto read = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    // new[] and not make_unique_for_overwrite: the web build's library has none.
+    const std::unique_ptr<std::uint8_t[]> read(new std::uint8_t[size]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read.get());
     image.rgba.reserve(size);

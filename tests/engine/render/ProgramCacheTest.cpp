@@ -79,7 +79,8 @@ TEST_F(ProgramCacheTest, ADamagedOrForeignFileIsIgnoredAndWrittenAnew) {
     const auto damage = [&](auto change) {
         std::vector<char> bytes = good;
         change(bytes);
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
     const struct {
         const char* what;
@@ -91,7 +92,8 @@ TEST_F(ProgramCacheTest, ADamagedOrForeignFileIsIgnoredAndWrittenAnew) {
         {"another magic", [](std::vector<char>& b) { b[0] = 'X'; }},
         {"empty", [](std::vector<char>& b) { b.clear(); }},
         // Header and checksum in order around bytes the driver cannot use: it refuses them.
-        {"bytes the driver refuses", [](std::vector<char>& b) {
+        {"bytes the driver refuses",
+         [](std::vector<char>& b) {
              constexpr std::size_t kHeader = 24;
              for (std::size_t i = kHeader; i < b.size(); ++i) b[i] = static_cast<char>(i * 31);
              std::uint64_t hash = 14695981039346656037ull;
