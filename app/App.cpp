@@ -26,6 +26,7 @@
 #include "engine/platform/InstallFolder.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/OffscreenDriver.h"
 #include "game/content/GameSetup.h"
 #include "game/player/PlayerBindings.h"
 
@@ -82,6 +83,8 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 
 int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // A headless picture is drawn offscreen: the GL driver loads while the content does.
+    if (options.headless && !options.screenshot.empty()) engine::OffscreenDriver::StartLoading();
     try {
         // An installed game reads the content installed beside it; --assets names another.
         const std::filesystem::path installed = engine::InstalledDataFolder();

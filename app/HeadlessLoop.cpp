@@ -4,8 +4,10 @@
 #include "app/Loop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -46,6 +48,7 @@ int RunHeadless(engine::World& world, const Options& options, LoopControl& contr
         settings.offscreen = true;
         settings.vsync = false;
         settings.resizable = false;
+        engine::ProgramCache::SetFolder(engine::PersistentDataPath() / "shaders");
         world.GetService<engine::Window>().Open(settings);
         renderer = &world.GetService<engine::Renderer>();
         renderer->SetOffscreenTarget(options.width, options.height);

@@ -7,8 +7,10 @@
 #include "app/Loop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -26,6 +28,7 @@ int RunWindowed(engine::World& world, const Options& options, LoopControl& contr
     settings.width = options.width;
     settings.height = options.height;
     auto& window = world.GetService<engine::Window>();
+    engine::ProgramCache::SetFolder(engine::PersistentDataPath() / "shaders");
     try {
         window.Open(settings);
     } catch (const std::runtime_error& error) {

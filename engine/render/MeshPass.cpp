@@ -14,6 +14,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SurfaceState.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,7 @@ void PackOpaque(std::vector<MeshPass::Instance>& instances, auto& items, auto& b
 
 }  // namespace
 
-MeshPass::MeshPass() : program_(ShaderSources::Mesh()), glContext_(GlContext::Current()) {
+MeshPass::MeshPass() : glContext_(GlContext::Current()) {
     glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -146,31 +147,44 @@ void MeshPass::DrawOpaque(const FrameView& view, const FrameLights& lights, Rend
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    program_.Use();
-    glUniform1i(program_.Uniform("uTexture"), 0);
-    glUniform3fv(program_.Uniform("uLightDir"), 1, glm::value_ptr(lights.direction));
-    glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(lights.color));
-    glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(lights.ambient));
-    glUniform1i(program_.Uniform("uPointCount"), lights.pointCount);
-    if (lights.pointCount > 0) {
-        glUniform4fv(program_.Uniform("uPointPos"), lights.pointCount, glm::value_ptr(lights.pointPos[0]));
-        glUniform3fv(program_.Uniform("uPointColor"), lights.pointCount,
-                     glm::value_ptr(lights.pointColor[0]));
-    }
-    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
-    glUniform1f(program_.Uniform("uPull"), 0.0f);
+    lights_ = lights;
+    ++frame_;
     Draw(opaque_, view, stats);
     if (silhouette_.empty()) return;
     DrawHidden(view, stats);
     Draw(silhouette_, view, stats);
 }
 
+const ShaderProgram& MeshPass::UseProgram(const Material& material) {
+    const bool textured = material.mainTexture != nullptr && material.mainTexture->GlName() != 0;
+    const auto shading = static_cast<std::size_t>(material.shading);
+    Program& entry = programs_.at(shading * 2 + (textured ? 1 : 0));
+    if (!entry.program)
+        entry.program = std::make_unique<ShaderProgram>(ShaderSources::Mesh(material.shading, textured));
+    const ShaderProgram& program = *entry.program;
+    program.Use();
+    if (entry.frame != frame_) {
+        entry.frame = frame_;
+        glUniform1i(program.Uniform("uTexture"), 0);
+        glUniform3fv(program.Uniform("uLightDir"), 1, glm::value_ptr(lights_.direction));
+        glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lights_.color));
+        glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(lights_.ambient));
+        glUniform1i(program.Uniform("uPointCount"), lights_.pointCount);
+        if (lights_.pointCount > 0) {
+            glUniform4fv(program.Uniform("uPointPos"), lights_.pointCount,
+                         glm::value_ptr(lights_.pointPos[0]));
+            glUniform3fv(program.Uniform("uPointColor"), lights_.pointCount,
+                         glm::value_ptr(lights_.pointColor[0]));
+        }
+    }
+    return program;
+}
+
 void MeshPass::DrawHidden(const FrameView& view, RenderStats& stats) {
     // Only where something nearer is drawn already, and once per pixel however many parts lie
     // behind one another there; no depth written, so the parts drawn next cover what they can.
-    // Pulled towards the camera first: a foot a little in the ground or a hammer head in an
-    // enemy it strikes is no hidden hero.
-    glUniform1f(program_.Uniform("uPull"), kSilhouetteSlack);
+    // Pulled towards the camera first (see Draw): a foot a little in the ground or a hammer head
+    // in an enemy it strikes is no hidden hero.
     glDepthFunc(GL_GREATER);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
@@ -178,34 +192,33 @@ void MeshPass::DrawHidden(const FrameView& view, RenderStats& stats) {
     Draw(silhouette_, view, stats, true);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUniform1f(program_.Uniform("uPull"), 0.0f);
-    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
-    program_.Use();
-    glUniform4f(program_.Uniform("uSilhouette"), 0.0f, 0.0f, 0.0f, 0.0f);
     Draw(transparent_, view, stats);
 }
 
 void MeshPass::Draw(const std::vector<Batch>& batches, const FrameView& view, RenderStats& stats, bool tint) {
+    const Vec4 noSilhouette(0.0f);
     for (const Batch& batch : batches) {
         const Material& m = batch.renderer->material;
+        const ShaderProgram& program = UseProgram(m);
         if (tint) {
             // The silhouette's colour blends by its alpha over what hides the part.
             SurfaceState::ApplyBlend(BlendMode::Alpha);
-            glUniform4fv(program_.Uniform("uSilhouette"), 1,
+            glUniform4fv(program.Uniform("uSilhouette"), 1,
                          glm::value_ptr(silhouetteColors_[static_cast<std::size_t>(batch.silhouette)]));
         } else {
             SurfaceState::ApplyBlend(m.blend);
+            glUniform4fv(program.Uniform("uSilhouette"), 1, glm::value_ptr(noSilhouette));
         }
+        glUniform1f(program.Uniform("uPull"), tint ? kSilhouetteSlack : 0.0f);
         if (m.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
-        SurfaceState::SetUniforms(program_, view, m);
-        glUniform1i(program_.Uniform("uShading"), static_cast<int>(m.shading));
+        SurfaceState::SetUniforms(program, view, m);
         const Mesh& mesh = *batch.renderer->mesh;
         mesh.Bind();
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

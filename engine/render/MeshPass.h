@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/FrameView.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -12,8 +15,6 @@ namespace engine {
 class Mesh;
 class MeshRenderer;
 class Transform;
-struct FrameLights;
-struct FrameView;
 struct Material;
 struct RenderStats;
 
@@ -76,8 +77,19 @@ private:
               bool tint = false);
     // The tint of the silhouette batches where something nearer hides them.
     void DrawHidden(const FrameView& view, RenderStats& stats);
+    // The program of a material's look in use, built at its first draw (a level compiles only the
+    // looks it shows) and given this frame's lights.
+    const ShaderProgram& UseProgram(const Material& material);
 
-    ShaderProgram program_;
+    // A program and the frame whose lights it holds.
+    struct Program {
+        std::unique_ptr<ShaderProgram> program;
+        std::uint64_t frame = 0;
+    };
+    static constexpr std::size_t kShadings = 4;
+    std::array<Program, kShadings * 2> programs_;  // by shading, untextured then textured
+    FrameLights lights_;
+    std::uint64_t frame_ = 0;
     std::uint32_t instanceBuffer_ = 0;
     std::uint64_t glContext_ = 0;
     std::vector<Item> opaqueItems_;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -193,16 +194,17 @@ Image Renderer::ReadPixels() {
     }
     image.width = w;
     image.height = h;
-    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    // GL reads bottom-up; pictures are top-down.
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int i = 0; i < h / 2; ++i) {
-        std::swap_ranges(
-            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * row),
-            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i + 1) * row),
-            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - i) * row));
+    const std::size_t size = row * static_cast<std::size_t>(h);
+    // Read into memory nobody clears first, then copied once, rows reversed: GL reads bottom-up,
+    // pictures are top-down.
+    // new[] and not make_unique_for_overwrite: the web build's library has none.
+    const std::unique_ptr<std::uint8_t[]> read(new std::uint8_t[size]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read.get());
+    image.rgba.reserve(size);
+    for (std::size_t offset = size; offset > 0; offset -= row) {
+        image.rgba.insert(image.rgba.end(), read.get() + offset - row, read.get() + offset);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;

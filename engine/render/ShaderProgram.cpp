@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/GlContext.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 namespace {
@@ -49,6 +50,12 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
 
 ShaderProgram::ShaderProgram(const ShaderSource& source) : name_(source.name) {
     if (GlContext::Current() == 0) throw std::runtime_error("shader \"" + name_ + "\": no GL context");
+    if (const GLuint cached = ProgramCache::Load(source); cached != 0) {
+        program_ = cached;
+        glContext_ = GlContext::Current();
+        fromCache_ = true;
+        return;
+    }
     const GLuint vertex = Compile(name_, GL_VERTEX_SHADER, source.vertex);
     GLuint fragment = 0;
     try {
@@ -60,6 +67,7 @@ ShaderProgram::ShaderProgram(const ShaderSource& source) : name_(source.name) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    ProgramCache::BeforeLink(program);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -70,6 +78,7 @@ ShaderProgram::ShaderProgram(const ShaderSource& source) : name_(source.name) {
         glDeleteProgram(program);
         throw std::runtime_error("shader \"" + name_ + "\": does not link: " + log);
     }
+    ProgramCache::Store(source, program);
     program_ = program;
     glContext_ = GlContext::Current();
 }

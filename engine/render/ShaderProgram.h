@@ -19,6 +19,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Linked from the binary a run before stored (ProgramCache), not from the sources.
+    bool FromCache() const { return fromCache_; }
     void Use() const;
     // The location of a uniform, -1 when the program has none of that name (setting -1 is a no-op).
     int Uniform(const char* name) const;
@@ -27,6 +29,7 @@ private:
     std::string name_;
     std::uint32_t program_ = 0;
     std::uint64_t glContext_ = 0;
+    bool fromCache_ = false;
     mutable std::unordered_map<std::string, int> uniforms_;
 };
 

@@ -53,12 +53,14 @@ void Finish(vec3 rgb, float alpha, vec3 world) {
 }
 )";
 
+// SHADING (0 flat, 1 toon, 2 unlit, 3 smooth) and TEXTURED are defined per program: a CPU
+// driver (and many a phone's GPU) runs every branch a uniform would pick between, texture
+// fetch and all, so each look gets a program without the paths it never takes.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uShading;  // 0 flat, 1 toon, 2 unlit, 3 smooth
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -73,31 +75,36 @@ void main() {
         return;
     }
     vec4 base = vColor;
-    if (uTextured) base *= texture(uTexture, vUv);
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uShading != 2) {
-        vec3 n;
-        if (uShading == 0) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-            if (!gl_FrontFacing) n = -n;
-        }
-        float d = max(dot(n, uLightDir), 0.0);
-        if (uShading == 1) d = Band(d);
-        vec3 light = uAmbient + uLightColor * d;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 toLight = uPointPos[i].xyz - vWorld;
-            float dist = length(toLight);
-            float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            float pd = max(dot(n, toLight / max(dist, 0.0001)), 0.0);
-            if (uShading == 1) pd = Band(pd);
-            light += uPointColor[i] * pd * fade * fade;
-        }
-        rgb *= light;
+#if SHADING != 2
+#if SHADING == 0
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    float d = max(dot(n, uLightDir), 0.0);
+#if SHADING == 1
+    d = Band(d);
+#endif
+    vec3 light = uAmbient + uLightColor * d;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPos[i].xyz - vWorld;
+        float dist = length(toLight);
+        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        float pd = max(dot(n, toLight / max(dist, 0.0001)), 0.0);
+#if SHADING == 1
+        pd = Band(pd);
+#endif
+        light += uPointColor[i] * pd * fade * fade;
     }
+    rgb *= light;
+#endif
     Finish(rgb, base.a, vWorld);
 }
 )";
@@ -184,14 +191,16 @@ void main() {
 )";
 
 // The mesh and effect fragment stages share the surface's lighting, fog and blend.
-std::string SurfaceFragment(const char* body) {
-    return std::string("#version 300 es\nprecision highp float;\n") + kSurfaceCommon + body;
+std::string SurfaceFragment(const char* body, const std::string& defines = "") {
+    return "#version 300 es\nprecision highp float;\n" + defines + kSurfaceCommon + body;
 }
 
 }  // namespace
 
-ShaderSource ShaderSources::Mesh() {
-    return {"mesh", kMeshVertex, SurfaceFragment(kMeshFragment)};
+ShaderSource ShaderSources::Mesh(Shading shading, bool textured) {
+    const std::string defines = "#define SHADING " + std::to_string(static_cast<int>(shading)) +
+                                "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    return {"mesh", kMeshVertex, SurfaceFragment(kMeshFragment, defines)};
 }
 
 ShaderSource ShaderSources::Effect() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/Material.h"
+
 namespace engine {
 
 // The GLSL ES 3.00 sources of one of the renderer's programs.
@@ -16,8 +18,9 @@ struct ShaderSource {
 class ShaderSources {
 public:
     // Lit, instanced meshes: position 0, normal 1, uv 2 per vertex; model matrix 3..6 (columns),
-    // normal matrix 7..9 and colour 10 per instance.
-    static ShaderSource Mesh();
+    // normal matrix 7..9 and colour 10 per instance. One program per shading, with or without
+    // the material's texture.
+    static ShaderSource Mesh(Shading shading, bool textured);
     // Streamed effect triangles (shadows, particles, lines, trails): position 0, uv 1, colour 2.
     static ShaderSource Effect();
     // A full-screen gradient on the far plane from three vertices made from gl_VertexID.

@@ -12,6 +12,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/OffscreenDriver.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,7 @@ void Window::Open(const WindowSettings& settings) {
                                     std::to_string(settings.height));
     }
     settings_ = settings;
+    OffscreenDriver::WaitLoaded();  // SDL would load the driver a second time beside it
     const DriverAllocations driver;
     if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/engine/core/TemplateCopy.h"
@@ -107,6 +108,19 @@ TEST_F(ShaderTest, AShaderThatDoesNotCompileIsAClearError) {
     }
     window.Close();
     EXPECT_THROW(ShaderProgram({"late", vertex, broken}), std::runtime_error) << "no context";
+}
+
+TEST_F(ShaderTest, EveryLookOfTheMeshProgramCompilesAndLinks) {
+    // A level builds only the looks it shows: one it never draws would otherwise go untried.
+    for (const Shading shading : {Shading::Flat, Shading::Toon, Shading::Unlit, Shading::Smooth}) {
+        for (const bool textured : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(shading)) + (textured ? " textured" : ""));
+            const ShaderProgram program(ShaderSources::Mesh(shading, textured));
+            EXPECT_NE(program.Uniform("uViewProj"), -1);
+            EXPECT_EQ(program.Uniform("uTexture") != -1, textured)
+                << "the texture is sampled only when there is one";
+        }
+    }
 }
 
 TEST_F(RenderContentTest, ACopyOfAnEffectKeepsEveryFieldAndNoneOfItsParticlesOrPoints) {
