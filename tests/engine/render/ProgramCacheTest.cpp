@@ -20,7 +20,11 @@ class ProgramCacheTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        folder = std::filesystem::path(::testing::TempDir()) / "kelm_program_cache";
+        // A folder per test: ctest runs the tests side by side, and one's clean-up must not
+        // empty the other's cache.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("kelm_program_cache_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         ProgramCache::SetFolder(folder);
     }
