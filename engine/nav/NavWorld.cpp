@@ -61,6 +61,11 @@ const dtObstacleAvoidanceParams kAvoidance = [] {
     return p;
 }();
 
+// All three components +0, as Detour and Stop() clear a velocity (a -0 would sample to +0).
+bool PositiveZero(const float* v) {
+    return std::all_of(v, v + 3, [](float c) { return c == 0.0f && !std::signbit(c); });
+}
+
 Vec3 FromDt(const float* v) {
     return {v[0], v[1], v[2]};
 }
@@ -331,7 +336,11 @@ struct NavWorld::Impl {
             // Detour's sampled velocities, and skips the sampling. With no neighbour far from
             // its path's end, walls alone are no reason either: its path keeps it off them (the
             // pieces' cliffs line every path, so this is most chasers on their way).
-            if (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far)) {
+            // An agent standing without a target (stopped where it fights) keeps a desired
+            // velocity of zero, and Detour's sampling pattern is built along that velocity, so
+            // every sample is zero and so is the answer: skipping it changes nothing.
+            const bool standing = ag.targetState == DT_CROWDAGENT_TARGET_NONE && PositiveZero(ag.dvel);
+            if (standing || (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far))) {
                 flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
