@@ -184,11 +184,36 @@ struct NavWorld::Impl {
                a.maxSpeed == b.maxSpeed;
     }
 
+    // The last nearest-point search and its answer: a chasing enemy asks for the hero's point
+    // on the mesh and then heads there, and every chaser of a frame asks for the same point.
+    struct NearestAnswer {
+        bool valid = false;
+        Vec3 point{0.0f};
+        Vec3 extents{0.0f};
+        bool found = false;
+        dtPolyRef ref = 0;
+        float nearest[3] = {0.0f, 0.0f, 0.0f};
+    };
+    mutable NearestAnswer lastNearest;  // cleared with the mesh
+
     bool Nearest(const Vec3& point, const float* extents, dtPolyRef& ref, float* nearest) const {
         ref = 0;
         if (!query) return false;
-        const float p[3] = {point.x, point.y, point.z};
-        return dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &ref, nearest)) && ref != 0;
+        const Vec3 box{extents[0], extents[1], extents[2]};
+        NearestAnswer& last = lastNearest;
+        if (!last.valid || last.point != point || last.extents != box) {
+            const float p[3] = {point.x, point.y, point.z};
+            last.valid = true;
+            last.point = point;
+            last.extents = box;
+            last.ref = 0;
+            last.found = dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &last.ref, last.nearest)) &&
+                         last.ref != 0;
+        }
+        if (!last.found) return false;
+        ref = last.ref;
+        dtVcopy(nearest, last.nearest);
+        return true;
     }
 
     // Into the crowd at the mesh point under the agent; tried again every step until it works.
@@ -396,6 +421,7 @@ struct NavWorld::Impl {
         for (auto& [id, state] : agents) state->index = -1;
         crowd.reset();
         query.reset();
+        lastNearest = {};
         mesh.reset();
         data = {};
         owner = 0;
@@ -443,6 +469,7 @@ bool NavWorld::SetMesh(NavMeshData data, InstanceId owner) {
     impl_->data = std::move(data);  // the tile buffers move with their vectors; the new mesh still reads them
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
+    impl_->lastNearest = {};
     impl_->crowd = std::move(crowd);
     impl_->owner = owner;
     for (auto& [id, state] : impl_->agents) impl_->Place(*state);
