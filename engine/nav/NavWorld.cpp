@@ -37,13 +37,9 @@ constexpr std::uint64_t kShortcutEvery = 8;         // crowd steps between an ag
 // Avoidance per agent: one with kCrowdedNeighbours or more neighbours samples few velocities
 // (kAvoidance), where its neighbours' pushing decides anyway; one nearly alone samples finely
 // (Detour's default), so that it still walks up to a wall or the mesh's edge without wobbling.
-// Farther than kFineAvoidanceReach from its path's end no agent samples at all: on the way its
-// neighbours walk the same way, and separation and Detour's collision pass keep a group apart;
-// avoidance matters where it arrives. A crowded agent near its end samples every
-// kCrowdedSampleEvery steps (staggered) and takes its desired velocity between: in a throng
-// at the hero the pushing decides, and the sampling was most of a crowd step.
+// Farther than kFineAvoidanceReach from its path's end every agent samples few, whatever its
+// neighbours: the fine sampling matters where it arrives, not on the way.
 constexpr int kCrowdedNeighbours = 3;
-constexpr std::uint64_t kCrowdedSampleEvery = 2;
 constexpr float kFineAvoidanceReach = 8.0f;  // metres
 constexpr unsigned char kSparseAvoidance = 0;
 constexpr unsigned char kCrowdedAvoidance = 1;
@@ -357,21 +353,19 @@ struct NavWorld::Impl {
             const bool far =
                 ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
                 dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) > kFineAvoidanceReach * kFineAvoidanceReach;
-            const bool crowded = ag.nneis >= kCrowdedNeighbours;
-            ag.params.obstacleAvoidanceType = crowded ? kCrowdedAvoidance : kSparseAvoidance;
+            ag.params.obstacleAvoidanceType =
+                far || ag.nneis >= kCrowdedNeighbours ? kCrowdedAvoidance : kSparseAvoidance;
             unsigned char& flags = ag.params.updateFlags;
             // With no neighbour and no wall in range (as of the last step) there is nothing to
             // avoid: the agent takes its desired velocity as it is, instead of the nearest of
-            // Detour's sampled velocities, and skips the sampling. Far from its path's end its
-            // path keeps it off walls (the pieces' cliffs line every path), and neighbours are
-            // left to separation (see kFineAvoidanceReach).
+            // Detour's sampled velocities, and skips the sampling. With no neighbour far from
+            // its path's end, walls alone are no reason either: its path keeps it off them (the
+            // pieces' cliffs line every path, so this is most chasers on their way).
             // An agent standing without a target (stopped where it fights) keeps a desired
             // velocity of zero, and Detour's sampling pattern is built along that velocity, so
             // every sample is zero and so is the answer: skipping it changes nothing.
             const bool standing = ag.targetState == DT_CROWDAGENT_TARGET_NONE && PositiveZero(ag.dvel);
-            const bool resting =
-                crowded && (frame + static_cast<std::uint64_t>(state->index)) % kCrowdedSampleEvery != 0;
-            if (standing || far || resting || (ag.nneis == 0 && ag.boundary.getSegmentCount() == 0)) {
+            if (standing || (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far))) {
                 flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
