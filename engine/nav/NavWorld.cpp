@@ -203,8 +203,9 @@ struct NavWorld::Impl {
             last.point = point;
             last.extents = box;
             last.ref = 0;
-            last.found = dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &last.ref, last.nearest)) &&
-                         last.ref != 0;
+            last.found =
+                dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &last.ref, last.nearest)) &&
+                last.ref != 0;
         }
         if (!last.found) return false;
         ref = last.ref;
