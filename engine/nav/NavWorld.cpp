@@ -44,8 +44,10 @@ constexpr float kFineAvoidanceReach = 8.0f;  // metres
 constexpr unsigned char kSparseAvoidance = 0;
 constexpr unsigned char kCrowdedAvoidance = 1;
 
-// Velocity sampling of a crowded agent: adaptive, 5 directions on 2 rings, refined once, so
-// 10 velocities a frame against Detour's 70 (7, 2, 5), which took most of a crowd update.
+// Velocity sampling of a crowded agent: adaptive, 5 directions on 1 ring and standing still,
+// refined once, so 6 velocities a frame against Detour's 70 (7, 2, 5), which took most of a
+// crowd update. A second ring (11 velocities) cost a tenth of a battle frame at 20 and at 200
+// enemies; in a throng the neighbours' pushing decides the step either way.
 const dtObstacleAvoidanceParams kAvoidance = [] {
     dtObstacleAvoidanceParams p{};
     p.velBias = 0.4f;
@@ -56,10 +58,15 @@ const dtObstacleAvoidanceParams kAvoidance = [] {
     p.horizTime = 2.5f;
     p.gridSize = 33;
     p.adaptiveDivs = 5;
-    p.adaptiveRings = 2;
+    p.adaptiveRings = 1;
     p.adaptiveDepth = 1;
     return p;
 }();
+
+// All three components +0, as Detour and Stop() clear a velocity (a -0 would sample to +0).
+bool PositiveZero(const float* v) {
+    return std::all_of(v, v + 3, [](float c) { return c == 0.0f && !std::signbit(c); });
+}
 
 Vec3 FromDt(const float* v) {
     return {v[0], v[1], v[2]};
@@ -175,11 +182,37 @@ struct NavWorld::Impl {
                a.maxSpeed == b.maxSpeed;
     }
 
+    // The last nearest-point search and its answer: a chasing enemy asks for the hero's point
+    // on the mesh and then heads there, and every chaser of a frame asks for the same point.
+    struct NearestAnswer {
+        bool valid = false;
+        Vec3 point{0.0f};
+        Vec3 extents{0.0f};
+        bool found = false;
+        dtPolyRef ref = 0;
+        float nearest[3] = {0.0f, 0.0f, 0.0f};
+    };
+    mutable NearestAnswer lastNearest;  // cleared with the mesh
+
     bool Nearest(const Vec3& point, const float* extents, dtPolyRef& ref, float* nearest) const {
         ref = 0;
         if (!query) return false;
-        const float p[3] = {point.x, point.y, point.z};
-        return dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &ref, nearest)) && ref != 0;
+        const Vec3 box{extents[0], extents[1], extents[2]};
+        NearestAnswer& last = lastNearest;
+        if (!last.valid || last.point != point || last.extents != box) {
+            const float p[3] = {point.x, point.y, point.z};
+            last.valid = true;
+            last.point = point;
+            last.extents = box;
+            last.ref = 0;
+            last.found =
+                dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &last.ref, last.nearest)) &&
+                last.ref != 0;
+        }
+        if (!last.found) return false;
+        ref = last.ref;
+        dtVcopy(nearest, last.nearest);
+        return true;
     }
 
     // Into the crowd at the mesh point under the agent; tried again every step until it works.
@@ -331,7 +364,11 @@ struct NavWorld::Impl {
             // Detour's sampled velocities, and skips the sampling. With no neighbour far from
             // its path's end, walls alone are no reason either: its path keeps it off them (the
             // pieces' cliffs line every path, so this is most chasers on their way).
-            if (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far)) {
+            // An agent standing without a target (stopped where it fights) keeps a desired
+            // velocity of zero, and Detour's sampling pattern is built along that velocity, so
+            // every sample is zero and so is the answer: skipping it changes nothing.
+            const bool standing = ag.targetState == DT_CROWDAGENT_TARGET_NONE && PositiveZero(ag.dvel);
+            if (standing || (ag.nneis == 0 && (ag.boundary.getSegmentCount() == 0 || far))) {
                 flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -381,6 +418,7 @@ struct NavWorld::Impl {
         for (auto& [id, state] : agents) state->index = -1;
         crowd.reset();
         query.reset();
+        lastNearest = {};
         mesh.reset();
         data = {};
         owner = 0;
@@ -428,6 +466,7 @@ bool NavWorld::SetMesh(NavMeshData data, InstanceId owner) {
     impl_->data = std::move(data);  // the tile buffers move with their vectors; the new mesh still reads them
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
+    impl_->lastNearest = {};
     impl_->crowd = std::move(crowd);
     impl_->owner = owner;
     for (auto& [id, state] : impl_->agents) impl_->Place(*state);

@@ -134,7 +134,7 @@ TEST(BattleRun, EveryCoinTheHudShowsIsInTheSaveBeforeTheShopOpens) {
     // are among them.
     std::vector<std::future<nlohmann::json>> runs;
     for (const char* seed : {"7", "9"}) {
-        for (int seconds = 20; seconds <= 65; seconds += 3) {
+        for (int seconds = 20; seconds <= 92; seconds += 3) {
             runs.push_back(std::async(std::launch::async, [seed, seconds] {
                 const std::string folder = MakeTempFolder();
                 const RunResult run = RunKelm({"--headless", "--offline", "--bot", "--data-dir", folder,

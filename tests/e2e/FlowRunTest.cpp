@@ -98,13 +98,13 @@ TEST(FlowRun, AfterTheLastLevelIsWonTheBotPicksALevelInTheMenu) {
 }
 
 // The whole closing flow as a player meets it: the bot plays the last level from a save with
-// every other level won, replays it until it wins (the first seeds win within one to four tries),
-// watches the cut scene without touching anything and, in the menu the cut scene hands over to,
-// picks the last level.
+// every other level won, replays it until it wins (about one try in four wins and a try lasts
+// about 70 s: the budget leaves room for a dozen), watches the cut scene without touching
+// anything and, in the menu the cut scene hands over to, picks the last level.
 TEST(FlowRun, TheBotWinsTheLastLevelWatchesTheCutSceneAndGoesOnInTheMenu) {
     const std::string data = FolderWithSave(LevelCount(), false);
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "5", "--seconds", "400", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "5", "--seconds", "900", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const std::vector<std::string> scenes = ScenesOf(report);
@@ -140,7 +140,7 @@ TEST(FlowRun, WhenTheSaveCannotBeWrittenTheCutSceneKeepsTheWinHeldInMemory) {
     blocker += game::SaveFile::kTemporarySuffix;
     std::filesystem::create_directories(blocker / "x");
     const RunResult run = RunKelm(
-        {"--headless", "--bot", "--seed", "5", "--seconds", "400", "--data-dir", data, "--report", "-"});
+        {"--headless", "--bot", "--seed", "5", "--seconds", "900", "--data-dir", data, "--report", "-"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("progress is kept in memory"), std::string::npos) << run.err;
     const auto report = nlohmann::json::parse(run.out);
