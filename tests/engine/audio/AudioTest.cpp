@@ -32,11 +32,12 @@ TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
     EXPECT_EQ(ramp->Name(), "ramp");
     EXPECT_EQ(ramp->SampleRate(), 8000);
     ASSERT_EQ(ramp->FrameCount(), 80u);
-    EXPECT_NEAR(ramp->Samples()[79], 79.0f * 400.0f / 32768.0f, 1e-6f) << "16-bit samples as -1..1";
+    EXPECT_EQ(ramp->Samples()[79], 79 * 400) << "a 16-bit file's samples as they stand";
+    EXPECT_NEAR(ramp->Sample(79), 79.0f * 400.0f / 32768.0f, 1e-6f) << "16-bit samples as -1..1";
     EXPECT_EQ(audio.FindClip("ramp"), ramp) << "read once";
     const auto stereo = audio.GetClip("stereo");
     ASSERT_EQ(stereo->FrameCount(), 40u);
-    EXPECT_NEAR(stereo->Samples()[0], 0.375f, 0.01f) << "8-bit stereo mixed down to one channel";
+    EXPECT_NEAR(stereo->Sample(0), 0.375f, 0.01f) << "8-bit stereo mixed down to one channel";
 
     auto mine = SoundClip::FromSamples("ramp", {0.1f, 0.2f});
     audio.AddClip(mine);
@@ -51,6 +52,9 @@ TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
                   "unknown sound clip \"whosh\" (no " + (kFixtures / "whosh.wav").string() + ")");
     }
     EXPECT_THROW(SoundClip::FromSamples("empty", {}), std::invalid_argument);
+    EXPECT_EQ(SoundClip::FromSamples("edges", {0.5f, -1.0f, 1.0f, -2.0f, 2.0f})->Samples(),
+              (std::vector<std::int16_t>{16384, -32768, 32767, -32768, 32767}))
+        << "floats kept as 16 bits, clamped";
 }
 
 TEST(ClipCacheTest, AClipReadOffTheMainThreadIsTheOneTheWorldThenFinds) {
@@ -149,6 +153,12 @@ TEST(MixerBackendTest, VoicesStartPauseAndStopOnTheDevice) {
     EXPECT_FALSE(mixer->IsActive(loop));
     EXPECT_TRUE(mixer->IsActive(once));
     EXPECT_EQ(mixer->Start(nullptr, 1.0f, false), 0u);
+    // A clip at another rate than the device's plays from a resampled copy.
+    const auto ramp = SoundClip::Load(kFixtures / "ramp.wav", "ramp");
+    ASSERT_EQ(ramp->SampleRate(), 8000);
+    const VoiceId slow = mixer->Start(ramp, 1.0f, true);
+    EXPECT_TRUE(mixer->IsActive(slow));
+    mixer->Stop(slow);
 }
 
 TEST(AudioTest, OpeningTheDeviceEndsTheRecording) {
