@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/audio/SoundClip.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100;
 std::uint64_t gGeneration = 0;
+std::atomic<bool> gMuted{false};  // read on SDL's audio thread
+
+// After the mixer has mixed a buffer: silence while muted, the voices playing on unheard.
+void SilenceWhenMuted(void*, Uint8* stream, int length) {
+    if (gMuted.load(std::memory_order_relaxed)) std::memset(stream, 0, static_cast<std::size_t>(length));
+}
 
 // The mixer's chunk of a clip for one opening of the device. The device plays mono 16 bits, as
 // clips are kept, so a clip at the device's rate plays from its own samples; only a clip at
@@ -87,11 +95,14 @@ MixerBackend::MixerBackend() {
     rate_ = frequency;
     generation_ = ++gGeneration;
     Mix_AllocateChannels(kChannels);
+    gMuted.store(false, std::memory_order_relaxed);
+    Mix_SetPostMix(SilenceWhenMuted, nullptr);
     channels_.resize(kChannels);
 }
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -148,10 +159,11 @@ double MixerBackend::Position(VoiceId voice) const {
     return std::fmod(played, std::max(c.clip->Length(), 1e-6));
 }
 
-// The mixer opened SDL's one legacy device: pausing it stops the whole output, music included,
-// and keeps each channel's own pause as it was.
+// The mixer's device is not SDL's legacy one (SDL_PauseAudio would not reach it) and the mixer
+// does not tell its id, so the mixed output is silenced instead; each channel's own pause stays
+// as it was.
 void MixerBackend::SetOutputMuted(bool muted) {
-    SDL_PauseAudio(muted ? 1 : 0);
+    gMuted.store(muted, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -159,6 +164,52 @@ TEST(MixerBackendTest, VoicesStartPauseAndStopOnTheDevice) {
     const VoiceId slow = mixer->Start(ramp, 1.0f, true);
     EXPECT_TRUE(mixer->IsActive(slow));
     mixer->Stop(slow);
+}
+
+// SDL's disk driver writes the output to a file as it plays, in real time: what a muted
+// output sounds like.
+TEST(MixerBackendTest, AMutedOutputIsSilentAndSoundsAgainWhenUnmuted) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("kelm-mixer-out-" + std::to_string(getpid()));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    std::unique_ptr<MixerBackend> mixer;
+    try {
+        mixer = std::make_unique<MixerBackend>();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto written = [&out] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(out, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    // Waits until the device has written that many more bytes (buffers of 1024 samples).
+    const auto played = [&](std::uintmax_t bytes) {
+        const std::uintmax_t from = written();
+        for (int i = 0; i < 500 && written() < from + bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return written() >= from + bytes;
+    };
+    // The last buffer written: whether any sample sounds.
+    const auto sounding = [&out, &written] {
+        std::ifstream in(out, std::ios::binary);
+        std::vector<std::int16_t> last(1024);
+        in.seekg(static_cast<std::streamoff>(written() / 2048 * 2048 - 2048));
+        in.read(reinterpret_cast<char*>(last.data()), 2048);
+        return std::any_of(last.begin(), last.end(), [](std::int16_t s) { return s != 0; });
+    };
+    ASSERT_NE(mixer->Start(SoundClip::FromSamples("tone", std::vector<float>(44100, 0.25f)), 1.0f, true), 0u);
+    ASSERT_TRUE(played(3 * 2048));
+    EXPECT_TRUE(sounding());
+    mixer->SetOutputMuted(true);
+    ASSERT_TRUE(played(3 * 2048));
+    EXPECT_FALSE(sounding()) << "muted";
+    mixer->SetOutputMuted(false);
+    ASSERT_TRUE(played(3 * 2048));
+    EXPECT_TRUE(sounding()) << "the voice went on, and sounds again";
+    mixer.reset();
+    std::filesystem::remove(out);
 }
 
 TEST(AudioTest, OpeningTheDeviceEndsTheRecording) {
