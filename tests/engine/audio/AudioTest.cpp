@@ -199,14 +199,15 @@ TEST(MixerBackendTest, AMutedOutputIsSilentAndSoundsAgainWhenUnmuted) {
         in.read(reinterpret_cast<char*>(last.data()), 2048);
         return std::any_of(last.begin(), last.end(), [](std::int16_t s) { return s != 0; });
     };
+    constexpr std::uintmax_t kThreeBuffers = 6144;  // three buffers of 1024 samples
     ASSERT_NE(mixer->Start(SoundClip::FromSamples("tone", std::vector<float>(44100, 0.25f)), 1.0f, true), 0u);
-    ASSERT_TRUE(played(3 * 2048));
+    ASSERT_TRUE(played(kThreeBuffers));
     EXPECT_TRUE(sounding());
     mixer->SetOutputMuted(true);
-    ASSERT_TRUE(played(3 * 2048));
+    ASSERT_TRUE(played(kThreeBuffers));
     EXPECT_FALSE(sounding()) << "muted";
     mixer->SetOutputMuted(false);
-    ASSERT_TRUE(played(3 * 2048));
+    ASSERT_TRUE(played(kThreeBuffers));
     EXPECT_TRUE(sounding()) << "the voice went on, and sounds again";
     mixer.reset();
     std::filesystem::remove(out);
