@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
-constexpr int kRate = 44100;
+constexpr int kDeviceRate = 44100;
 std::uint64_t gGeneration = 0;
 std::atomic<bool> gMuted{false};  // read on SDL's audio thread
 
@@ -79,12 +79,12 @@ MixerBackend::MixerBackend() {
     // Mono 16 bits at 44.1 kHz whatever the hardware plays (SDL converts behind the mixer, no
     // changes allowed): the format clips are kept in, so the mixer plays them without a copy.
     // Every clip is mono and nothing pans, so stereo output would only double each sample.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("no sound device: " + reason);
     }
-    int frequency = kRate, channels = 1;
+    int frequency = kDeviceRate, channels = 1;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     if (format != AUDIO_S16SYS || channels != 1) {
