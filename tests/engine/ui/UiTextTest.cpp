@@ -128,6 +128,7 @@ TEST(Font, SizesOpenedOffTheMainThreadMeasureAsThoseOpenedOnIt) {
     engine::Font& font = engine::Font::Default();
     const float wide = font.Measure("Storm", 61);
     std::vector<std::thread> openers;
+    openers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         openers.emplace_back([&font] {
             for (int size = 70; size < 90; ++size) font.Prepare(size);
