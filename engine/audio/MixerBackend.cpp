@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/audio/SoundClip.h"
@@ -14,13 +16,21 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kDeviceRate = 44100;
 std::uint64_t gGeneration = 0;
+std::atomic<bool> gMuted{false};  // read on SDL's audio thread
 
-// The clip converted to the device's format (16-bit stereo at its rate), for one opening of
-// the device.
+// After the mixer has mixed a buffer: silence while muted, the voices playing on unheard.
+void SilenceWhenMuted(void*, Uint8* stream, int length) {
+    if (gMuted.load(std::memory_order_relaxed)) std::memset(stream, 0, static_cast<std::size_t>(length));
+}
+
+// The mixer's chunk of a clip for one opening of the device. The device plays mono 16 bits, as
+// clips are kept, so a clip at the device's rate plays from its own samples; only a clip at
+// another rate gets a resampled copy.
 struct ChunkCache : SoundClip::Cache {
     std::uint64_t generation = 0;
-    std::vector<Sint16> pcm;
+    std::vector<Sint16> resampled;
     Mix_Chunk chunk{};
 };
 
@@ -29,22 +39,27 @@ Mix_Chunk* ChunkFor(const SoundClip& clip, int rate, std::uint64_t generation) {
     if (cache != nullptr && cache->generation == generation) return &cache->chunk;
     auto made = std::make_unique<ChunkCache>();
     made->generation = generation;
-    const auto& samples = clip.Samples();
-    const double step = static_cast<double>(clip.SampleRate()) / rate;
-    const auto frames = static_cast<std::size_t>(std::floor(static_cast<double>(samples.size()) / step));
-    made->pcm.resize(std::max<std::size_t>(frames, 1) * 2);
-    for (std::size_t i = 0; i < frames; ++i) {
+    const std::vector<std::int16_t>& samples = clip.Samples();
+    const Sint16* pcm = samples.data();
+    std::size_t frames = samples.size();
+    if (clip.SampleRate() != rate) {
         // Linear resampling; the game's clips are made at the device's usual rate anyway.
-        const double at = static_cast<double>(i) * step;
-        const auto j = static_cast<std::size_t>(at);
-        const float f = static_cast<float>(at - static_cast<double>(j));
-        const float a = samples[j], b = samples[std::min(j + 1, samples.size() - 1)];
-        const float value = std::clamp(a + (b - a) * f, -1.0f, 1.0f);
-        made->pcm[i * 2] = made->pcm[i * 2 + 1] = static_cast<Sint16>(std::lround(value * 32767.0f));
+        const double step = static_cast<double>(clip.SampleRate()) / rate;
+        frames = std::max<std::size_t>(
+            static_cast<std::size_t>(std::floor(static_cast<double>(samples.size()) / step)), 1);
+        made->resampled.resize(frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double at = static_cast<double>(i) * step;
+            const auto j = std::min(static_cast<std::size_t>(at), samples.size() - 1);
+            const double f = at - static_cast<double>(j);
+            const double a = samples[j], b = samples[std::min(j + 1, samples.size() - 1)];
+            made->resampled[i] = static_cast<Sint16>(std::lround(a + (b - a) * f));
+        }
+        pcm = made->resampled.data();
     }
     made->chunk.allocated = 0;
-    made->chunk.abuf = reinterpret_cast<Uint8*>(made->pcm.data());
-    made->chunk.alen = static_cast<Uint32>(made->pcm.size() * sizeof(Sint16));
+    made->chunk.abuf = const_cast<Uint8*>(reinterpret_cast<const Uint8*>(pcm));  // only ever read
+    made->chunk.alen = static_cast<Uint32>(frames * sizeof(Sint16));
     made->chunk.volume = MIX_MAX_VOLUME;
     Mix_Chunk* chunk = &made->chunk;
     clip.SetBackendCache(std::move(made));
@@ -61,27 +76,33 @@ MixerBackend::MixerBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("no sound device: ") + SDL_GetError());
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono 16 bits at 44.1 kHz whatever the hardware plays (SDL converts behind the mixer, no
+    // changes allowed): the format clips are kept in, so the mixer plays them without a copy.
+    // Every clip is mono and nothing pans, so stereo output would only double each sample.
+    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("no sound device: " + reason);
     }
-    int frequency = 44100, channels = 2;
+    int frequency = kDeviceRate, channels = 1;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    if (format != AUDIO_S16SYS || channels != 2) {
+    if (format != AUDIO_S16SYS || channels != 1) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw std::runtime_error("the sound device gave no 16-bit stereo output");
+        throw std::runtime_error("the sound device gave no 16-bit mono output");
     }
     rate_ = frequency;
     generation_ = ++gGeneration;
     Mix_AllocateChannels(kChannels);
+    gMuted.store(false, std::memory_order_relaxed);
+    Mix_SetPostMix(SilenceWhenMuted, nullptr);
     channels_.resize(kChannels);
 }
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -138,10 +159,11 @@ double MixerBackend::Position(VoiceId voice) const {
     return std::fmod(played, std::max(c.clip->Length(), 1e-6));
 }
 
-// The mixer opened SDL's one legacy device: pausing it stops the whole output, music included,
-// and keeps each channel's own pause as it was.
+// The mixer's device is not SDL's legacy one (SDL_PauseAudio would not reach it) and the mixer
+// does not tell its id, so the mixed output is silenced instead; each channel's own pause stays
+// as it was.
 void MixerBackend::SetOutputMuted(bool muted) {
-    SDL_PauseAudio(muted ? 1 : 0);
+    gMuted.store(muted, std::memory_order_relaxed);
 }
 
 }  // namespace engine

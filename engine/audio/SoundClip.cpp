@@ -10,7 +10,7 @@
 
 namespace engine {
 
-SoundClip::SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate)
+SoundClip::SoundClip(Key, std::string name, std::vector<std::int16_t> samples, int sampleRate)
     : name_(std::move(name)), pcm_{std::move(samples), sampleRate} {
     std::call_once(read_, [] {});
 }
@@ -24,12 +24,17 @@ std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<
     if (sampleRate < 1)
         throw std::invalid_argument("SoundClip \"" + name + "\": sample rate " + std::to_string(sampleRate));
     if (samples.empty()) throw std::invalid_argument("SoundClip \"" + name + "\": no samples");
-    return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(samples), sampleRate);
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+        return static_cast<std::int16_t>(std::clamp(std::lround(s * kScale), -32768L, 32767L));
+    });
+    return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(pcm), sampleRate);
 }
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& file, std::string name) {
+    if (name.empty()) throw std::invalid_argument("SoundClip: a clip needs a name");
     Pcm pcm = ReadWav(file);
-    return FromSamples(std::move(name), std::move(pcm.samples), pcm.sampleRate);
+    return std::make_shared<SoundClip>(Key{}, std::move(name), std::move(pcm.samples), pcm.sampleRate);
 }
 
 std::shared_ptr<SoundClip> SoundClip::FromFile(std::filesystem::path file, std::string name) {
@@ -44,7 +49,7 @@ const SoundClip::Pcm& SoundClip::Read() const {
         } catch (const std::runtime_error& fault) {
             // A broken file must not stop the game: it plays on without that sound, as without a device.
             std::cerr << "kelm: " << fault.what() << "; the clip plays silent\n";
-            pcm_ = Pcm{std::vector<float>(kDefaultSampleRate / 10, 0.0f), kDefaultSampleRate};
+            pcm_ = Pcm{std::vector<std::int16_t>(kDefaultSampleRate / 10, 0), kDefaultSampleRate};
         }
     });
     return pcm_;
@@ -60,19 +65,21 @@ SoundClip::Pcm SoundClip::ReadWav(const std::filesystem::path& file) {
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(bytes, SDL_FreeWAV);
     if (length == 0) throw std::runtime_error(where + ": no samples");
     if (spec.freq < 1) throw std::runtime_error(where + ": sample rate " + std::to_string(spec.freq));
-    // SDL converts the samples to mono floats at the file's own rate, in place in the buffer
-    // the clip keeps, so they are not copied again.
+    // SDL converts the samples to mono 16 bits at the file's own rate, in place in the buffer
+    // the clip keeps, so they are not copied again (a mono 16-bit file, as the game's are, is
+    // copied as it stands).
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0) {
         throw std::runtime_error(where + ": " + SDL_GetError());
     }
+    using Sample16 = std::int16_t;
     const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult);
-    std::vector<float> samples((room + sizeof(float) - 1) / sizeof(float));
+    std::vector<Sample16> samples((room + sizeof(Sample16) - 1) / sizeof(Sample16));
     std::memcpy(samples.data(), bytes, length);
     cvt.buf = reinterpret_cast<Uint8*>(samples.data());
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(where + ": " + SDL_GetError());
-    samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(Sample16));
     samples.shrink_to_fit();
     if (samples.empty()) throw std::runtime_error(where + ": no samples");
     return {std::move(samples), spec.freq};
@@ -90,15 +97,15 @@ bool SoundClip::IsFileName(std::string_view name) {
 }
 
 float SoundClip::Peak() const {
-    float peak = 0.0f;
-    for (float s : Samples()) peak = std::max(peak, std::abs(s));
-    return peak;
+    int peak = 0;
+    for (const std::int16_t s : Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return static_cast<float>(peak) / kScale;
 }
 
 float SoundClip::Rms() const {
     double sum = 0.0;
-    for (float s : Samples()) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(FrameCount())));
+    for (const std::int16_t s : Samples()) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(FrameCount())) / kScale);
 }
 
 }  // namespace engine

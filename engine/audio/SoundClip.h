@@ -10,12 +10,14 @@
 
 namespace engine {
 
-// A sound in memory: mono PCM samples, -1..1, at a sample rate. Immutable once made, so players
-// share clips freely.
+// A sound in memory: mono 16-bit PCM samples at a sample rate. Immutable once made, so players
+// share clips freely. Sixteen bits are what the clip files hold and what the sound device plays,
+// so a clip is kept once, at half the size of floats, and the mixer plays the samples in place.
 class SoundClip {
 public:
     static constexpr int kDefaultSampleRate = 44100;
 
+    // Samples -1..1, stored as 16 bits (clamped, at the scale Sample() reads them back with).
     // Throws std::invalid_argument for an empty name, a sample rate below 1 or no samples.
     static std::shared_ptr<SoundClip> FromSamples(std::string name, std::vector<float> samples,
                                                   int sampleRate = kDefaultSampleRate);
@@ -37,13 +39,16 @@ public:
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return Read().sampleRate; }
-    const std::vector<float>& Samples() const { return Read().samples; }
+    // The 16-bit samples; sample i as -1..1 is Sample(i).
+    const std::vector<std::int16_t>& Samples() const { return Read().samples; }
+    static constexpr float kScale = 32768.0f;  // SDL's scale between 16 bits and -1..1
+    float Sample(std::size_t i) const { return static_cast<float>(Samples()[i]) / kScale; }
     std::size_t FrameCount() const { return Samples().size(); }
     double Length() const { return static_cast<double>(FrameCount()) / SampleRate(); }  // seconds
     float Peak() const;                                                                 // largest magnitude
     float Rms() const;  // root mean square, 0 for silence
 
-    // Storage for the playback backend's converted copy of the samples (made at first play).
+    // Storage for the playback backend's view of the samples (made at first play).
     struct Cache {
         virtual ~Cache() = default;
     };
@@ -54,12 +59,12 @@ private:
     struct Key {};
 
 public:
-    SoundClip(Key, std::string name, std::vector<float> samples, int sampleRate);
+    SoundClip(Key, std::string name, std::vector<std::int16_t> samples, int sampleRate);
     SoundClip(Key, std::string name, std::filesystem::path file);
 
 private:
     struct Pcm {
-        std::vector<float> samples;
+        std::vector<std::int16_t> samples;
         int sampleRate = kDefaultSampleRate;
     };
     static Pcm ReadWav(const std::filesystem::path& file);

@@ -26,16 +26,47 @@ std::mutex& OpeningLock() {
     return lock;
 }
 
+// The fonts of other files than the default, by path, under their lock.
+struct OtherFonts {
+    std::mutex lock;
+    std::map<std::string, std::unique_ptr<Font>> fonts;
+};
+OtherFonts& Others() {
+    static OtherFonts others;
+    return others;
+}
+
 }  // namespace
 
 Font& Font::Get(const std::string& path) {
     if (path.empty() || path == kDefaultPath) return Default();
-    static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<Font>> fonts;
-    const std::lock_guard guard(lock);
-    auto& font = fonts[path];
+    OtherFonts& others = Others();
+    const std::lock_guard guard(others.lock);
+    auto& font = others.fonts[path];
     if (!font) font = std::make_unique<Font>(path);
     return *font;
+}
+
+void Font::CloseUnused() {
+    Default().CloseSizesNotUsed();
+    OtherFonts& others = Others();
+    const std::lock_guard guard(others.lock);
+    for (auto& [path, font] : others.fonts) font->CloseSizesNotUsed();
+}
+
+void Font::CloseSizesNotUsed() {
+    const std::lock_guard guard(OpeningLock());
+    for (std::size_t size = 0; size < sizes_.size(); ++size) {
+        if (used_[size].exchange(false, std::memory_order_relaxed)) continue;
+        if (void* open = sizes_[size].exchange(nullptr, std::memory_order_acq_rel))
+            TTF_CloseFont(static_cast<TTF_Font*>(open));
+    }
+}
+
+int Font::OpenSizeCount() const {
+    return static_cast<int>(std::count_if(sizes_.begin(), sizes_.end(), [](const std::atomic<void*>& size) {
+        return size.load(std::memory_order_acquire) != nullptr;
+    }));
 }
 
 Font::Font(std::string path) : path_(std::move(path)) {
@@ -58,6 +89,9 @@ Font::~Font() {
 void* Font::Open(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kLargestSize);
     std::atomic<void*>& slot = sizes_[static_cast<std::size_t>(pixelSize)];
+    // Marked only when not yet, so that drawing stays a read.
+    std::atomic<bool>& used = used_[static_cast<std::size_t>(pixelSize)];
+    if (!used.load(std::memory_order_relaxed)) used.store(true, std::memory_order_relaxed);
     if (void* open = slot.load(std::memory_order_acquire)) return open;
     const std::lock_guard guard(OpeningLock());
     if (void* open = slot.load(std::memory_order_acquire)) return open;  // another thread was first

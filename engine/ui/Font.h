@@ -32,6 +32,15 @@ public:
     // Opens the font at that size ahead of its first use (SDL_ttf opens a face per size).
     void Prepare(int pixelSize) { Open(pixelSize); }
 
+    // Closes, in every font, the sizes not used (measured, drawn or prepared) since the last
+    // call; a closed size opens again at its next use, with the same glyphs. A face costs some
+    // 180 kB once it has drawn, and each screen has its own sizes, so a long session would
+    // otherwise keep every size it ever showed. Main thread only, between frames (a scene
+    // switch): nothing may hold a face then.
+    static void CloseUnused();
+    // Sizes open now, in this font.
+    int OpenSizeCount() const;
+
     // Width in pixels of a line of UTF-8 text at that size (no wrapping).
     float Measure(std::string_view text, int pixelSize);
     // Distance between baselines of consecutive lines.
@@ -43,10 +52,13 @@ public:
 private:
     static constexpr int kLargestSize = 1024;
     void* Open(int pixelSize);  // TTF_Font*
+    void CloseSizesNotUsed();
 
     std::string path_;
     // The face of each size, null until opened; written once, under the opening lock.
     std::array<std::atomic<void*>, kLargestSize + 1> sizes_{};
+    // Whether each size was used since the last CloseUnused.
+    std::array<std::atomic<bool>, kLargestSize + 1> used_{};
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -32,11 +37,12 @@ TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
     EXPECT_EQ(ramp->Name(), "ramp");
     EXPECT_EQ(ramp->SampleRate(), 8000);
     ASSERT_EQ(ramp->FrameCount(), 80u);
-    EXPECT_NEAR(ramp->Samples()[79], 79.0f * 400.0f / 32768.0f, 1e-6f) << "16-bit samples as -1..1";
+    EXPECT_EQ(ramp->Samples()[79], 79 * 400) << "a 16-bit file's samples as they stand";
+    EXPECT_NEAR(ramp->Sample(79), 79.0f * 400.0f / 32768.0f, 1e-6f) << "16-bit samples as -1..1";
     EXPECT_EQ(audio.FindClip("ramp"), ramp) << "read once";
     const auto stereo = audio.GetClip("stereo");
     ASSERT_EQ(stereo->FrameCount(), 40u);
-    EXPECT_NEAR(stereo->Samples()[0], 0.375f, 0.01f) << "8-bit stereo mixed down to one channel";
+    EXPECT_NEAR(stereo->Sample(0), 0.375f, 0.01f) << "8-bit stereo mixed down to one channel";
 
     auto mine = SoundClip::FromSamples("ramp", {0.1f, 0.2f});
     audio.AddClip(mine);
@@ -51,6 +57,9 @@ TEST(AudioTest, ClipsAreFoundAddedFirstThenAsFilesOfTheClipFolderReadOnce) {
                   "unknown sound clip \"whosh\" (no " + (kFixtures / "whosh.wav").string() + ")");
     }
     EXPECT_THROW(SoundClip::FromSamples("empty", {}), std::invalid_argument);
+    EXPECT_EQ(SoundClip::FromSamples("edges", {0.5f, -1.0f, 1.0f, -2.0f, 2.0f})->Samples(),
+              (std::vector<std::int16_t>{16384, -32768, 32767, -32768, 32767}))
+        << "floats kept as 16 bits, clamped";
 }
 
 TEST(ClipCacheTest, AClipReadOffTheMainThreadIsTheOneTheWorldThenFinds) {
@@ -149,6 +158,59 @@ TEST(MixerBackendTest, VoicesStartPauseAndStopOnTheDevice) {
     EXPECT_FALSE(mixer->IsActive(loop));
     EXPECT_TRUE(mixer->IsActive(once));
     EXPECT_EQ(mixer->Start(nullptr, 1.0f, false), 0u);
+    // A clip at another rate than the device's plays from a resampled copy.
+    const auto ramp = SoundClip::Load(kFixtures / "ramp.wav", "ramp");
+    ASSERT_EQ(ramp->SampleRate(), 8000);
+    const VoiceId slow = mixer->Start(ramp, 1.0f, true);
+    EXPECT_TRUE(mixer->IsActive(slow));
+    mixer->Stop(slow);
+}
+
+// SDL's disk driver writes the output to a file as it plays, in real time: what a muted
+// output sounds like.
+TEST(MixerBackendTest, AMutedOutputIsSilentAndSoundsAgainWhenUnmuted) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("kelm-mixer-out-" + std::to_string(getpid()));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    std::unique_ptr<MixerBackend> mixer;
+    try {
+        mixer = std::make_unique<MixerBackend>();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto written = [&out] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(out, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    // Waits until the device has written that many more bytes (buffers of 1024 samples).
+    const auto played = [&](std::uintmax_t bytes) {
+        const std::uintmax_t from = written();
+        for (int i = 0; i < 500 && written() < from + bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return written() >= from + bytes;
+    };
+    // The last buffer written: whether any sample sounds.
+    const auto sounding = [&out, &written] {
+        std::ifstream in(out, std::ios::binary);
+        std::vector<std::int16_t> last(1024);
+        in.seekg(static_cast<std::streamoff>(written() / 2048 * 2048 - 2048));
+        in.read(reinterpret_cast<char*>(last.data()), 2048);
+        return std::any_of(last.begin(), last.end(), [](std::int16_t s) { return s != 0; });
+    };
+    constexpr std::uintmax_t kThreeBuffers = 6144;  // three buffers of 1024 samples
+    ASSERT_NE(mixer->Start(SoundClip::FromSamples("tone", std::vector<float>(44100, 0.25f)), 1.0f, true), 0u);
+    ASSERT_TRUE(played(kThreeBuffers));
+    EXPECT_TRUE(sounding());
+    mixer->SetOutputMuted(true);
+    ASSERT_TRUE(played(kThreeBuffers));
+    EXPECT_FALSE(sounding()) << "muted";
+    mixer->SetOutputMuted(false);
+    ASSERT_TRUE(played(kThreeBuffers));
+    EXPECT_TRUE(sounding()) << "the voice went on, and sounds again";
+    mixer.reset();
+    std::filesystem::remove(out);
 }
 
 TEST(AudioTest, OpeningTheDeviceEndsTheRecording) {

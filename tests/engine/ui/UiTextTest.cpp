@@ -128,6 +128,7 @@ TEST(Font, SizesOpenedOffTheMainThreadMeasureAsThoseOpenedOnIt) {
     engine::Font& font = engine::Font::Default();
     const float wide = font.Measure("Storm", 61);
     std::vector<std::thread> openers;
+    openers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         openers.emplace_back([&font] {
             for (int size = 70; size < 90; ++size) font.Prepare(size);
@@ -137,6 +138,27 @@ TEST(Font, SizesOpenedOffTheMainThreadMeasureAsThoseOpenedOnIt) {
     EXPECT_GT(font.Measure("Storm", 80), wide);
     EXPECT_FLOAT_EQ(font.Measure("Storm", 61), wide);
     EXPECT_GT(font.LineHeight(75), 0.0f);
+}
+
+// A scene switch closes the sizes no screen used since the last one; a closed size opens again
+// at its next use and draws the same glyphs.
+TEST(Font, SizesUnusedSinceTheLastCloseAreClosedAndOpenAgainTheSame) {
+    engine::Font& font = engine::Font::Default();
+    const auto before = font.Render("Storm 7", 93);
+    font.Prepare(94);
+    engine::Font::CloseUnused();  // both used since the last call: kept
+    EXPECT_GE(font.OpenSizeCount(), 2);
+    font.Measure("Storm", 94);
+    engine::Font::CloseUnused();  // 93 (and any other size) unused since: closed
+    EXPECT_EQ(font.OpenSizeCount(), 1) << "94 kept";
+    engine::Font::CloseUnused();
+    EXPECT_EQ(font.OpenSizeCount(), 0);
+    const auto after = font.Render("Storm 7", 93);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Width(), before->Width());
+    EXPECT_EQ(after->Height(), before->Height());
+    EXPECT_EQ(after->Pixels(), before->Pixels()) << "the same glyphs from a face opened again";
 }
 
 }  // namespace

@@ -72,12 +72,14 @@ TEST(BattleSoundsTest, TheThemeIsSixteenSecondsAndLoopsWithoutASeam) {
     engine::World world;
     const auto music = world.GetService<engine::Audio>().GetClip("music");
     EXPECT_NEAR(music->Length(), 16.0, 1e-3);
-    const auto& s = music->Samples();
+    const std::size_t n = music->FrameCount();
     float largestStep = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep)
+    for (std::size_t i = 1; i < n; ++i)
+        largestStep = std::max(largestStep, std::abs(music->Sample(i) - music->Sample(i - 1)));
+    EXPECT_LE(std::abs(music->Sample(0) - music->Sample(n - 1)), largestStep)
         << "the jump from the end to the start is an ordinary step";
-    const auto tail = std::vector<float>(s.end() - 4410, s.end());
+    std::vector<float> tail;
+    for (std::size_t i = n - 4410; i < n; ++i) tail.push_back(music->Sample(i));
     EXPECT_GT(engine::SoundClip::FromSamples("tail", tail)->Rms(), 0.01f) << "sound right up to the end";
 }
 

@@ -48,7 +48,7 @@ TEST_F(ClipBuilderTest, EverySoundBecomesAWavFileThatReadsBackAsItsRenderedSampl
             ASSERT_EQ(clip->FrameCount(), rendered.size()) << recipe.name;
             for (std::size_t i = 0; i < rendered.size(); ++i) {
                 // 16 bits, written at a scale of 32767 and read at 32768: within two steps.
-                ASSERT_NEAR(clip->Samples()[i], rendered[i], 2.0f / 32767.0f) << recipe.name << " at " << i;
+                ASSERT_NEAR(clip->Sample(i), rendered[i], 2.0f / 32767.0f) << recipe.name << " at " << i;
             }
         }
     }
