@@ -11,6 +11,7 @@
 #include "app/Loop.h"
 #include "app/ReplayHash.h"
 #include "app/SceneLog.h"
+#include "app/SceneSwitchMemory.h"
 #include "app/bot/BotPlayer.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/audio/ClipFolder.h"
@@ -81,91 +82,98 @@ void WriteReport(engine::World& world, const Options& options, const LoopControl
 
 }  // namespace
 
+std::unique_ptr<engine::World> MakeWorld(const Options& options) {
+    // An installed game reads the content installed beside it; --assets names another.
+    const std::filesystem::path installed = engine::InstalledDataFolder();
+    if (!installed.empty()) {
+        engine::SetAssetRoot(installed / "assets");
+        engine::SetDefaultClipFolder(installed / "sounds");
+    }
+    if (!options.assetsDir.empty()) engine::SetAssetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) {
+        try {
+            engine::SetPersistentDataPath(options.dataDir);
+        } catch (const std::runtime_error& error) {
+            throw BadInput(error.what());
+        }
+    }
+    // Levels baked once start from their meshes on disk from then on; the shipped levels'
+    // meshes come with the game.
+    engine::NavBakeCache::SetDefaultFolders(engine::PersistentDataPath() / "navmesh",
+                                            ShippedNavMeshes(installed));
+    engine::NetworkReachability::SetOverride(options.online);
+    try {
+        // A malformed settings file is bad input, found before anything runs.
+        engine::Settings::Current();
+    } catch (const std::runtime_error& error) {
+        throw BadInput(error.what());
+    }
+    // The player's controls: a broken file is said here and the defaults play.
+    game::PlayerBindings::Current();
+#ifdef __EMSCRIPTEN__
+    // The browser gives no thread without cross-origin isolation: loads prepare in the frame.
+    engine::SetThreadsAvailable(false);
+#endif
+    // On the heap: the web page's loop takes it over and outlives this call.
+    auto owned = std::make_unique<engine::World>(options.seed);
+    engine::World& world = *owned;
+    // The timeline steps before every device so scripted events land in the frame they are due.
+    auto& timeline = world.GetService<engine::TimelinePlayer>();
+    if (!options.inputFile.empty()) {
+        try {
+            timeline.SetEvents(engine::ParseTimeline(options.inputFile));
+        } catch (const std::runtime_error& error) {
+            throw BadInput(error.what());
+        }
+    }
+
+    RegisterSandboxScenes(world);
+    game::Setup setup{options.headless, options.online};
+    try {
+        game::RegisterGame(world, setup);
+    } catch (const engine::ContentError& error) {
+        // A content folder (the shipped one, or one given with --assets) the game cannot play.
+        throw BadInput(error.what());
+    }
+    if (!options.scene.empty() && world.Scenes().Find(options.scene) == nullptr) {
+        throw BadInput("unknown scene \"" + options.scene + "\"");
+    }
+
+    // A fixed step counts frames: loads must end in the same frame on every machine.
+    world.SetWaitForPreparation(options.headless);
+    world.GetService<SceneLog>();
+    world.GetService<SceneSwitchMemory>();
+    try {
+        world.LoadNow(game::FirstScene());
+        if (!options.scene.empty()) {
+            if (options.level) {
+                try {
+                    game::SelectLevel(world, *options.level);
+                } catch (const std::invalid_argument& error) {
+                    // A level the catalogue does not have.
+                    throw BadInput(error.what());
+                }
+            } else {
+                game::SelectLaunchLevel(world);
+            }
+            world.LoadNow(options.scene);
+        }
+    } catch (const engine::ContentError& error) {
+        throw BadInput(error.what());
+    }
+
+    // After the devices, so that its controls land in the frame's input phase.
+    if (options.bot) world.GetService<BotPlayer>();
+    return owned;
+}
+
 int Run(const Options& options, std::unique_ptr<engine::World>* keep) {
     const auto wallStart = std::chrono::steady_clock::now();
     // A headless picture is drawn offscreen: the GL driver loads while the content does.
     if (options.headless && !options.screenshot.empty()) engine::OffscreenDriver::StartLoading();
     try {
-        // An installed game reads the content installed beside it; --assets names another.
-        const std::filesystem::path installed = engine::InstalledDataFolder();
-        if (!installed.empty()) {
-            engine::SetAssetRoot(installed / "assets");
-            engine::SetDefaultClipFolder(installed / "sounds");
-        }
-        if (!options.assetsDir.empty()) engine::SetAssetRoot(options.assetsDir);
-        if (!options.dataDir.empty()) {
-            try {
-                engine::SetPersistentDataPath(options.dataDir);
-            } catch (const std::runtime_error& error) {
-                throw BadInput(error.what());
-            }
-        }
-        // Levels baked once start from their meshes on disk from then on; the shipped levels'
-        // meshes come with the game.
-        engine::NavBakeCache::SetDefaultFolders(engine::PersistentDataPath() / "navmesh",
-                                                ShippedNavMeshes(installed));
-        engine::NetworkReachability::SetOverride(options.online);
-        try {
-            // A malformed settings file is bad input, found before anything runs.
-            engine::Settings::Current();
-        } catch (const std::runtime_error& error) {
-            throw BadInput(error.what());
-        }
-        // The player's controls: a broken file is said here and the defaults play.
-        game::PlayerBindings::Current();
-#ifdef __EMSCRIPTEN__
-        // The browser gives no thread without cross-origin isolation: loads prepare in the frame.
-        engine::SetThreadsAvailable(false);
-#endif
-        // On the heap: the web page's loop takes it over and outlives this call.
-        auto owned = std::make_unique<engine::World>(options.seed);
+        std::unique_ptr<engine::World> owned = MakeWorld(options);
         engine::World& world = *owned;
-        // The timeline steps before every device so scripted events land in the frame they are due.
-        auto& timeline = world.GetService<engine::TimelinePlayer>();
-        if (!options.inputFile.empty()) {
-            try {
-                timeline.SetEvents(engine::ParseTimeline(options.inputFile));
-            } catch (const std::runtime_error& error) {
-                throw BadInput(error.what());
-            }
-        }
-
-        RegisterSandboxScenes(world);
-        game::Setup setup{options.headless, options.online};
-        try {
-            game::RegisterGame(world, setup);
-        } catch (const engine::ContentError& error) {
-            // A content folder (the shipped one, or one given with --assets) the game cannot play.
-            throw BadInput(error.what());
-        }
-        if (!options.scene.empty() && world.Scenes().Find(options.scene) == nullptr) {
-            throw BadInput("unknown scene \"" + options.scene + "\"");
-        }
-
-        // A fixed step counts frames: loads must end in the same frame on every machine.
-        world.SetWaitForPreparation(options.headless);
-        world.GetService<SceneLog>();
-        try {
-            world.LoadNow(game::FirstScene());
-            if (!options.scene.empty()) {
-                if (options.level) {
-                    try {
-                        game::SelectLevel(world, *options.level);
-                    } catch (const std::invalid_argument& error) {
-                        // A level the catalogue does not have.
-                        throw BadInput(error.what());
-                    }
-                } else {
-                    game::SelectLaunchLevel(world);
-                }
-                world.LoadNow(options.scene);
-            }
-        } catch (const engine::ContentError& error) {
-            throw BadInput(error.what());
-        }
-
-        // After the devices, so that its controls land in the frame's input phase.
-        if (options.bot) world.GetService<BotPlayer>();
 #ifdef __EMSCRIPTEN__
         if (!options.headless) return RunInBrowser(std::move(owned), options);
 #endif

@@ -10,6 +10,11 @@ class World;
 
 namespace app {
 
+// The world of a run as the options ask: the content and its settings, the scenes, the first
+// scene loaded (and the one asked for, at the level asked for), the timeline and the bot, ready
+// for a loop to play. Throws std::runtime_error naming what is wrong with the input.
+std::unique_ptr<engine::World> MakeWorld(const Options& options);
+
 // One run of the game: builds the world, the scenes and the first scene, runs the loop,
 // writes the report. Returns the process exit status: 0, 1 for a failure while playing,
 // 2 for bad input (an unknown scene, an unreadable or malformed file). With keep, a headless

@@ -2,13 +2,9 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
-#include "engine/ui/Font.h"
 
 namespace app {
 
@@ -30,15 +26,6 @@ void SceneLog::OnSceneUnloaded() {
     TakeName();
     entries_.push_back({"", world_.GetTime().gameTime});
     nameDue_ = true;
-    // Sizes of type that neither the scene going nor the one coming (prepared ahead) used are
-    // closed; a face opens again at its next use.
-    engine::Font::CloseUnused();
-#ifdef __GLIBC__
-    // The old scene's memory is free now: glibc keeps freed pages resident until told, so they
-    // go back to the system here, in the switch's own frame (a fifth of a millisecond), rather
-    // than stay counted against the program (other C libraries have no such call).
-    malloc_trim(0);
-#endif
 }
 
 void SceneLog::Step(engine::FramePhase) {

@@ -13,9 +13,7 @@ namespace app {
 
 // Every scene the run enters, with the game time of the switch, for the report's "scenes"
 // section: [{"scene": "Start", "time": 0}, {"scene": "Guide", "time": 2.0167}, ...]. A scene
-// entered again is listed again. Made before the first scene loads. At each switch it also
-// lets memory go that the game no longer shows: the fonts' unused sizes (Font::CloseUnused),
-// and the heap's freed pages back to the system (glibc only).
+// entered again is listed again. Made before the first scene loads.
 class SceneLog : public engine::Service {
 public:
     struct Entry {

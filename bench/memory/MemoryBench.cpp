@@ -29,20 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Loop.h"
 #include "app/Options.h"
 #include "app/ReplayHash.h"
-#include "app/SceneLog.h"
-#include "app/bot/BotPlayer.h"
-#include "app/sandbox/Sandbox.h"
-#include "engine/core/InputTimeline.h"
 #include "engine/core/Report.h"
 #include "engine/core/World.h"
-#include "engine/platform/DataDirectory.h"
-#include "engine/platform/NetworkReachability.h"
-#include "engine/platform/Settings.h"
-#include "game/content/GameSetup.h"
-#include "game/player/PlayerBindings.h"
 
 extern char** environ;
 
@@ -72,7 +64,8 @@ long HeapInUse() {
     return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
-// The child: builds the world as app::Run does for `--headless --bot` with the given words
+// The child: builds the world as a run of the game does (app::MakeWorld) for `--headless --bot` with the
+// given words
 // (--scene S --level K), plays minute by minute and prints, per minute, "M rss heap"; then the
 // replay hash of the end state.
 int PlaySession(const std::string& dataDir, const std::vector<std::string>& words) {
@@ -84,22 +77,8 @@ int PlaySession(const std::string& dataDir, const std::vector<std::string>& word
         if (words[i] == "--scene") options.scene = words[i + 1];
         if (words[i] == "--level") options.level = std::stoi(words[i + 1]);
     }
-    engine::SetPersistentDataPath(options.dataDir);
-    engine::NetworkReachability::SetOverride(options.online);
-    engine::Settings::Current();
-    game::PlayerBindings::Current();
-    engine::World world(options.seed);
-    world.GetService<engine::TimelinePlayer>();
-    app::RegisterSandboxScenes(world);
-    game::RegisterGame(world, game::Setup{options.headless, options.online});
-    world.SetWaitForPreparation(true);
-    world.GetService<app::SceneLog>();
-    world.LoadNow(game::FirstScene());
-    if (!options.scene.empty()) {
-        if (options.level) game::SelectLevel(world, *options.level);
-        world.LoadNow(options.scene);
-    }
-    world.GetService<app::BotPlayer>();
+    const std::unique_ptr<engine::World> made = app::MakeWorld(options);
+    engine::World& world = *made;
 
     app::LoopControl control(options);
     for (int minute = 1; minute <= kLastMinute; ++minute) {
