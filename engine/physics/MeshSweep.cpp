@@ -21,9 +21,9 @@
 namespace engine {
 namespace {
 
-// Metres beyond the shapes' margins a triangle must stay to be skipped: far above float
-// rounding at level sizes and above the 1 mm at which Bullet's cast counts a touch.
-constexpr btScalar kSlack = 0.01f;
+// Metres added to the shapes' margins in the bound: above the 1 mm within which Bullet's cast
+// counts a touch, and far above float rounding at level sizes.
+constexpr btScalar kSlack = 0.005f;
 
 // The swept shape as a segment along y of half length halfHeight, grown by radius.
 struct Core {
@@ -46,6 +46,86 @@ Core CoreOf(const btConvexShape& shape) {
         }
     }
     return core;
+}
+
+constexpr btScalar kNever = BT_LARGE_FLOAT;
+
+// Times t >= 0 along a ray origin + t * motion.
+struct Span {
+    btScalar enter = 0;
+    btScalar leave = kNever;
+    bool Empty() const { return enter > leave; }
+};
+
+// Narrows span to where the ray lies on the inner side of a plane: normal . p <= offset.
+void ClipByPlane(Span& span, const btVector3& normal, btScalar offset, const btVector3& origin,
+                 const btVector3& motion) {
+    const btScalar start = normal.dot(origin) - offset;
+    const btScalar rate = normal.dot(motion);
+    if (rate == 0) {
+        if (start > 0) span.leave = -1;
+        return;
+    }
+    const btScalar t = -start / rate;
+    if (rate > 0) {
+        span.leave = std::min(span.leave, t);
+    } else {
+        span.enter = std::max(span.enter, t);
+    }
+}
+
+// Narrows span to where |offset + t * rate| <= radius.
+void ClipByRadius(Span& span, const btVector3& offset, const btVector3& rate, btScalar radius) {
+    const btScalar a = rate.length2();
+    const btScalar b = offset.dot(rate);
+    const btScalar c = offset.length2() - radius * radius;
+    if (a < 1e-12f) {
+        if (c > 0) span.leave = -1;
+        return;
+    }
+    const btScalar discriminant = b * b - a * c;
+    if (discriminant < 0) {
+        span.leave = -1;
+        return;
+    }
+    const btScalar root = std::sqrt(discriminant);
+    span.enter = std::max(span.enter, (-b - root) / a);
+    span.leave = std::min(span.leave, (-b + root) / a);
+}
+
+// The first t >= 0 at which origin + t * motion comes within reach of the triangle (kNever if
+// it never does): where the ray enters the triangle grown by reach, which is the union of a
+// slab over the face and a capsule round each edge.
+btScalar EarliestWithin(const btVector3& origin, const btVector3& motion, const btVector3* triangle,
+                        const std::array<btVector3, 3>& edges, const btVector3& normal, btScalar reach) {
+    btScalar earliest = kNever;
+    const auto keep = [&earliest](const Span& span) {
+        if (!span.Empty()) earliest = std::min(earliest, span.enter);
+    };
+    Span slab;
+    const btScalar level = normal.dot(triangle[0]);
+    ClipByPlane(slab, normal, level + reach, origin, motion);
+    ClipByPlane(slab, -normal, reach - level, origin, motion);
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 outward = edges[i].cross(normal);
+        ClipByPlane(slab, outward, outward.dot(triangle[i]), origin, motion);
+    }
+    keep(slab);
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& edge = edges[i];
+        const btVector3 offset = origin - triangle[i];
+        Span corner;
+        ClipByRadius(corner, offset, motion, reach);
+        keep(corner);
+        const btScalar length2 = edge.length2();
+        Span side;
+        ClipByPlane(side, -edge, -edge.dot(triangle[i]), origin, motion);
+        ClipByPlane(side, edge, edge.dot(triangle[i]) + length2, origin, motion);
+        ClipByRadius(side, offset - edge * (offset.dot(edge) / length2), motion - edge * (motion.dot(edge) / length2),
+                     reach);
+        keep(side);
+    }
+    return earliest;
 }
 
 // A mesh triangle the sweep may touch, no earlier than at fraction earliest of the sweep.
@@ -84,6 +164,7 @@ public:
           result_(result),
           object_(object),
           bound_(core.known),
+          point_(core.halfHeight == 0),
           reach_(core.radius + mesh.getMargin() + kSlack),
           motion_(toLocal - fromLocal),
           candidates_(candidates),
@@ -138,8 +219,9 @@ private:
     }
 
     // A lower bound on the fraction of the sweep at which it can touch the triangle (above 1:
-    // never), from separating axes: the triangle's normal (ground under the raised body, a wall
-    // the foot passes by) and the normals of its edges within its plane (ground beside the foot).
+    // never). A ball's is the exact time its centre comes within reach; a capsule's comes from
+    // separating axes: the triangle's normal (ground under the raised body, a wall beside it)
+    // and the normals of its edges within its plane.
     btScalar EarliestTouch(const btVector3* triangle) const {
         const std::array<btVector3, 3> edges = {triangle[1] - triangle[0], triangle[2] - triangle[1],
                                                 triangle[0] - triangle[2]};
@@ -147,6 +229,7 @@ private:
         const btScalar area2 = normal.length2();
         if (!(area2 > 1e-12f)) return 0;  // degenerate (or not finite): Bullet decides
         normal /= std::sqrt(area2);
+        if (point_) return EarliestWithin(ends_[0], motion_, triangle, edges, normal, reach_);
         btScalar earliest = EarliestAlong(normal, triangle);
         for (const btVector3& edge : edges) {
             if (earliest > 1) return earliest;
@@ -173,11 +256,10 @@ private:
         return 0;
     }
 
-    static constexpr btScalar kNever = BT_LARGE_FLOAT;
-
     btCollisionWorld::ConvexResultCallback& result_;
     const btCollisionObject& object_;
     bool bound_;      // whether the swept shape's core is known, and so the bounds
+    bool point_;      // whether that core is a point (a sphere's), which the bound takes exactly
     btScalar reach_;  // metres: the shapes' margins and the slack
     btVector3 motion_;
     std::array<btVector3, 2> ends_;
