@@ -316,7 +316,7 @@ public:
         btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             SweepMesh(shape_, core_, from_, to_, *object, *static_cast<btBvhTriangleMeshShape*>(shape), result_);
-        } else {
+        } else if (!core_.known || EarliestInBox(*object) <= result_.m_closestHitFraction) {
             btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, shape, object->getWorldTransform(),
                                                 result_, 0);
         }
@@ -324,6 +324,28 @@ public:
     }
 
 private:
+    // A lower bound on the fraction of the sweep at which it can touch the object: where it
+    // enters the object's box. Bullet reports a touch of any other shape only before the closest
+    // hit so far, so an object past it cannot change the result.
+    btScalar EarliestInBox(const btCollisionObject& object) const {
+        btVector3 low;
+        btVector3 high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        const btVector3 grow(core_.radius + kSlack, core_.halfHeight + core_.radius + kSlack, core_.radius + kSlack);
+        low -= grow;
+        high += grow;
+        const btVector3& origin = from_.getOrigin();
+        const btVector3 motion = to_.getOrigin() - origin;
+        Span span;
+        for (int axis = 0; axis < 3; ++axis) {
+            btVector3 normal(0, 0, 0);
+            normal[axis] = 1;
+            ClipByPlane(span, normal, high[axis], origin, motion);
+            ClipByPlane(span, -normal, -low[axis], origin, motion);
+        }
+        return span.Empty() ? kNever : span.enter;
+    }
+
     const btConvexShape& shape_;
     Core core_;
     btTransform from_;
