@@ -1,7 +1,6 @@
 #include "engine/physics/MeshSweep.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <array>
@@ -121,8 +120,8 @@ btScalar EarliestWithin(const btVector3& origin, const btVector3& motion, const 
         Span side;
         ClipByPlane(side, -edge, -edge.dot(triangle[i]), origin, motion);
         ClipByPlane(side, edge, edge.dot(triangle[i]) + length2, origin, motion);
-        ClipByRadius(side, offset - edge * (offset.dot(edge) / length2), motion - edge * (motion.dot(edge) / length2),
-                     reach);
+        ClipByRadius(side, offset - edge * (offset.dot(edge) / length2),
+                     motion - edge * (motion.dot(edge) / length2), reach);
         keep(side);
     }
     return earliest;
@@ -181,7 +180,8 @@ public:
         const btScalar earliest = bound_ ? EarliestTouch(triangle) : 0;
         // Bullet reports a triangle's touch only before the closest hit so far.
         if (earliest > m_hitFraction) return;
-        candidates_.push_back({{triangle[0], triangle[1], triangle[2]}, partId, triangleIndex, order, earliest});
+        candidates_.push_back(
+            {{triangle[0], triangle[1], triangle[2]}, partId, triangleIndex, order, earliest});
     }
 
     // The narrow phase over the gathered triangles, then the touches handed on.
@@ -192,10 +192,12 @@ public:
         for (Candidate& candidate : candidates_) {
             if (candidate.earliest > closest) break;
             order_ = candidate.order;
-            btTriangleConvexcastCallback::processTriangle(candidate.corners.data(), candidate.part, candidate.index);
+            btTriangleConvexcastCallback::processTriangle(candidate.corners.data(), candidate.part,
+                                                          candidate.index);
             if (!touches_.empty()) closest = std::min(closest, touches_.back().fraction);
         }
-        std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.order < b.order; });
+        std::sort(touches_.begin(), touches_.end(),
+                  [](const Touch& a, const Touch& b) { return a.order < b.order; });
         for (const Touch& touch : touches_) HandOn(touch);
     }
 
@@ -235,7 +237,8 @@ private:
             if (earliest > 1) return earliest;
             const btVector3 across = edge.cross(normal);
             const btScalar length2 = across.length2();
-            if (length2 > 1e-12f) earliest = std::max(earliest, EarliestAlong(across / std::sqrt(length2), triangle));
+            if (length2 > 1e-12f)
+                earliest = std::max(earliest, EarliestAlong(across / std::sqrt(length2), triangle));
         }
         return earliest;
     }
@@ -303,7 +306,8 @@ public:
         const btVector3 rayDir =
             unnormalizedRayDir.fuzzyZero() ? btVector3(0, 0, 0) : unnormalizedRayDir.normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+            m_rayDirectionInverse[i] =
+                rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0;
         }
         m_lambda_max = rayDir.dot(unnormalizedRayDir);
@@ -315,10 +319,11 @@ public:
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
         btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            SweepMesh(shape_, core_, from_, to_, *object, *static_cast<btBvhTriangleMeshShape*>(shape), result_);
+            SweepMesh(shape_, core_, from_, to_, *object, *static_cast<btBvhTriangleMeshShape*>(shape),
+                      result_);
         } else if (!core_.known || EarliestInBox(*object) <= result_.m_closestHitFraction) {
-            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, shape, object->getWorldTransform(),
-                                                result_, 0);
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, shape,
+                                                object->getWorldTransform(), result_, 0);
         }
         return true;
     }
@@ -331,7 +336,8 @@ private:
         btVector3 low;
         btVector3 high;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-        const btVector3 grow(core_.radius + kSlack, core_.halfHeight + core_.radius + kSlack, core_.radius + kSlack);
+        const btVector3 grow(core_.radius + kSlack, core_.halfHeight + core_.radius + kSlack,
+                             core_.radius + kSlack);
         low -= grow;
         high += grow;
         const btVector3& origin = from_.getOrigin();
@@ -355,24 +361,18 @@ private:
 
 }  // namespace
 
-void SweepConvex(btCollisionWorld& world, const btConvexShape& shape, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::ConvexResultCallback& result) {
+void SweepConvex(btCollisionWorld& world, const btConvexShape& shape, const btVector3& from,
+                 const btVector3& to, btCollisionWorld::ConvexResultCallback& result) {
     btTransform start = btTransform::getIdentity();
     btTransform end = btTransform::getIdentity();
     start.setOrigin(from);
     end.setOrigin(to);
-    // The swept shape's box, as Bullet computes it (it allows for a turn the sweep never makes).
+    // The swept shape's box at the origin. Bullet grows it by the turn between the sweep's two
+    // orientations and by no motion; with no turn, as here, both add exact zeros, so the box
+    // is this one bit for bit, without the work of finding the turn.
     btVector3 boxMin;
     btVector3 boxMax;
-    {
-        btVector3 linear;
-        btVector3 angular;
-        btTransformUtil::calculateVelocity(start, end, 1.0f, linear, angular);
-        btTransform turn;
-        turn.setIdentity();
-        turn.setRotation(start.getRotation());
-        shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, boxMin, boxMax);
-    }
+    shape.getAabb(btTransform::getIdentity(), boxMin, boxMax);
     SweepObjects objects(shape, start, end, result);
     world.getBroadphase()->rayTest(start.getOrigin(), end.getOrigin(), objects, boxMin, boxMax);
 }

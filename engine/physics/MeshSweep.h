@@ -13,7 +13,7 @@ namespace engine {
 // (of a btBvhTriangleMeshShape) or another object that provably cannot be touched before the
 // closest hit skips the narrow phase, which is where a sweep over level ground spends its
 // time. Only a capsule along y or a sphere gets that bound; any other shape sweeps as Bullet's.
-void SweepConvex(btCollisionWorld& world, const btConvexShape& shape, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::ConvexResultCallback& result);
+void SweepConvex(btCollisionWorld& world, const btConvexShape& shape, const btVector3& from,
+                 const btVector3& to, btCollisionWorld::ConvexResultCallback& result);
 
 }  // namespace engine

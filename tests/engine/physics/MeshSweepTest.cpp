@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,7 +13,10 @@ namespace engine::test {
 namespace {
 
 bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a.x(), &b.x(), 3 * sizeof(btScalar)) == 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+    }
+    return true;
 }
 
 // A bare Bullet world: rough ground with steps, ledges and slopes in a turned, tilted and
@@ -50,7 +54,8 @@ protected:
         Add(std::move(mesh), pose);
         Add(std::make_unique<btBoxShape>(btVector3(1.0f, 1.5f, 0.4f)),
             btTransform(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(2, 1.5f, 1)));
-        Add(std::make_unique<btSphereShape>(0.8f), btTransform(btQuaternion::getIdentity(), btVector3(-3, 0.8f, 4)));
+        Add(std::make_unique<btSphereShape>(0.8f),
+            btTransform(btQuaternion::getIdentity(), btVector3(-3, 0.8f, 4)));
         world_.updateAabbs();
     }
 
@@ -80,8 +85,8 @@ protected:
         for (int i = 0; i < kMoves; ++i) {
             const btVector3 from(across(random), high(random), across(random));
             btVector3 direction(unit(random), unit(random), unit(random));
-            if (i % 3 == 0) direction.setY(0);          // along the ground
-            if (i % 3 == 1) direction = {0, -1, 0};     // down onto it
+            if (i % 3 == 0) direction.setY(0);       // along the ground
+            if (i % 3 == 1) direction = {0, -1, 0};  // down onto it
             if (direction.length2() < 1e-4f) direction = {1, 0, 0};
             const btVector3 to = from + direction.normalized() * reach(random);
             btTransform start = btTransform::getIdentity();
