@@ -10,12 +10,12 @@
 // The broad phase, the per-object dispatch and the mesh's triangle callback below follow
 // btCollisionWorld::convexSweepTest and objectQuerySingle step for step, with the same
 // arithmetic, so that every hit is the one Bullet finds. What is added is a bound before each
-// mesh triangle's narrow phase (a continuous GJK, several microseconds): separating axes give
-// the earliest fraction of the sweep at which the shapes could come within their margins and
-// a slack. Bullet's cast counts a touch only within 1 mm (and its GJK distance is never below
-// the true one), so it never reports a touch before that bound: a triangle whose bound lies
-// past the end of the sweep, or past the closest touch already found, cannot change the result
-// and is skipped.
+// narrow phase (a continuous GJK, several microseconds a mesh triangle): the earliest fraction
+// of the sweep at which the shapes could come within their margins and a slack. Bullet's cast
+// counts a touch only within 1 mm (and its GJK distance is never below the true one), so it
+// never reports a touch before that bound: a triangle or object whose bound lies past the end
+// of the sweep, or past the closest touch already found, cannot change the result and is
+// skipped.
 
 namespace engine {
 namespace {
