@@ -6,6 +6,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshSweep.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -237,13 +238,10 @@ private:
                                   const btVector3& motion) const {
         const btScalar length = motion.length();
         if (length < kMinSweep) return std::nullopt;
-        btTransform start = btTransform::getIdentity();
-        btTransform end = btTransform::getIdentity();
-        start.setOrigin(from);
-        end.setOrigin(from + motion);
-        BlockingSweep callback(start.getOrigin(), end.getOrigin(), body_, settings_);
+        const btVector3 to = from + motion;
+        BlockingSweep callback(from, to, body_, settings_);
         // No allowed penetration: with any, Bullet reports hit fractions of only 0 or 1.
-        world_.convexSweepTest(&shape, start, end, callback, 0.0f);
+        SweepConvex(world_, shape, from, to, callback);
         if (!callback.hasHit()) return std::nullopt;
         SweepHit hit;
         hit.distance = callback.m_closestHitFraction * length;
