@@ -8,10 +8,6 @@
 namespace app {
 namespace {
 
-engine::Vec2 Flat(const engine::Vec3& v) {
-    return {v.x, v.z};
-}
-
 // A thrown weapon flies under its thrower's root; a held one hangs from a hand.
 bool InFlight(const engine::SceneObject& weapon) {
     const engine::Transform* parent = weapon.GetTransform().Parent();

@@ -7,10 +7,6 @@
 namespace app {
 namespace {
 
-engine::Vec2 Flat(const engine::Vec3& v) {
-    return {v.x, v.z};
-}
-
 float AngleBetween(engine::Vec2 a, engine::Vec2 b) {
     const float la = glm::length(a);
     const float lb = glm::length(b);

@@ -6,6 +6,11 @@
 
 namespace app {
 
+// A point or a direction on the ground (x, z): the bot reasons on the ground plane.
+inline engine::Vec2 Flat(const engine::Vec3& v) {
+    return {v.x, v.z};
+}
+
 // What the bot sees in one frame: the hero and the enemies still standing, in world space.
 struct BotView {
     double time = 0.0;                  // game time, s
