@@ -18,6 +18,15 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
+// The game registered and its first scene entered, headless and offline, loads ending in the
+// frame they begin, as a headless run plays.
+void StartTheGame(engine::World& world) {
+    RegisterGame(world, game::Setup{true, false});
+    world.SetWaitForPreparation(true);
+    world.LoadNow(FirstScene());
+    world.Tick(kStep);
+}
+
 // The battle entered as the loading screen enters it, through the shipped content, with threads
 // and without (as the web build runs): for every level, the mesh baked ahead is the one the
 // controller starts with, and it is the same mesh, to the byte, as a bake of the built level.
@@ -26,10 +35,7 @@ TEST(LevelNavigationTest, EveryLevelStartsOnTheMeshBakedAheadWhichIsTheMeshOfThe
         engine::SetThreadsAvailable(threads);
         testing::TempSave save;
         engine::World world;
-        RegisterGame(world, game::Setup{true, false});
-        world.SetWaitForPreparation(true);
-        world.LoadNow(FirstScene());
-        world.Tick(kStep);
+        StartTheGame(world);
         const auto& cache = world.GetService<engine::NavWorld>().BakeCache();
         const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
         ASSERT_GT(levels, 0);
@@ -65,11 +71,8 @@ TEST(LevelNavigationTest, EveryLevelStartsFromTheMeshTheBuildBakedWhichIsTheMesh
     const bool shipped = !std::getenv("KELM_ASSETS");
     testing::TempSave save;
     engine::World world;
-    RegisterGame(world, game::Setup{true, false});
-    world.SetWaitForPreparation(true);
+    StartTheGame(world);
     auto& nav = world.GetService<engine::NavWorld>();
-    world.LoadNow(FirstScene());
-    world.Tick(kStep);
     const int levels = static_cast<int>(CrossScene::Instance()->levelConfig->levels.size());
     int fromFiles = 0;
     for (int level = 0; level < levels; ++level) {
@@ -103,10 +106,7 @@ TEST(LevelNavigationTest, EveryLevelStartsFromTheMeshTheBuildBakedWhichIsTheMesh
 TEST(LevelNavigationTest, AMeshBakedAheadForOtherGeometryIsNotUsed) {
     testing::TempSave save;
     engine::World world;
-    RegisterGame(world, game::Setup{true, false});
-    world.SetWaitForPreparation(true);
-    world.LoadNow(FirstScene());
-    world.Tick(kStep);
+    StartTheGame(world);
     if (CrossScene::Instance()->levelConfig->levels.size() < 2) GTEST_SKIP() << "one level only";
     world.LoadNow("Menu");  // leaves the first scene's own load behind
     world.Tick(kStep);
